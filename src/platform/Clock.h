@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace passerelle {
+
+// The time of day and "now", injected so that the automatic mode can be driven by tests.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Nanoseconds since the Unix epoch, comparable with FileInfo::modifiedNs.
+    virtual std::int64_t nowNs() = 0;
+    // The time of day as text in the system's time format (hours, minutes and seconds).
+    virtual std::string timeOfDay() = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    std::int64_t nowNs() override;
+    std::string timeOfDay() override;
+};
+
+} // namespace passerelle

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/Status.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace passerelle {
+
+struct FileInfo {
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0; // modification time, nanoseconds since the Unix epoch
+
+    friend bool operator==(const FileInfo&, const FileInfo&) = default;
+};
+
+// A file being written; owned by the caller, closed (and discarded when unfinished) on
+// destruction.
+class WriteHandle {
+public:
+    virtual ~WriteHandle() = default;
+    virtual Status write(std::string_view bytes) = 0;
+    virtual Status flush() = 0; // to the disk, not only to the system's cache
+    virtual Status close() = 0;
+};
+
+// The one place that touches the operating system's files. Every path is a program path:
+// absolute, with a drive ("c:\meet\start.evt"), as bytes in the system's 8-bit encoding.
+// Implementations: the native one (a drive map on Linux, the real drives on Windows), and
+// test doubles that fail chosen operations. Messages are ready to show, in French.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // The whole file, bytes unchanged.
+    virtual Result<std::string> readFile(const std::string& path) = 0;
+    // Creates or truncates a file for writing.
+    virtual Result<std::unique_ptr<WriteHandle>> createFile(const std::string& path) = 0;
+    // Replaces `to` with `from` in one step: a reader sees the old file or the new one.
+    virtual Status rename(const std::string& from, const std::string& to) = 0;
+    virtual Status removeFile(const std::string& path) = 0;
+    // Creates one folder level; the parent must exist.
+    virtual Status createFolder(const std::string& path) = 0;
+
+    // Names (without folder) of the regular files, or of the sub-folders, of a folder,
+    // in no particular order.
+    virtual Result<std::vector<std::string>> listFiles(const std::string& folder) = 0;
+    virtual Result<std::vector<std::string>> listFolders(const std::string& folder) = 0;
+    virtual bool folderExists(const std::string& path) = 0;
+    virtual Result<FileInfo> fileInfo(const std::string& path) = 0;
+
+    // Drives available now, as "c:", in letter order.
+    virtual std::vector<std::string> drives() = 0;
+    // The folder a drive list moves to on that drive: the process's current folder when it
+    // lies on that drive, the drive's root otherwise.
+    virtual std::string currentFolder(const std::string& drive) = 0;
+    // The process's current folder, as a program path.
+    virtual std::string processCurrentFolder() = 0;
+};
+
+// How much a finished file must survive.
+enum class Durability {
+    Renamed, // whole or absent for any reader; may be lost in a power cut (working copies)
+    Flushed, // also on the disk before it replaces the old one (files a peer reads)
+};
+
+// Writes `bytes` to a temporary sibling of `path`, then renames it over `path`. On failure
+// the previous file stays as it was and the temporary file is removed.
+Status writeFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes,
+                           Durability durability);
+
+// The name of the temporary sibling used while `path` is written. It matches none of the
+// patterns the program or its peers look for ("*.evt", "*.cl", "*.lif", "Startlist.csv").
+std::string temporarySiblingOf(const std::string& path);
+
+} // namespace passerelle

@@ -1,0 +1,241 @@
+#include "platform/MappedFileSystem.h"
+
+#include "platform/NativePath.h"
+#include "platform/SystemError.h"
+#include "platform/WinPath.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace passerelle {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::FILE* openNative(const fs::path& path, bool write) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), write ? L"wb" : L"rb");
+#else
+    return std::fopen(path.c_str(), write ? "wb" : "rb");
+#endif
+}
+
+int syncToDisk(std::FILE* file) {
+#ifdef _WIN32
+    return _commit(_fileno(file));
+#else
+    return fsync(fileno(file));
+#endif
+}
+
+Status failure(const std::string& what, const std::string& path, const std::string& reason) {
+    return Status::failure(what + " " + path + " : " + reason);
+}
+
+class NativeWriteHandle final : public WriteHandle {
+public:
+    NativeWriteHandle(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
+    ~NativeWriteHandle() override {
+        if (file_)
+            std::fclose(file_);
+    }
+
+    Status write(std::string_view bytes) override {
+        if (!file_)
+            return failure("impossible d'écrire le fichier", path_, "fichier fermé");
+        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+            return failure("impossible d'écrire le fichier", path_, describeErrno(errno));
+        return Status::success();
+    }
+    Status flush() override {
+        if (!file_ || std::fflush(file_) != 0 || syncToDisk(file_) != 0)
+            return failure("impossible d'écrire sur le disque le fichier", path_,
+                           describeErrno(errno));
+        return Status::success();
+    }
+    Status close() override {
+        if (!file_)
+            return Status::success();
+        int rc = std::fclose(file_);
+        file_ = nullptr;
+        if (rc != 0)
+            return failure("impossible de fermer le fichier", path_, describeErrno(errno));
+        return Status::success();
+    }
+
+private:
+    std::FILE* file_;
+    std::string path_;
+};
+
+} // namespace
+
+MappedFileSystem::MappedFileSystem(DriveMap map) : map_(std::move(map)) {}
+
+Result<fs::path> MappedFileSystem::native(const std::string& path) {
+    if (auto n = map_.toNative(path))
+        return *n;
+    return failure("chemin inaccessible", path.empty() ? std::string("(vide)") : path,
+                   "lecteur introuvable");
+}
+
+Result<std::string> MappedFileSystem::readFile(const std::string& path) {
+    auto n = native(path);
+    if (!n)
+        return n.status();
+    std::error_code ec;
+    if (fs::is_directory(*n, ec))
+        return failure("impossible d'ouvrir le fichier", path, "c'est un dossier");
+    std::FILE* file = openNative(*n, false);
+    if (!file)
+        return failure("impossible d'ouvrir le fichier", path, describeErrno(errno));
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        auto got = std::fread(buffer, 1, sizeof buffer, file);
+        bytes.append(buffer, got);
+        if (got < sizeof buffer)
+            break;
+    }
+    bool bad = std::ferror(file) != 0;
+    int savedErrno = errno;
+    std::fclose(file);
+    if (bad)
+        return failure("impossible de lire le fichier", path, describeErrno(savedErrno));
+    return bytes;
+}
+
+Result<std::unique_ptr<WriteHandle>> MappedFileSystem::createFile(const std::string& path) {
+    auto n = native(path);
+    if (!n)
+        return n.status();
+    std::FILE* file = openNative(*n, true);
+    if (!file) {
+        std::error_code ec;
+        auto parent = n->parent_path();
+        std::string reason = !fs::is_directory(parent, ec) ? std::string("dossier introuvable")
+                                                           : describeErrno(errno);
+        return failure("impossible de créer le fichier", path, reason);
+    }
+    return std::unique_ptr<WriteHandle>(std::make_unique<NativeWriteHandle>(file, path));
+}
+
+Status MappedFileSystem::rename(const std::string& from, const std::string& to) {
+    auto a = native(from);
+    auto b = native(to);
+    if (!a)
+        return a.status();
+    if (!b)
+        return b.status();
+    std::error_code ec;
+    fs::rename(*a, *b, ec);
+    if (ec)
+        return failure("impossible de remplacer le fichier", to, describeError(ec));
+    return Status::success();
+}
+
+Status MappedFileSystem::removeFile(const std::string& path) {
+    auto n = native(path);
+    if (!n)
+        return n.status();
+    std::error_code ec;
+    if (!fs::remove(*n, ec) && ec)
+        return failure("impossible de supprimer le fichier", path, describeError(ec));
+    return Status::success();
+}
+
+Status MappedFileSystem::createFolder(const std::string& path) {
+    auto n = native(path);
+    if (!n)
+        return n.status();
+    std::error_code ec;
+    if (!fs::create_directory(*n, ec)) {
+        if (ec)
+            return failure("impossible de créer le dossier", path, describeError(ec));
+        if (!fs::is_directory(*n, ec))
+            return failure("impossible de créer le dossier", path, "un fichier porte ce nom");
+    }
+    return Status::success();
+}
+
+Result<std::vector<std::string>> MappedFileSystem::list(const std::string& folder, bool folders) {
+    auto n = native(folder);
+    if (!n)
+        return n.status();
+    std::error_code ec;
+    fs::directory_iterator it(*n, ec);
+    if (ec)
+        return failure("impossible de lire le dossier", folder, describeError(ec));
+    std::vector<std::string> names;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        bool isFolder = it->is_directory(typeError);
+        bool isFile = !isFolder && it->is_regular_file(typeError);
+        if (folders ? isFolder : isFile)
+            names.push_back(bytesFromNative(it->path().filename()));
+    }
+    if (ec)
+        return failure("impossible de lire le dossier", folder, describeError(ec));
+    return names;
+}
+
+Result<std::vector<std::string>> MappedFileSystem::listFiles(const std::string& folder) {
+    return list(folder, false);
+}
+
+Result<std::vector<std::string>> MappedFileSystem::listFolders(const std::string& folder) {
+    return list(folder, true);
+}
+
+bool MappedFileSystem::folderExists(const std::string& path) {
+    auto n = map_.toNative(path);
+    std::error_code ec;
+    return n && fs::is_directory(*n, ec);
+}
+
+Result<FileInfo> MappedFileSystem::fileInfo(const std::string& path) {
+    auto n = native(path);
+    if (!n)
+        return n.status();
+    std::error_code ec;
+    auto size = fs::file_size(*n, ec);
+    if (ec)
+        return failure("impossible de lire le fichier", path, describeError(ec));
+    auto time = fs::last_write_time(*n, ec);
+    if (ec)
+        return failure("impossible de lire le fichier", path, describeError(ec));
+    auto sys = std::chrono::file_clock::to_sys(time);
+    FileInfo info;
+    info.size = size;
+    info.modifiedNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(sys.time_since_epoch()).count();
+    return info;
+}
+
+std::vector<std::string> MappedFileSystem::drives() { return map_.drives(); }
+
+std::string MappedFileSystem::processCurrentFolder() {
+    std::error_code ec;
+    auto cwd = fs::current_path(ec);
+    if (!ec)
+        if (auto p = map_.fromNative(cwd))
+            return *p;
+    auto all = map_.drives();
+    return all.empty() ? std::string("c:\\") : winpath::rootOf(all.front());
+}
+
+std::string MappedFileSystem::currentFolder(const std::string& drive) {
+    auto cwd = processCurrentFolder();
+    if (winpath::equalDrive(winpath::driveOf(cwd), drive))
+        return cwd;
+    return winpath::rootOf(drive);
+}
+
+} // namespace passerelle

@@ -1,0 +1,36 @@
+#include "platform/SafeFileName.h"
+
+#include "platform/Text.h"
+
+namespace passerelle {
+
+std::string safeFileNameChars(std::string_view name) {
+    std::string out(name);
+    for (auto& c : out) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+            c = '_';
+    }
+    return out;
+}
+
+bool isDeviceName(std::string_view name) {
+    // Windows ignores the extension and trailing spaces when it looks for a device.
+    auto stem = text::trimRight(name.substr(0, name.find('.')));
+    auto upper = text::toUpper1252(stem);
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL")
+        return true;
+    if (upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")))
+        return upper[3] >= '1' && upper[3] <= '9';
+    return false;
+}
+
+std::string safeFileName(std::string_view name) {
+    auto out = safeFileNameChars(name);
+    bool onlyDots = out.find_first_not_of('.') == std::string::npos && !out.empty();
+    if (onlyDots || isDeviceName(out))
+        out.insert(out.begin(), '_');
+    return out;
+}
+
+} // namespace passerelle

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+
+namespace passerelle {
+
+// The reason of a failed system call in French words, for the messages the user reads.
+std::string describeError(std::error_code error);
+std::string describeErrno(int errnoValue);
+
+} // namespace passerelle

@@ -1,0 +1,221 @@
+#include "platform/Text.h"
+
+#include <array>
+#include <cstdint>
+
+namespace passerelle::text {
+
+bool LineCursor::next(std::string_view& line) {
+    if (done_ || rest_.empty()) {
+        done_ = true;
+        return false;
+    }
+    auto cr = rest_.find('\r');
+    if (cr == std::string_view::npos) {
+        line = rest_;
+        rest_ = {};
+        done_ = true;
+        return true;
+    }
+    line = rest_.substr(0, cr);
+    std::size_t skip = cr + 1;
+    if (skip < rest_.size() && rest_[skip] == '\n')
+        ++skip;
+    rest_.remove_prefix(skip);
+    return true;
+}
+
+std::vector<std::string_view> splitLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    LineCursor cursor(bytes);
+    std::string_view line;
+    while (cursor.next(line))
+        lines.push_back(line);
+    return lines;
+}
+
+void appendLineCrLf(std::string& out, std::string_view line) {
+    out.append(line);
+    out.append("\r\n");
+}
+
+std::string joinLinesCrLf(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const auto& l : lines)
+        size += l.size() + 2;
+    std::string out;
+    out.reserve(size);
+    for (const auto& l : lines)
+        appendLineCrLf(out, l);
+    return out;
+}
+
+std::vector<std::string_view> split(std::string_view line, char separator) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        auto pos = line.find(separator, start);
+        if (pos == std::string_view::npos) {
+            fields.push_back(line.substr(start));
+            return fields;
+        }
+        fields.push_back(line.substr(start, pos - start));
+        start = pos + 1;
+    }
+}
+
+std::string_view trimLeft(std::string_view s) {
+    auto first = s.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view{} : s.substr(first);
+}
+
+std::string_view trimRight(std::string_view s) {
+    auto last = s.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string_view{} : s.substr(0, last + 1);
+}
+
+std::string_view trim(std::string_view s) { return trimRight(trimLeft(s)); }
+
+std::string_view columns(std::string_view s, std::size_t from, std::size_t to) {
+    if (from < 1 || from > s.size() || to < from)
+        return {};
+    return s.substr(from - 1, to - from + 1);
+}
+
+char toUpper1252(char c) {
+    auto u = static_cast<unsigned char>(c);
+    if (u >= 'a' && u <= 'z')
+        return static_cast<char>(u - 0x20);
+    if (u >= 0xE0 && u <= 0xFE && u != 0xF7)
+        return static_cast<char>(u - 0x20);
+    switch (u) {
+    case 0x9A: return static_cast<char>(0x8A); // š
+    case 0x9C: return static_cast<char>(0x8C); // œ
+    case 0x9E: return static_cast<char>(0x8E); // ž
+    case 0xFF: return static_cast<char>(0x9F); // ÿ
+    default: return c;
+    }
+}
+
+std::string toUpper1252(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out)
+        c = toUpper1252(c);
+    return out;
+}
+
+namespace {
+
+// 0x80..0x9F; the five holes of the code page map to the C1 controls, as Windows does.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t codePoint1252(unsigned char u) {
+    return (u >= 0x80 && u <= 0x9F) ? kHigh[u - 0x80] : u;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
+std::string decode1252(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        appendUtf8(out, codePoint1252(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string encode1252(std::string_view utf8) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        auto u = static_cast<unsigned char>(utf8[i]);
+        char32_t cp = 0;
+        std::size_t len = 1;
+        if (u < 0x80) {
+            cp = u;
+        } else if ((u & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+            cp = ((u & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
+            len = 2;
+        } else if ((u & 0xF0) == 0xE0 && i + 2 < utf8.size()) {
+            cp = ((u & 0x0F) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6) |
+                 (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
+            len = 3;
+        } else {
+            cp = 0xFFFD;
+            len = (u & 0xF8) == 0xF0 ? 4 : 1;
+        }
+        i += len;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        char mapped = '?';
+        for (std::size_t k = 0; k < kHigh.size(); ++k)
+            if (kHigh[k] == cp)
+                mapped = static_cast<char>(0x80 + k);
+        out += mapped;
+    }
+    return out;
+}
+
+bool lessIgnoringCase(std::string_view a, std::string_view b) {
+    auto n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        auto ua = static_cast<unsigned char>(toUpper1252(a[i]));
+        auto ub = static_cast<unsigned char>(toUpper1252(b[i]));
+        if (ua != ub)
+            return ua < ub;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (toUpper1252(a[i]) != toUpper1252(b[i]))
+            return false;
+    return true;
+}
+
+bool matchesPattern(std::string_view name, std::string_view pattern) {
+    // Iterative glob with one backtrack point: linear in practice, no recursion on long names.
+    std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() &&
+            (pattern[p] == '?' || toUpper1252(pattern[p]) == toUpper1252(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace passerelle::text

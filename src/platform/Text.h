@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// File contents are 8-bit text in Windows-1252 and pass through the program unchanged; these
+// helpers split, join and compare them as bytes and decode them only for display.
+namespace passerelle::text {
+
+// Splits a file's bytes into lines. A line ends with CR LF or with a lone CR; the end marker
+// is not part of the line, and a last line without one still counts. A lone LF stays inside
+// its line, as the peers' own readers keep it. An empty input has no line.
+std::vector<std::string_view> splitLines(std::string_view bytes);
+
+// Reads lines one at a time from a buffer, without building the whole list.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view bytes) : rest_(bytes) {}
+    bool next(std::string_view& line);
+
+private:
+    std::string_view rest_;
+    bool done_ = false;
+};
+
+// Every line followed by CR LF.
+std::string joinLinesCrLf(const std::vector<std::string>& lines);
+void appendLineCrLf(std::string& out, std::string_view line);
+
+// Splits at every occurrence of `separator`: "a,,b" gives "a", "", "b"; "" gives one empty field.
+std::vector<std::string_view> split(std::string_view line, char separator);
+
+// Removes leading and trailing spaces (spaces only, not tabs).
+std::string_view trim(std::string_view s);
+std::string_view trimLeft(std::string_view s);
+std::string_view trimRight(std::string_view s);
+
+// Characters `from` (1-based) to `to` inclusive; what lies past the end of `s` is simply absent.
+std::string_view columns(std::string_view s, std::size_t from, std::size_t to);
+
+// Upper case as Windows-1252 text: "é" becomes "É", "œ" becomes "Œ"; other bytes unchanged.
+std::string toUpper1252(std::string_view s);
+char toUpper1252(char c);
+
+// Windows-1252 bytes to UTF-8, for showing file contents on screen.
+std::string decode1252(std::string_view s);
+
+// UTF-8 to Windows-1252; characters the code page lacks become "?".
+std::string encode1252(std::string_view utf8);
+
+// Orders names the way the file lists show them: case ignored (as Windows-1252 text), then by
+// bytes so that two names differing only in case still have a fixed order.
+bool lessIgnoringCase(std::string_view a, std::string_view b);
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+
+// Wildcard match of a file name against a pattern such as "*.evt" ("*" and "?"), case ignored.
+bool matchesPattern(std::string_view name, std::string_view pattern);
+
+} // namespace passerelle::text

@@ -51,6 +51,12 @@ public:
     virtual Result<std::vector<std::string>> listFolders(const std::string& folder) = 0;
     virtual bool folderExists(const std::string& path) = 0;
     virtual Result<FileInfo> fileInfo(const std::string& path) = 0;
+    // True while another program holds the file open in a way that forbids sharing it (the
+    // camera still writing it, on Windows). Systems without such locks always say false.
+    virtual bool isLockedByAnotherProgram(const std::string& path) {
+        (void)path;
+        return false;
+    }
 
     // Drives available now, as "c:", in letter order.
     virtual std::vector<std::string> drives() = 0;

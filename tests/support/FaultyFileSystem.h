@@ -40,6 +40,9 @@ public:
     }
     bool folderExists(const std::string& path) override { return inner_.folderExists(path); }
     Result<FileInfo> fileInfo(const std::string& path) override { return inner_.fileInfo(path); }
+    bool isLockedByAnotherProgram(const std::string& path) override {
+        return inner_.isLockedByAnotherProgram(path);
+    }
     std::vector<std::string> drives() override { return inner_.drives(); }
     std::string currentFolder(const std::string& drive) override {
         return inner_.currentFolder(drive);

@@ -18,11 +18,11 @@ struct StartListInputs {
 
 // What the run window shows, and what the run wrote or could not do.
 struct StartListOutcome {
-    bool begun = false;                // false when the start list could not be read at all
-    std::vector<std::string> list1;    // every line of the start list, as read
-    std::vector<std::string> list3;    // every line of Startlist.csv after its two empty lines
-    std::vector<std::string> tempLif;  // every StarlistTemp line
-    Report report;                     // files written; lines skipped, files not written
+    bool begun = false;               // false when the start list could not be read at all
+    std::vector<std::string> list1;   // every line of the start list, as read
+    std::vector<std::string> list3;   // every line of Startlist.csv after its two empty lines
+    std::vector<std::string> tempLif; // every StarlistTemp line
+    Report report;                    // files written; lines skipped, files not written
 };
 
 // Turns one LOGICA start list into Startlist.csv and the per-race StarlistTemp copies.

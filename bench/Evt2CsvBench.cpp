@@ -54,6 +54,13 @@ void freshFolder(const fs::path& folder) {
     fs::create_directories(folder / "work");
 }
 
+// Writes back what earlier measures left in the system's cache.
+void settle() {
+#ifndef _WIN32
+    ::sync();
+#endif
+}
+
 // One evt2csv run into `out`/cam and `out`/work; returns its wall time and the files it wrote.
 double timeEvt2Csv(const fs::path& evt, const fs::path& out, std::vector<fs::path>& written) {
     std::ostringstream stdoutText, stderrText;
@@ -111,12 +118,16 @@ void benchOne(const std::string& title, const std::string& evtBytes, const fs::p
     }
 
     std::vector<double> conv, copy;
-    for (int i = 0; i < runs; ++i) {
-        // Alternate, so both see the same machine load; each starts from empty folders.
-        freshFolder(convOut);
-        conv.push_back(timeEvt2Csv(evt, convOut, written));
-        freshFolder(copyOut);
-        copy.push_back(timePlainCopy(files, copyOut));
+    for (int i = 0; i < runs * 2; ++i) {
+        // Each measure starts from empty folders and no dirty pages left by the one before, and
+        // the order alternates, so neither side pays for the other's writes.
+        const bool convTurn = (i % 2 == 0) == (i / 2 % 2 == 0);
+        freshFolder(convTurn ? convOut : copyOut);
+        settle();
+        if (convTurn)
+            conv.push_back(timeEvt2Csv(evt, convOut, written));
+        else
+            copy.push_back(timePlainCopy(files, copyOut));
     }
     fs::remove_all(convOut);
     fs::remove_all(copyOut);

@@ -34,7 +34,7 @@ public:
     Run(FileSystem& fs, const StartListInputs& inputs, StartListOutcome& out)
         : fs_(fs), inputs_(inputs), out_(out) {}
 
-    void line(const LogicaLine& line) {
+    void add(const LogicaLine& line) {
         if (!line.complete) {
             // The competitors below a header that cannot be read belong to a race nobody can
             // name; folding them into the race above would put strangers in its copy.
@@ -129,7 +129,7 @@ StartListOutcome convertStartList(FileSystem& fs, const StartListInputs& inputs)
     LogicaReader reader(*bytes);
     LogicaLine line;
     while (reader.next(line))
-        run.line(line);
+        run.add(line);
     run.finish();
     return out;
 }

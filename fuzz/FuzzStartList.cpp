@@ -1,0 +1,14 @@
+#include "FuzzBodies.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto broken = passerelle::fuzz::startListInput({reinterpret_cast<const char*>(data), size});
+    if (!broken.empty()) {
+        std::fputs(broken.c_str(), stderr);
+        std::abort();
+    }
+    return 0;
+}

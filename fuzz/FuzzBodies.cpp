@@ -60,11 +60,19 @@ private:
 
 } // namespace
 
-std::string startListInput(std::string_view data) {
+void emptyDrives(const TempDrives& drives) {
+    for (char letter : {'c', 'd'}) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(drives.root(letter), ec))
+            fs::remove_all(entry.path(), ec);
+    }
+}
+
+std::string startListInput(std::string_view data, TempDrives& drives) {
+    emptyDrives(drives);
     const std::string evtPath = "c:\\meet\\a.evt";
     const std::string csvPath = "d:\\cam\\Startlist.csv";
     const std::string evt(data);
-    TempDrives drives;
     drives.put(evtPath, evt);
     drives.makeFolder("d:\\cam");
     drives.makeFolder("c:\\work");

@@ -1,17 +1,22 @@
 #pragma once
 
+#include "support/TempDrives.h"
+
 #include <string>
 #include <string_view>
 
 namespace passerelle::fuzz {
 
-// Each body runs one input through one part of the program on fresh temporary drives and then
+// Removes everything from both drives, so that one pair of drives serves input after input.
+void emptyDrives(const test::TempDrives& drives);
+
+// Each body empties the drives, runs one input through one part of the program on them, and then
 // checks what must hold whatever the input: files appear only where they belong, none is left
 // half-written or as a temporary, the input is untouched, and what the run says it wrote is
 // what is on disk. Returns "" when all of that holds, otherwise what broke. Crashes, hangs and
 // sanitizer reports are for the fuzzer (or the replaying test) to see.
 
 // The whole input is a LOGICA start list; its length picks the camera model.
-std::string startListInput(std::string_view data);
+std::string startListInput(std::string_view data, test::TempDrives& drives);
 
 } // namespace passerelle::fuzz

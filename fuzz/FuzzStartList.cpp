@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto broken = passerelle::fuzz::startListInput({reinterpret_cast<const char*>(data), size});
+    static passerelle::test::TempDrives drives;
+    auto broken =
+        passerelle::fuzz::startListInput({reinterpret_cast<const char*>(data), size}, drives);
     if (!broken.empty()) {
         std::fputs(broken.c_str(), stderr);
         std::abort();

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Body = std::string (*)(std::string_view);
+using Body = std::string (*)(std::string_view, test::TempDrives&);
 
 std::string bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -27,7 +27,8 @@ int replayFolder(const fs::path& folder, Body body) {
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file())
             continue;
-        EXPECT_EQ(body(bytesOf(entry.path())), "") << entry.path();
+        test::TempDrives drives;
+        EXPECT_EQ(body(bytesOf(entry.path()), drives), "") << entry.path();
         ++ran;
     }
     return ran;

@@ -1,14 +1,76 @@
 #include "CliApp.h"
 #include "Commands.h"
 
+#include "platform/NativePath.h"
+#include "platform/SystemFileSystem.h"
+#include "platform/WinPath.h"
+#include "results/ResultConversion.h"
+
+#include <filesystem>
+#include <memory>
+
 namespace passerelle::cli {
 
+namespace {
+
+struct Cl2LifOptions {
+    std::string cl;
+    std::string lifDir;
+    std::string workDir;
+    bool star = false;
+};
+
+void printProblems(const Report& report, std::ostream& err) {
+    for (const auto& p : report.problems) {
+        err << "passerelle-cli: "
+            << (p.severity == Problem::Severity::Error ? "erreur : " : "avertissement : ");
+        if (p.line > 0)
+            err << "ligne " << p.line << " : ";
+        err << p.message << "\n";
+    }
+}
+
+int runCl2Lif(const Cl2LifOptions& options, Context& context) {
+    auto programPath = [&context](const std::string& native, std::string& path) {
+        path = programPathFromNative(native);
+        if (path.empty())
+            context.err << "passerelle-cli: chemin inaccessible : " << native << "\n";
+        return !path.empty();
+    };
+    ResultInputs inputs;
+    std::string lifFolder;
+    if (!programPath(options.cl, inputs.clPath) || !programPath(options.lifDir, lifFolder) ||
+        !programPath(options.workDir, inputs.workFolder))
+        return kUsage;
+    inputs.clName = winpath::fileName(inputs.clPath);
+    inputs.lifFolder = winpath::withTrailingSeparator(lifFolder);
+    inputs.star = options.star;
+
+    auto fs = makeSystemFileSystem();
+    auto outcome = convertResult(*fs, inputs);
+    printProblems(outcome.report, context.err);
+    if (!outcome.listlifEntry)
+        return kUsage;
+    if (!outcome.lifPath.empty())
+        context.out << bytesFromNative(std::filesystem::path(nativeFromBytes(options.lifDir)) /
+                                       nativeFromBytes(*outcome.listlifEntry))
+                    << "\n";
+    return outcome.report.clean() ? kAllWritten : kIncomplete;
+}
+
+} // namespace
+
 void addCl2Lif(CLI::App& app, Context& context) {
-    auto* command = app.add_subcommand("cl2lif", "(pas encore disponible)");
-    command->callback([&context] {
-        context.err << "passerelle-cli: cl2lif n'est pas encore disponible\n";
-        context.exitCode = kUsage;
-    });
+    auto options = std::make_shared<Cl2LifOptions>();
+    auto* command = app.add_subcommand(
+        "cl2lif",
+        "Convertit un fichier de résultats de la caméra (*.cl) en fichier LOGICA (*.lif)");
+    command->add_option("--cl", options->cl, "fichier de résultats de la caméra")->required();
+    command->add_option("--lif-dir", options->lifDir, "dossier des fichiers *.lif")->required();
+    command->add_option("--work-dir", options->workDir, "dossier de travail (copies Temp...)")
+        ->required();
+    command->add_flag("--star", options->star, "caméra OSV STAR (Scan 'O' Vision sinon)");
+    command->callback([&context, options] { context.exitCode = runCl2Lif(*options, context); });
 }
 
 } // namespace passerelle::cli

@@ -1,8 +1,5 @@
 #include "results/StarlistTempCopy.h"
 
-#include "platform/Text.h"
-
-#include <algorithm>
 #include <functional>
 
 namespace passerelle {
@@ -33,37 +30,47 @@ std::optional<std::size_t> lastOccurrence(std::string_view hay, std::string_view
 
 } // namespace
 
-StarlistTempCopy::StarlistTempCopy(std::string bytes) : bytes_(std::move(bytes)) {
-    for (auto l : text::splitLines(bytes_))
-        lines_.push_back({static_cast<std::size_t>(l.data() - bytes_.data()), l.size()});
+std::size_t StarlistTempCopy::lineStartBefore(std::size_t pos) const {
+    // A line begins after a CR, or after the LF of a CR LF; a lone LF stays inside its line.
+    auto cr = pos == 0 ? std::string::npos : bytes_.rfind('\r', pos - 1);
+    if (cr == std::string::npos)
+        return 0;
+    auto start = cr + 1;
+    return start < bytes_.size() && bytes_[start] == '\n' ? start + 1 : start;
 }
 
-std::optional<std::size_t> StarlistTempCopy::lastLineContaining(std::string_view key,
-                                                                std::size_t before) const {
-    if (before == 0)
+std::optional<StarlistTempCopy::Line> StarlistTempCopy::lastLineBefore(std::size_t limit) const {
+    if (limit == 0)
         return std::nullopt;
+    auto end = limit;
+    if (bytes_[end - 1] == '\n' && end >= 2 && bytes_[end - 2] == '\r')
+        end -= 2;
+    else if (bytes_[end - 1] == '\r')
+        end -= 1;
+    return Line{lineStartBefore(end), end};
+}
+
+std::optional<StarlistTempCopy::Line>
+StarlistTempCopy::lastLineContaining(std::string_view key, std::size_t limit) const {
     if (key.empty())
-        return before - 1;
+        return lastLineBefore(limit);
     if (key.find('\r') != std::string_view::npos)
         return std::nullopt; // a CR always ends a line, so no line holds one
-    if (key.find('\n') != std::string_view::npos) {
-        // A lone LF stays inside its line, but the LF of a CR LF belongs to no line: only a
-        // line by line search tells them apart. Such keys come from damaged files only.
-        for (auto i = before; i-- > 0;)
-            if (line(i).find(key) != std::string_view::npos)
-                return i;
-        return std::nullopt;
+    for (;;) {
+        auto at = lastOccurrence(std::string_view(bytes_).substr(0, limit), key);
+        if (!at)
+            return std::nullopt;
+        // Without a CR the occurrence lies in one line, unless it holds the LF of a CR LF.
+        bool spansLineEnd = false;
+        for (auto p = *at; p < *at + key.size() && !spansLineEnd; ++p)
+            spansLineEnd = bytes_[p] == '\n' && p > 0 && bytes_[p - 1] == '\r';
+        if (spansLineEnd) {
+            limit = *at + key.size() - 1;
+            continue;
+        }
+        auto end = bytes_.find('\r', *at);
+        return Line{lineStartBefore(*at), end == std::string::npos ? bytes_.size() : end};
     }
-    // Without CR or LF in the key, an occurrence in the whole text lies inside one line, so one
-    // backward search over the text above line `before` finds the line.
-    auto end = before < lines_.size() ? lines_[before].start : bytes_.size();
-    auto at = lastOccurrence(std::string_view(bytes_).substr(0, end), key);
-    if (!at)
-        return std::nullopt;
-    auto next =
-        std::upper_bound(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(before), *at,
-                         [](std::size_t offset, const Span& s) { return offset < s.start; });
-    return static_cast<std::size_t>(next - lines_.begin()) - 1;
 }
 
 StarlistTempCopy::Fields
@@ -71,20 +78,21 @@ StarlistTempCopy::lastFields(std::string_view key,
                              const std::array<std::size_t, 3>& indices) const {
     Fields found;
     auto missing = found.size();
-    auto before = lines_.size();
+    auto limit = bytes_.size();
     while (missing > 0) {
-        auto i = lastLineContaining(key, before);
-        if (!i)
+        auto line = lastLineContaining(key, limit);
+        if (!line)
             break;
+        auto text = std::string_view(bytes_).substr(line->start, line->end - line->start);
         for (std::size_t f = 0; f < found.size(); ++f) {
             if (found[f])
                 continue;
-            if (auto value = field(line(*i), indices[f])) {
+            if (auto value = field(text, indices[f])) {
                 found[f] = std::string(*value);
                 --missing;
             }
         }
-        before = *i;
+        limit = line->start;
     }
     return found;
 }

@@ -5,41 +5,37 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace passerelle {
 
 // A race's StarlistTemp copy, read once and searched in memory. The copy holds the start list
 // up to the race, the race's own lines last, and a look-up wants the last line that contains a
-// key: searching from the end finds it at once, however long the copy.
+// key: searching the text from its end finds it at once, however long the copy, and without
+// cutting the whole copy into lines first.
 class StarlistTempCopy {
 public:
-    explicit StarlistTempCopy(std::string bytes);
+    explicit StarlistTempCopy(std::string bytes) : bytes_(std::move(bytes)) {}
 
     using Fields = std::array<std::optional<std::string>, 3>;
 
     // Fields `indices` (0-based, split at every ",") of the last line that contains `key`, the
     // same as reading every line in order and letting each matching line set the fields it
     // has: a field that the last matching line lacks comes from the latest matching line that
-    // has it, and one that no matching line has is absent. An empty key matches every line.
+    // has it, and one that no matching line has is absent. Lines end at CR LF or a lone CR.
+    // An empty key matches every line.
     Fields lastFields(std::string_view key, const std::array<std::size_t, 3>& indices) const;
 
-    std::size_t lineCount() const { return lines_.size(); }
-
 private:
-    struct Span {
-        std::size_t start;
-        std::size_t size;
+    struct Line {
+        std::size_t start, end;
     };
-
-    std::string_view line(std::size_t i) const {
-        return std::string_view(bytes_).substr(lines_[i].start, lines_[i].size);
-    }
-    // The last line above line `before` that contains `key`.
-    std::optional<std::size_t> lastLineContaining(std::string_view key, std::size_t before) const;
+    // The last line that ends before `limit` (the start of a line, or the end of the text) and
+    // contains `key`.
+    std::optional<Line> lastLineContaining(std::string_view key, std::size_t limit) const;
+    std::optional<Line> lastLineBefore(std::size_t limit) const;
+    std::size_t lineStartBefore(std::size_t pos) const;
 
     std::string bytes_;
-    std::vector<Span> lines_;
 };
 
 } // namespace passerelle

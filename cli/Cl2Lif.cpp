@@ -22,11 +22,11 @@ struct Cl2LifOptions {
 
 void printProblems(const Report& report, std::ostream& err) {
     for (const auto& p : report.problems) {
-        err << "passerelle-cli: "
-            << (p.severity == Problem::Severity::Error ? "erreur : " : "avertissement : ");
+        err << "cl2lif: ";
         if (p.line > 0)
             err << "ligne " << p.line << " : ";
-        err << p.message << "\n";
+        err << (p.severity == Problem::Severity::Error ? "erreur" : "attention") << " : "
+            << p.message << "\n";
     }
 }
 
@@ -34,7 +34,7 @@ int runCl2Lif(const Cl2LifOptions& options, Context& context) {
     auto programPath = [&context](const std::string& native, std::string& path) {
         path = programPathFromNative(native);
         if (path.empty())
-            context.err << "passerelle-cli: chemin inaccessible : " << native << "\n";
+            context.err << "cl2lif: chemin inutilisable : " << native << "\n";
         return !path.empty();
     };
     ResultInputs inputs;
@@ -64,12 +64,18 @@ void addCl2Lif(CLI::App& app, Context& context) {
     auto options = std::make_shared<Cl2LifOptions>();
     auto* command = app.add_subcommand(
         "cl2lif",
-        "Convertit un fichier de résultats de la caméra (*.cl) en fichier LOGICA (*.lif)");
-    command->add_option("--cl", options->cl, "fichier de résultats de la caméra")->required();
-    command->add_option("--lif-dir", options->lifDir, "dossier des fichiers *.lif")->required();
-    command->add_option("--work-dir", options->workDir, "dossier de travail (copies Temp...)")
-        ->required();
-    command->add_flag("--star", options->star, "caméra OSV STAR (Scan 'O' Vision sinon)");
+        "Résultats de la caméra (*.cl) -> fichier LOGICA (*.lif), noms et club repris de la "
+        "copie Temp<course>");
+    command->add_option("--cl", options->cl, "fichier de résultats de la caméra à convertir")
+        ->required()
+        ->type_name("FICHIER");
+    command->add_option("--lif-dir", options->lifDir, "dossier où écrire le fichier *.lif")
+        ->required()
+        ->type_name("DOSSIER");
+    command->add_option("--work-dir", options->workDir, "dossier de travail des copies Temp")
+        ->required()
+        ->type_name("DOSSIER");
+    command->add_flag("--star", options->star, "présentation OSV STAR (sinon Scan 'O' Vision)");
     command->callback([&context, options] { context.exitCode = runCl2Lif(*options, context); });
 }
 

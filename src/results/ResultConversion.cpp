@@ -8,6 +8,8 @@
 #include "results/StarlistTempCopy.h"
 #include "startlist/StarlistTemp.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace passerelle {

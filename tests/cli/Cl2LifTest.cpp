@@ -115,7 +115,7 @@ TEST(Cl2Lif, ExitStatusSaysWhatWasNotDone) {
         auto run = runCli(argsFor(f, cl));
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, (f.lif / "100M HAIES CAF.lif").string() + "\n");
-        EXPECT_EQ(run.err, "passerelle-cli: avertissement : pas de liste de départ pour cette "
+        EXPECT_EQ(run.err, "cl2lif: attention : pas de liste de départ pour cette "
                            "course (impossible d'ouvrir le fichier " +
                                f.program(f.work / "Temp12S2CAF") +
                                " : introuvable) : numéro, tour et série tirés du nom du "
@@ -130,7 +130,7 @@ TEST(Cl2Lif, ExitStatusSaysWhatWasNotDone) {
         auto run = runCli(argsFor(f, cl));
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.err.starts_with("passerelle-cli: erreur : impossible de créer le fichier " +
+        EXPECT_TRUE(run.err.starts_with("cl2lif: erreur : impossible de créer le fichier " +
                                         f.program(f.lif) + "\\~100M HAIES CAF.lif."))
             << run.err;
         EXPECT_TRUE(run.err.ends_with(" : dossier introuvable\n")) << run.err;
@@ -140,7 +140,7 @@ TEST(Cl2Lif, ExitStatusSaysWhatWasNotDone) {
         auto run = runCli(argsFor(f, f.camera / "12S2CAF.cl"));
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "passerelle-cli: erreur : impossible d'ouvrir le fichier " +
+        EXPECT_EQ(run.err, "cl2lif: erreur : impossible d'ouvrir le fichier " +
                                f.program(f.camera / "12S2CAF.cl") + " : introuvable\n");
         EXPECT_TRUE(fs::is_empty(f.lif));
     }

@@ -153,5 +153,65 @@ TEST(Cl2Lif, ExitStatusSaysWhatWasNotDone) {
     }
 }
 
+TEST(Cl2Lif, ResultsMeetTheStartListThatEvt2CsvLeft) {
+    // The camera names each result file after the race's identifier, which evt2csv gave it.
+    const std::string evt = "11,4,1,100m CAM\r\n"
+                            ",321,2,PETIT,Jean,CA BRON\r\n"
+                            "12,1,2,100m Haies CAF\r\n"
+                            ",123,4,DUPONT,Marie,ES LYON\r\n"
+                            ",456,5,LEF\xC8VRE,Zo\xE9,AS ST-\xC9TIENNE\r\n"
+                            ",,3,MOREAU,L\xE9o,AC NICE\r\n"
+                            "5,4,1,400m SEM\r\n"
+                            ",201,4,MARTIN,Paul,AC NICE\r\n"
+                            ",202,5,BERNARD,Luc,ES LYON\r\n";
+    struct Row {
+        bool star;
+        const char* fixture;
+        const char* raceId;
+        const char* lifName;
+        std::string lif;
+    };
+    const Row rows[] = {
+        {false, "scanovision.cl", "12S2CAF", "100M HAIES CAF.lif",
+         "12,S,2,100m Haies CAF  ,+1.2,,,,,,,\r\n"
+         "1,123,4,DUPONT,Marie,ES LYON,13.52,\r\n"
+         "2,456,5,LEF\xC8VRE,Zo\xE9,AS ST-\xC9TIENNE,13.87,\r\n"
+         "3,0,3,MOREAU,L\xE9o,AC NICE,14.01,\r\n"
+         "4,999,2,BLANC,Julie,US OYONNAX,14.25,\r\n"
+         "DNF,555,6,GARCIA,Ines,ES LYON,,\r\n"
+         "DQ,789,8,ROUX,Chloe,CA BRON,,\r\n"},
+        {true, "osvstar.cl", "5F1SEM", "400M SEM.lif",
+         "5,F,1,400m SEM,NC,,,,,,15:05:30.00,\r\n"
+         "1,201,4,MARTIN,Paul,AC NICE,48.12,\r\n"
+         "2,202,5,BERNARD,Luc,ES LYON,65.12,\r\n"
+         "3,203,3,Hugo,THOMAS,CA BRON,121.05,\r\n"
+         "4,299,7,R\xE9mi,NOEL,US IZEAUX,70.00,\r\n"
+         "DNS,204,6,Noe,PETIT,AS ST-PRIEST,,\r\n"},
+    };
+    for (const auto& row : rows) {
+        Folders f;
+        const auto meeting = f.root / "logica" / "meeting.evt";
+        write(meeting, evt);
+        std::vector<std::string> startList{"evt2csv",      "--evt",           meeting.string(),
+                                           "--camera-dir", f.camera.string(), "--work-dir",
+                                           f.work.string()};
+        auto cl = f.camera / (std::string(row.raceId) + ".cl");
+        write(cl, readFixture(std::string("results/") + row.fixture));
+        auto results = argsFor(f, cl);
+        if (row.star) {
+            startList.push_back("--star");
+            results.push_back("--star");
+        }
+
+        auto evt2csv = runCli(startList);
+        ASSERT_EQ(evt2csv.exitCode, 0) << evt2csv.err;
+        auto cl2lif = runCli(results);
+
+        EXPECT_EQ(cl2lif.exitCode, 0) << cl2lif.err;
+        EXPECT_EQ(cl2lif.out, (f.lif / row.lifName).string() + "\n");
+        EXPECT_EQ(read(f.lif / row.lifName), row.lif) << row.fixture;
+    }
+}
+
 } // namespace
 } // namespace passerelle

@@ -1,5 +1,8 @@
 #include "FuzzBodies.h"
 
+#include "platform/WinPath.h"
+#include "results/ResultConversion.h"
+#include "startlist/StarlistTemp.h"
 #include "startlist/StartListRun.h"
 #include "support/TempDrives.h"
 
@@ -43,6 +46,21 @@ std::string linesCrLf(const std::vector<std::string>& lines) {
 
 bool contains(const std::vector<std::string>& list, const std::string& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// The parts of an input split at kPartSeparator; missing parts are empty.
+std::vector<std::string> parts(std::string_view data, std::size_t count) {
+    std::vector<std::string> out;
+    while (out.size() + 1 < count) {
+        auto at = data.find(kPartSeparator);
+        if (at == std::string_view::npos)
+            break;
+        out.emplace_back(data.substr(0, at));
+        data.remove_prefix(at + kPartSeparator.size());
+    }
+    out.emplace_back(data);
+    out.resize(count);
+    return out;
 }
 
 // Collects what broke, one sentence per property.
@@ -109,6 +127,56 @@ std::string startListInput(std::string_view data, TempDrives& drives) {
     }
     for (const auto& path : out.report.written)
         f.check(drives.exists(path), "the report names a file that is not there: " + path);
+    return f.text();
+}
+
+std::string resultInput(std::string_view data, TempDrives& drives) {
+    emptyDrives(drives);
+    const unsigned flags = data.empty() ? 0 : static_cast<unsigned char>(data[0]);
+    if (!data.empty())
+        data.remove_prefix(1);
+    const auto p = parts(data, 3);
+    const std::string& name = p[0];
+    const std::string& cl = p[1];
+    const std::string& copy = p[2];
+
+    const std::string clPath = "c:\\camera\\in.cl";
+    const std::string lifFolder = flags & 2 ? "d:\\" : "d:\\lif\\";
+    const std::string workFolder = flags & 4 ? "c:\\" : "c:\\work";
+    const auto copyPath = starlistTempPath(workFolder, winpath::baseName(name));
+    drives.put(clPath, cl);
+    drives.makeFolder(lifFolder);
+    drives.makeFolder(workFolder);
+    drives.put(copyPath, copy); // a name too long for the system leaves no copy: fine too
+
+    auto out = convertResult(drives.fs(), {clPath, name, lifFolder, (flags & 1) != 0, workFolder});
+
+    Findings f;
+    f.check(drives.get(clPath) == cl, "the camera file was changed");
+    f.check(!drives.exists(copyPath) || drives.get(copyPath) == copy, "the copy was changed");
+    f.check(out.listlifEntry.has_value(), "a readable camera file gave no *.lif name");
+    const auto entry = out.listlifEntry.value_or("");
+    f.check(entry.ends_with(".lif") && entry.find_first_of("\\/:*?\"<>|") == std::string::npos,
+            "a *.lif name that is not one plain file name: " + entry);
+    if (out.lifPath.empty()) {
+        f.check(out.report.hasErrors(), "no *.lif written and no error said");
+    } else {
+        f.check(out.lifPath == lifFolder + entry, "the *.lif is not in its folder: " + out.lifPath);
+        f.check(out.report.written == std::vector<std::string>{out.lifPath},
+                "the report does not name the *.lif written");
+        // Every line LOGICA reads ends with a comma and CR LF.
+        const auto lif = drives.get(out.lifPath);
+        f.check(lif.empty() || lif.ends_with(",\r\n"), "a *.lif whose last line is cut short");
+        for (std::size_t at = lif.find("\r\n"); at != std::string::npos;
+             at = lif.find("\r\n", at + 2))
+            f.check(at > 0 && lif[at - 1] == ',', "a *.lif line without its final comma");
+    }
+    for (const auto& path : everything(drives)) {
+        const bool expected = path == "c:\\camera\\" || path == clPath || path == "c:\\work\\" ||
+                              path == copyPath || path == lifFolder ||
+                              (!out.lifPath.empty() && path == out.lifPath);
+        f.check(expected, "a file outside the places the run writes to: " + path);
+    }
     return f.text();
 }
 

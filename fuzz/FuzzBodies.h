@@ -19,4 +19,11 @@ void emptyDrives(const test::TempDrives& drives);
 // The whole input is a LOGICA start list; its length picks the camera model.
 std::string startListInput(std::string_view data, test::TempDrives& drives);
 
+// The input is a flags byte (camera model, *.lif folder and working folder at a drive root or
+// not), then three parts split at kPartSeparator: the camera file's name, its bytes, and the
+// bytes of the StarlistTemp copy that name leads to.
+std::string resultInput(std::string_view data, test::TempDrives& drives);
+
+inline constexpr std::string_view kPartSeparator = "\n--8<--\n";
+
 } // namespace passerelle::fuzz

@@ -43,6 +43,7 @@ TEST(FuzzReplay, SeedsAndKeptInputsDoNoHarm) {
     };
     const Target targets[] = {
         {"startlist", fuzz::startListInput},
+        {"result", fuzz::resultInput},
     };
     for (const auto& target : targets) {
         SCOPED_TRACE(target.name);

@@ -136,7 +136,11 @@ std::string resultInput(std::string_view data, TempDrives& drives) {
     if (!data.empty())
         data.remove_prefix(1);
     const auto p = parts(data, 3);
-    const std::string& name = p[0];
+    // A camera names its files on Windows, where a name holds no line end; one that did would
+    // carry it into the race line through the number taken from the name.
+    std::string name = p[0];
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, '_');
     const std::string& cl = p[1];
     const std::string& copy = p[2];
 

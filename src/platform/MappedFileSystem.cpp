@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #ifdef _WIN32
 #include <io.h>
@@ -97,18 +99,29 @@ Result<std::string> MappedFileSystem::readFile(const std::string& path) {
     if (!file)
         return failure("impossible d'ouvrir le fichier", path, describeErrno(errno));
     std::string bytes;
-    if (auto size = fs::file_size(*n, ec); !ec)
-        bytes.reserve(static_cast<std::size_t>(size));
+    bool tooLarge = false;
     char buffer[1 << 16];
-    for (;;) {
-        auto got = std::fread(buffer, 1, sizeof buffer, file);
-        bytes.append(buffer, got);
-        if (got < sizeof buffer)
-            break;
+    // A file larger than memory (a wrong file chosen, a sparse one) must fail like any
+    // unreadable file, not end the program.
+    try {
+        if (auto size = fs::file_size(*n, ec); !ec)
+            bytes.reserve(static_cast<std::size_t>(size));
+        for (;;) {
+            auto got = std::fread(buffer, 1, sizeof buffer, file);
+            bytes.append(buffer, got);
+            if (got < sizeof buffer)
+                break;
+        }
+    } catch (const std::bad_alloc&) {
+        tooLarge = true;
+    } catch (const std::length_error&) {
+        tooLarge = true;
     }
     bool bad = std::ferror(file) != 0;
     int savedErrno = errno;
     std::fclose(file);
+    if (tooLarge)
+        return failure("impossible de lire le fichier", path, "trop volumineux pour la mémoire");
     if (bad)
         return failure("impossible de lire le fichier", path, describeErrno(savedErrno));
     return bytes;
@@ -221,7 +234,9 @@ Result<FileInfo> MappedFileSystem::fileInfo(const std::string& path) {
     return info;
 }
 
-std::vector<std::string> MappedFileSystem::drives() { return map_.drives(); }
+std::vector<std::string> MappedFileSystem::drives() {
+    return map_.drives();
+}
 
 std::string MappedFileSystem::processCurrentFolder() {
     std::error_code ec;

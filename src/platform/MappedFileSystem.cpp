@@ -101,14 +101,19 @@ Result<std::string> MappedFileSystem::readFile(const std::string& path) {
     std::string bytes;
     bool tooLarge = false;
     char buffer[1 << 16];
-    // A file larger than memory (a wrong file chosen, a sparse one) must fail like any
-    // unreadable file, not end the program.
+    // A file larger than any the program reads (a wrong file chosen, a sparse one, a device
+    // without end) must fail like any unreadable file, not exhaust the memory and end the
+    // program.
     try {
-        if (auto size = fs::file_size(*n, ec); !ec)
-            bytes.reserve(static_cast<std::size_t>(size));
-        for (;;) {
+        if (auto size = fs::file_size(*n, ec); !ec) {
+            tooLarge = size > kLargestFileRead;
+            if (!tooLarge)
+                bytes.reserve(static_cast<std::size_t>(size));
+        }
+        while (!tooLarge) {
             auto got = std::fread(buffer, 1, sizeof buffer, file);
             bytes.append(buffer, got);
+            tooLarge = bytes.size() > kLargestFileRead;
             if (got < sizeof buffer)
                 break;
         }
@@ -121,7 +126,7 @@ Result<std::string> MappedFileSystem::readFile(const std::string& path) {
     int savedErrno = errno;
     std::fclose(file);
     if (tooLarge)
-        return failure("impossible de lire le fichier", path, "trop volumineux pour la mémoire");
+        return failure("impossible de lire le fichier", path, "trop volumineux (plus de 1 Go)");
     if (bad)
         return failure("impossible de lire le fichier", path, describeErrno(savedErrno));
     return bytes;

@@ -23,7 +23,7 @@ TEST(HostileInput, StartListLargerThanMemoryIsRefusedLikeAnUnreadableFile) {
     EXPECT_EQ(out.report.problems,
               (std::vector<Problem>{{Problem::Severity::Error, 0,
                                      "impossible de lire le fichier c:\\meet\\a.evt : trop "
-                                     "volumineux pour la mémoire"}}));
+                                     "volumineux (plus de 1 Go)"}}));
     EXPECT_EQ(drives.get("d:\\cam\\Startlist.csv"), "previous");
 }
 

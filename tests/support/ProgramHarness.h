@@ -102,6 +102,7 @@ struct Program {
     // The conversions to run; the recording fakes below when not set.
     std::optional<Conversions> conversions;
     std::unique_ptr<frmOptions> frm;
+    RestoreOutcome restored; // what the last start-up restored
 
     Program() { drives.makeFolder(appFolder); }
 
@@ -111,7 +112,7 @@ struct Program {
         frm = std::make_unique<frmOptions>(
             frmOptions::Environment{fs, clock, appFolder, screen, messages, application,
                                     conversions ? *conversions : fakes()});
-        frm->load();
+        restored = frm->load();
         return *frm;
     }
 

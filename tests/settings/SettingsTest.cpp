@@ -303,6 +303,24 @@ TEST(WorkingFolderDialog, ValidationSavesTheWholeLineAndHidesTheDialog) {
     EXPECT_EQ(s.p.application.quits, 0);
 }
 
+TEST(WorkingFolderDialog, ValidationRecreatesTmpOmegaOrStaysOpenAndSaysWhy) {
+    DialogScene s;
+    s.openOptions();
+    std::filesystem::remove_all(s.p.drives.native("c:\\prog\\TmpOmega"));
+    s.dialog().TmpValide.click();
+    EXPECT_FALSE(s.dialog().visible());
+    EXPECT_EQ(s.p.savedSettings(), ";c:\\work;c:\\work;c:\\work;c:\\work;c:\\work;0;\r\n");
+
+    s.openOptions();
+    std::filesystem::remove_all(s.p.drives.native("c:\\prog\\TmpOmega"));
+    s.p.drives.put("c:\\prog\\TmpOmega", "a file in the way");
+    s.dialog().TmpValide.click();
+    EXPECT_TRUE(s.dialog().visible());
+    auto status = s.frm->statusLine.caption();
+    EXPECT_EQ(status.rfind(s.p.clock.timeOfDay() + "  réglages non enregistrés : ", 0), 0u)
+        << status;
+}
+
 TEST(WorkingFolderDialog, LineWithoutAWorkingFolderIsReplacedByTheDefaultLine) {
     DialogScene s(";c:\\tmp;c:\\;c:\\;c:\\\r\n");
     s.openOptions();

@@ -16,8 +16,8 @@ FileListView::FileListView(FileList& files, FailureSink failures, QWidget* paren
     redraw();
     state_ = followControlState(*this, files);
     content_ = files.contentChanged.connect([this] { redraw(); });
-    connect(this, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { choose(row(item)); });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { choose(index.row()); });
 }
 
 void FileListView::keyPressEvent(QKeyEvent* event) {

@@ -46,10 +46,12 @@ FolderListView::FolderListView(FolderList& folders, FailureSink failures, QWidge
     redraw();
     state_ = followControlState(*this, folders);
     content_ = folders.contentChanged.connect([this] { redraw(); });
-    connect(this, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { report(folders_.click(row(item))); });
-    connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { report(folders_.open(row(item))); });
+    // By index, not by item: opening a folder replaces every item while Qt still reports the
+    // double click.
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { report(folders_.click(index.row())); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { report(folders_.open(index.row())); });
 }
 
 void FolderListView::keyPressEvent(QKeyEvent* event) {
@@ -84,6 +86,8 @@ void FolderListView::redraw() {
     auto index = folders_.listIndex();
     if (index >= 0 && index < count()) {
         setCurrentRow(static_cast<int>(index));
+        // Show the path from the root down as far as the list allows, the highlight always.
+        scrollToTop();
         scrollToItem(item(static_cast<int>(index)));
     } else {
         clearSelection();

@@ -1,6 +1,9 @@
 #include "auto/AutoMode.h"
 
+#include "platform/Text.h"
 #include "platform/WinPath.h"
+
+#include <algorithm>
 
 namespace passerelle {
 
@@ -73,10 +76,18 @@ void AutoMode::PasseAuto() {
     const std::vector<std::string> listing = panel_.Fichier2.names();
     const std::string folder = panel_.Fichier2.path();
     std::map<std::string, FileInfo> stillWaiting;
+    // `List2` is a sorted set of the names handed over, in the listing's order: the two are
+    // walked side by side, and a listed name `List2` lacks is new. Names `List2` holds that the
+    // listing lacks (files removed, another camera folder) are simply stepped over.
+    const auto& handedOver = panel_.List2.items();
+    auto less = [](const std::string& a, const std::string& b) {
+        return text::lessIgnoringCase(a, b);
+    };
+    std::size_t known = 0;
     for (const auto& name : listing) {
-        // `List2` is sorted in the listing's order, so this is a binary search; names it holds
-        // that the listing lacks (files removed, another camera folder) change nothing.
-        if (panel_.List2.contains(name))
+        while (known < handedOver.size() && less(handedOver[known], name))
+            ++known;
+        if (known < handedOver.size() && handedOver[known] == name)
             continue;
         const std::string path = winpath::join(folder, name);
         auto info = fs_.fileInfo(path);
@@ -99,6 +110,10 @@ void AutoMode::PasseAuto() {
         panel_.NomFic2.setCaption(folder + "\\" + name);
         panel_.NomFic3().setCaption(name);
         panel_.ConverClLif(true);
+        // Resume the walk after the name just added, wherever it went.
+        known = static_cast<std::size_t>(
+            std::upper_bound(handedOver.begin(), handedOver.end(), name, less) -
+            handedOver.begin());
     }
     waiting_ = std::move(stillWaiting);
 }

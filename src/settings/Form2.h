@@ -23,6 +23,7 @@ namespace passerelle {
 //   file or that field cannot be read or applied, creates TmpOmega and writes the default line.
 // - `TmpDrive` Change: `TmpDir` moves to that drive; `TmpDir` Change: `TempName` shows its path.
 // - `TmpValide` ("&Validation") Click: saves the settings line and hides the dialog.
+// Its close box should only hide() it: its folder list is the working folder.
 class Form2 : public Window {
 public:
     // `currentSettings` gives the main window's folders and camera choice at the moment of a

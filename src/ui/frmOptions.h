@@ -107,7 +107,9 @@ public:
     // cleared.
     void applyCameraLabelRule();
 
-    // Raised when a run window opens, for the front end to draw it until its `closed`.
+    // Raised when a run window opens, for the front end to draw it until its `closed`. The
+    // window is destroyed as soon as control comes back to the main window after `closed`:
+    // drop every reference to it then.
     Event<MSOmega&> runWindowOpened;
 
 private:

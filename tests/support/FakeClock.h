@@ -2,8 +2,10 @@
 
 #include "platform/Clock.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace passerelle::test {
@@ -25,5 +27,13 @@ public:
     }
     void advanceMs(std::int64_t ms) { now += ms * 1'000'000; }
 };
+
+// Sets a file's modification time, in nanoseconds since the epoch as the clocks count.
+inline void setModifiedNs(const std::filesystem::path& native, std::int64_t ns) {
+    using namespace std::chrono;
+    auto when = sys_time<nanoseconds>(nanoseconds(ns));
+    std::filesystem::last_write_time(native,
+                                     std::filesystem::file_time_type::clock::from_sys(when));
+}
 
 } // namespace passerelle::test

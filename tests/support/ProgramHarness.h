@@ -11,7 +11,6 @@
 #include "support/FakeClock.h"
 #include "support/TempDrives.h"
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -102,6 +101,7 @@ struct Program {
     // The conversions to run; the recording fakes below when not set.
     std::optional<Conversions> conversions;
     std::unique_ptr<frmOptions> frm;
+    RestoreOutcome restored; // what the last start-up restored
 
     Program() { drives.makeFolder(appFolder); }
 
@@ -111,7 +111,7 @@ struct Program {
         frm = std::make_unique<frmOptions>(
             frmOptions::Environment{fs, clock, appFolder, screen, messages, application,
                                     conversions ? *conversions : fakes()});
-        frm->load();
+        restored = frm->load();
         return *frm;
     }
 
@@ -125,10 +125,7 @@ struct Program {
         touch(path, ageMs);
     }
     void touch(const std::string& path, std::int64_t ageMs) {
-        using namespace std::chrono;
-        auto when = sys_time<nanoseconds>(nanoseconds(clock.now - ageMs * 1'000'000));
-        std::filesystem::last_write_time(drives.native(path),
-                                         std::filesystem::file_time_type::clock::from_sys(when));
+        setModifiedNs(drives.native(path), clock.now - ageMs * 1'000'000);
     }
 
     // Names of the camera files converted so far, in order.

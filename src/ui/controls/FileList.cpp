@@ -27,14 +27,18 @@ Result<std::vector<std::string>> FileList::read(const std::string& folder) {
     auto all = fs_.listFiles(folder);
     if (!all)
         return all.status();
-    std::vector<std::string> names;
-    names.reserve(all->size());
+    // Sorting on upper-cased keys made once orders the names as text::lessIgnoringCase does
+    // (case ignored, then the bytes), with plain byte comparisons.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(all->size());
     for (auto& n : *all)
         if (text::matchesPattern(n, pattern_))
-            names.push_back(std::move(n));
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return text::lessIgnoringCase(a, b);
-    });
+            keyed.emplace_back(text::toUpper1252(n), std::move(n));
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::string> names;
+    names.reserve(keyed.size());
+    for (auto& [key, name] : keyed)
+        names.push_back(std::move(name));
     return names;
 }
 

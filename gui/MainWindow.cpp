@@ -75,14 +75,14 @@ MainWindow::MainWindow(frmOptions& program) : program_(program) {
     buildStartListPanel(startListPanel);
     buildResultPanel(resultPanel);
 
-    new LabelView(program.NomFic3, TextKind::Path, client);
+    new LabelView(program.NomFic3, TextKind::Path, client, Qt::ElideMiddle);
     new LabelView(program.StyleCamera, TextKind::Caption, client);
     new LabelView(program.autoMode.Heure, TextKind::Path, client);
     new ButtonView(program.autoMode.fonctionauto, client);
     new ButtonView(program.cmdCancel, client);
     new CheckBoxView(program.StarFormat, client);
     new LabelView(program.Label1, TextKind::Caption, client);
-    auto* status = new LabelView(program.statusLine, TextKind::Path, client);
+    auto* status = new LabelView(program.statusLine, TextKind::Path, client, Qt::ElideRight);
     status->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 
     timer_ = new TimerDriver(program.results.Timer1, this);
@@ -119,11 +119,11 @@ void MainWindow::buildStartListPanel(QWidget* panel) {
     new DriveListView(side.Unite, failures_, evt);
     new FolderListView(side.Repertoire, failures_, evt);
     new FileListView(side.Fichier, failures_, evt);
-    new LabelView(side.NomFic, TextKind::Path, evt);
+    new LabelView(side.NomFic, TextKind::Path, evt, Qt::ElideMiddle);
     auto* csv = new FrameView(side.Frame1, panel);
     new DriveListView(side.Drivecsv, failures_, csv);
     new FolderListView(side.Dircsv, failures_, csv);
-    new LabelView(side.Fcsv, TextKind::Path, csv);
+    new LabelView(side.Fcsv, TextKind::Path, csv, Qt::ElideMiddle);
     new ButtonView(side.evtcsv, panel);
 }
 
@@ -133,12 +133,12 @@ void MainWindow::buildResultPanel(QWidget* panel) {
     new DriveListView(side.Unite2, failures_, cl);
     new FolderListView(side.Repertoire2, failures_, cl);
     new FileListView(side.Fichier2, failures_, cl);
-    new LabelView(side.NomFic2, TextKind::Path, cl);
+    new LabelView(side.NomFic2, TextKind::Path, cl, Qt::ElideMiddle);
     auto* lif = new FrameView(side.Frame2, panel);
     new DriveListView(side.Drivelif, failures_, lif);
     new FolderListView(side.Dirlif, failures_, lif);
     new FileListView(side.Filelif, failures_, lif);
-    new LabelView(side.Flif, TextKind::Path, lif);
+    new LabelView(side.Flif, TextKind::Path, lif, Qt::ElideMiddle);
     new ButtonView(side.cllif, panel);
 }
 

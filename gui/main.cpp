@@ -10,7 +10,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("passerelle"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Passerelle"));
     QApplication::setDesktopFileName(QStringLiteral("passerelle"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/passerelle/passerelle.png")));
 

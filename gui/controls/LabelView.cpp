@@ -4,8 +4,8 @@
 
 namespace passerelle::gui {
 
-LabelView::LabelView(Label& label, TextKind kind, QWidget* parent)
-    : QLabel(parent), label_(label), kind_(kind) {
+LabelView::LabelView(Label& label, TextKind kind, QWidget* parent, Qt::TextElideMode elide)
+    : QLabel(parent), label_(label), kind_(kind), elide_(elide) {
     setObjectName(QString::fromStdString(label.name()));
     setTextFormat(Qt::PlainText);
     redraw();
@@ -15,13 +15,28 @@ LabelView::LabelView(Label& label, TextKind kind, QWidget* parent)
 
 void LabelView::redraw() {
     const auto& text = label_.caption();
-    QString shown = kind_ == TextKind::Caption ? caption(text) : path(text);
-    setText(shown);
+    full_ = kind_ == TextKind::Caption ? caption(text) : path(text);
     if (label_.toolTip().empty())
-        setToolTip(shown);
+        setToolTip(full_);
     const Rect& r = label_.geometry();
-    if (r.width <= 0 || r.height <= 0)
+    if (r.width <= 0 || r.height <= 0) {
+        setText(full_);
         adjustSize();
+        return;
+    }
+    fit();
+}
+
+void LabelView::fit() {
+    if (elide_ == Qt::ElideNone || wordWrap())
+        setText(full_);
+    else
+        setText(fontMetrics().elidedText(full_, elide_, contentsRect().width()));
+}
+
+void LabelView::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    fit();
 }
 
 } // namespace passerelle::gui

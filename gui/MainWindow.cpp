@@ -54,7 +54,11 @@ int MainWindow::menuBarHeight() {
     return bar.sizeHint().height();
 }
 
-MainWindow::MainWindow(frmOptions& program) : program_(program) {
+MainWindow::MainWindow(frmOptions& program)
+    // Laid out to the pixel: it can be made small, not larger.
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      program_(program) {
     setObjectName(QString::fromStdString(program.name()));
     setWindowTitle(caption(program.caption()));
     failures_ = [this](const Status& status) {

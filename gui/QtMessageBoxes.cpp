@@ -2,7 +2,9 @@
 
 #include "QtText.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace passerelle::gui {
 
@@ -12,6 +14,12 @@ MessageBoxes::Answer QtMessageBoxes::information(const std::string& title,
                     QMessageBox::Ok | QMessageBox::Cancel, owner_);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setDefaultButton(QMessageBox::Ok);
+    // A short text makes a narrow box whose title bar would cut the title: keep room for it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        int room = box.fontMetrics().horizontalAdvance(box.windowTitle()) * 3 / 2 + 96;
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 

@@ -12,7 +12,9 @@
 namespace passerelle::gui {
 
 WorkingFolderDialog::WorkingFolderDialog(Form2& form, const FailureSink& failures, QWidget* owner)
-    : QDialog(owner), form_(form) {
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint),
+      form_(form) {
     setObjectName(QString::fromStdString(form.name()));
     setWindowTitle(caption(form.caption()));
     setModal(false);

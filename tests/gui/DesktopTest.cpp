@@ -402,8 +402,16 @@ void DesktopTest::optionsThenValidationSavesTheSettingsLine() {
     // The first opening found no settings: the default line, written once.
     QCOMPARE(session_->settings(), std::string(";c:\\;c:\\;c:\\;c:\\;c:\\;;\r\n"));
 
-    clickItem(child<QListWidget>(dialog, "TmpDir"), "work", true);
+    // Each return to the dialog from the main window reads the saved working folder again.
+    session_->putSettings(";c:\\;c:\\;c:\\;c:\\;c:\\other;;");
+    window.activateWindow();
+    QTRY_VERIFY(window.isActiveWindow());
+    dialog.activateWindow();
+    QTRY_COMPARE(child<QLabel>(dialog, "TempName")->text(), QStringLiteral("c:\\other"));
 
+    auto* folders = child<QListWidget>(dialog, "TmpDir");
+    clickItem(folders, "c:\\", true);
+    clickItem(folders, "work", true);
     QCOMPARE(child<QLabel>(dialog, "TempName")->text(), QStringLiteral("c:\\work"));
     QTest::mouseClick(child<QPushButton>(dialog, "TmpValide"), Qt::LeftButton);
 

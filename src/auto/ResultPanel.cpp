@@ -59,11 +59,12 @@ ResultPanel::ResultPanel(FileSystem& fs, StepFailures& failures, Links links,
 
 void ResultPanel::convertChosenFile() {
     const auto& path = NomFic2.caption();
-    if (!path.empty() && path.back() == '\\') {
+    if (path.empty() || path.back() == '\\') {
         // After start-up or a new camera folder `NomFic2` names the folder, not a file.
         ResultRun run;
         run.clPath = path;
-        run.outcome.report.error(0, "aucun fichier *.cl choisi dans " + path);
+        run.outcome.report.error(0, "aucun fichier *.cl choisi" +
+                                        (path.empty() ? std::string{} : " dans " + path));
         converted.emit(run);
         return;
     }

@@ -38,7 +38,7 @@ using ResultConversion = std::function<ResultOutcome(FileSystem&, const ResultIn
 // - `Filelif` PathChange and Click: `Flif` becomes its folder, ending in "\".
 // - `cllif` ("&Conv. cl -> lif") Click: `beforeManualConversion` runs (the automatic mode
 //   stops), then the file `NomFic2` names is converted. With no camera file chosen (`NomFic2`
-//   names a folder) nothing is converted and `converted` tells why.
+//   is empty or names a folder) nothing is converted and `converted` tells why.
 // A step that fails (a folder or drive that cannot be read) goes to `failures`.
 class ResultPanel {
 public:

@@ -33,6 +33,8 @@ std::string describeStartListRun(const StartListOutcome& outcome) {
     }
     if (csv.empty()) {
         std::string why = firstProblem(report, true);
+        if (why.find("Startlist.csv") != std::string::npos)
+            return why; // already says which file and why
         return "Startlist.csv non écrit : " + (why.empty() ? std::string("raison inconnue") : why);
     }
     std::string line = "Startlist.csv écrit dans " + winpath::parentOf(csv) + " (" +

@@ -157,6 +157,12 @@ TEST(AutoMode, ManualConversionWithNoFileChosenSaysSoAndConvertsNothing) {
     EXPECT_EQ(s.frm->statusLine.caption(),
               s.p.clock.timeOfDay() +
                   "  Conversion impossible : aucun fichier *.cl choisi dans c:\\cam\\");
+
+    Program fresh; // no settings: nothing names a camera file at all
+    fresh.start().results.cllif.click();
+    EXPECT_TRUE(fresh.resultRuns.empty());
+    EXPECT_EQ(fresh.frm->statusLine.caption(),
+              fresh.clock.timeOfDay() + "  Conversion impossible : aucun fichier *.cl choisi");
 }
 
 TEST(AutoMode, NewLogicaResultFolderConvertsEveryCameraFileAgainIntoIt) {

@@ -55,7 +55,7 @@ int MainWindow::menuBarHeight() {
 }
 
 MainWindow::MainWindow(frmOptions& program)
-    // Laid out to the pixel: it can be made small, not larger.
+    // Laid out to the pixel: it can be minimised, never enlarged.
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       program_(program) {

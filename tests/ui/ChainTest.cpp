@@ -74,5 +74,31 @@ TEST(Chain, CameraFolderGoneStillWritesTheCopiesAndSaysWhy) {
         << status;
 }
 
+// From a start list chosen on the first tab to the *.lif file of a race the camera writes while
+// the automatic mode is on, through both real conversions.
+TEST(Chain, NewCameraFileBecomesItsLogicaResultFile) {
+    Program p;
+    p.conversions = realConversions();
+    p.drives.put("c:\\meet\\meet.evt", test::readFixture("ui/meet.evt"));
+    for (const char* f : {"d:\\csv", "d:\\cam", "d:\\lif", "c:\\work"})
+        p.drives.makeFolder(f);
+    p.saveSettings(";c:\\meet;d:\\csv;d:\\cam;d:\\lif;c:\\work;0;\r\n");
+    auto& frm = p.start();
+    ASSERT_TRUE(frm.startList.Fichier.click(0));
+    frm.startList.evtcsv.click();
+    frm.autoMode.fonctionauto.click();
+
+    p.put("d:\\cam\\12S2CAF.cl", test::readFixture("auto/12S2CAF.cl"));
+    p.clock.advanceMs(4000);
+    ASSERT_TRUE(frm.results.Timer1.fire());
+
+    EXPECT_EQ(p.drives.get("d:\\lif\\100M CAF.lif"),
+              "12,S,2,100m CAF  ,+0.4,,,,,,,\r\n1,123,4,DUPONT,Marie,ES LYON,12.31,\r\n");
+    EXPECT_EQ(frm.results.Listlif.items(), (std::vector<std::string>{"100M CAF.lif"}));
+    EXPECT_EQ(frm.results.Filelif.names(), (std::vector<std::string>{"100M CAF.lif"}));
+    EXPECT_EQ(frm.statusLine.caption(),
+              p.clock.timeOfDay() + "  12S2CAF.cl : d:\\lif\\100M CAF.lif écrit");
+}
+
 } // namespace
 } // namespace passerelle

@@ -1,13 +1,81 @@
 #include "CliApp.h"
 #include "Commands.h"
+#include "WatchLoop.h"
+
+#include "platform/Clock.h"
+#include "platform/DriveMap.h"
+#include "platform/NativePath.h"
+#include "platform/SystemFileSystem.h"
+#include "ui/Conversions.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 namespace passerelle::cli {
 
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void requestStop(int) {
+    stopRequested = 1;
+}
+
+// Sleeps one second in short steps, so that Ctrl+C or SIGTERM stops the watch at once.
+bool waitASecondUnlessStopped() {
+    using namespace std::chrono;
+    auto until = steady_clock::now() + seconds(1);
+    while (!stopRequested && steady_clock::now() < until)
+        std::this_thread::sleep_for(milliseconds(50));
+    return !stopRequested;
+}
+
+} // namespace
+
 void addWatch(CLI::App& app, Context& context) {
-    auto* command = app.add_subcommand("watch", "(pas encore disponible)");
-    command->callback([&context] {
-        context.err << "passerelle-cli: watch n'est pas encore disponible\n";
-        context.exitCode = kUsage;
+    auto* command = app.add_subcommand(
+        "watch", "Convertit chaque nouveau fichier *.cl de la caméra en *.lif, jusqu'à Ctrl+C");
+    auto options = std::make_shared<WatchOptions>();
+    command->add_option("--camera-dir", options->cameraFolder, "dossier des fichiers *.cl")
+        ->required()
+        ->type_name("DOSSIER");
+    command->add_option("--lif-dir", options->lifFolder, "dossier des fichiers *.lif de LOGICA")
+        ->required()
+        ->type_name("DOSSIER");
+    command->add_option("--work-dir", options->workFolder, "dossier des copies Temp")->required();
+    command->add_flag("--star", options->star, "caméra OSV STAR (Scan 'O' Vision sinon)");
+    command->callback([&context, options] {
+        WatchOptions program = *options;
+        for (auto* path : {&program.cameraFolder, &program.lifFolder, &program.workFolder}) {
+            auto native = *path;
+            *path = programPathFromNative(native);
+            if (path->empty()) {
+                context.err << "passerelle-cli: chemin inaccessible : " << native << "\n";
+                context.exitCode = kUsage;
+                return;
+            }
+        }
+        auto fs = makeSystemFileSystem();
+        SystemClock clock;
+        // The user typed native paths; show them the same way.
+        auto map = DriveMap::systemDefault();
+        auto shownPath = [&map](const std::string& path) {
+#ifdef _WIN32
+            (void)map;
+            return path;
+#else
+            auto native = map.toNative(path);
+            return native ? bytesFromNative(*native) : path;
+#endif
+        };
+        stopRequested = 0;
+        auto previousInt = std::signal(SIGINT, requestStop);
+        auto previousTerm = std::signal(SIGTERM, requestStop);
+        context.exitCode = runWatch(*fs, clock, program, realConversions().result,
+                                    waitASecondUnlessStopped, shownPath, context.out, context.err);
+        std::signal(SIGINT, previousInt);
+        std::signal(SIGTERM, previousTerm);
     });
 }
 

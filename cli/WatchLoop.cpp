@@ -1,0 +1,89 @@
+#include "WatchLoop.h"
+
+#include "CliApp.h"
+#include "auto/AutoMode.h"
+#include "platform/WinPath.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/FolderList.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/StepFailures.h"
+
+namespace passerelle::cli {
+
+namespace {
+
+std::string describe(const ResultRun& run,
+                     const std::function<std::string(const std::string&)>& shownPath) {
+    const auto& report = run.outcome.report;
+    std::string line = shownPath(run.clPath);
+    if (!run.outcome.lifPath.empty()) {
+        line += " -> " + shownPath(run.outcome.lifPath);
+    } else {
+        std::string why = "raison inconnue";
+        for (const auto& p : report.problems)
+            if (p.severity == Problem::Severity::Error) {
+                why = p.message;
+                break;
+            }
+        line += " : aucun fichier *.lif écrit : " + why;
+        return line;
+    }
+    if (!report.problems.empty()) {
+        const auto& first = report.problems.front();
+        line += " ; " + std::to_string(report.problems.size()) +
+                (report.problems.size() == 1 ? " problème : " : " problèmes, dont : ") +
+                (first.line > 0 ? "ligne " + std::to_string(first.line) + " : " : "") +
+                first.message;
+    }
+    return line;
+}
+
+} // namespace
+
+int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultConversion convert,
+             const std::function<bool()>& waitASecond,
+             const std::function<std::string(const std::string&)>& shownPath, std::ostream& out,
+             std::ostream& err) {
+    StepFailures failures;
+    Label nomFic3("NomFic3");
+    CheckBox starFormat("StarFormat", {}, "");
+    starFormat.setValue(options.star ? CheckBox::kChecked : CheckBox::kCleared);
+    FolderList tmpDir("TmpDir", fs);
+    ResultPanel panel(fs, failures, {nomFic3, starFormat, tmpDir}, std::move(convert));
+    AutoMode mode(panel, fs, clock, failures, nullptr);
+
+    struct Folder {
+        const std::string& path;
+        FolderList& list;
+    };
+    for (auto [path, list] :
+         {Folder{options.cameraFolder, panel.Repertoire2}, Folder{options.lifFolder, panel.Dirlif},
+          Folder{options.workFolder, tmpDir}}) {
+        auto before = failures.count();
+        auto moved = list.setPath(path);
+        if (!moved || failures.count() != before) {
+            err << "passerelle-cli: " << (moved ? failures.last() : moved.message()) << "\n";
+            return kUsage;
+        }
+    }
+
+    // Moving a list to the folder it already shows raises nothing: set the followers directly.
+    panel.Fichier2.setPath(panel.Repertoire2.path());
+    panel.Filelif.setPath(panel.Dirlif.path());
+    panel.Flif.setCaption(winpath::withTrailingSeparator(panel.Filelif.path()));
+
+    panel.converted.connect([&](const ResultRun& run) {
+        out << clock.timeOfDay() << "  " << describe(run, shownPath) << std::endl;
+    });
+    failures.recorded.connect([&](const std::string& message) {
+        err << clock.timeOfDay() << "  " << message << std::endl;
+    });
+
+    mode.fonctionauto.click();
+    while (waitASecond())
+        panel.Timer1.fire();
+    mode.ArretAuto("&Marche", "En Attente");
+    return kAllWritten;
+}
+
+} // namespace passerelle::cli

@@ -1,0 +1,66 @@
+#include "Desktop.h"
+
+#include "MainWindow.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace passerelle::gui {
+
+// Ends the program at once, with all its windows: they vanish now, and the event loop stops
+// at its next turn. Windows get no close event, so no close handling runs a second time.
+class Desktop::Ending final : public Application {
+public:
+    explicit Ending(std::function<void()> quit) : quit_(std::move(quit)) {}
+
+    void quit() override {
+        for (auto* window : QApplication::topLevelWidgets())
+            window->hide();
+        if (quit_)
+            quit_();
+        else
+            QCoreApplication::exit(0);
+    }
+
+private:
+    std::function<void()> quit_;
+};
+
+namespace {
+
+Screen primaryScreen() {
+    Screen screen;
+    if (auto* s = QGuiApplication::primaryScreen()) {
+        // The full screen, not the part left free by panels and task bars.
+        QRect full = s->geometry();
+        screen.widthTwips = toTwips(full.width());
+        screen.heightTwips = toTwips(full.height());
+    }
+    // The menu bar is known now; the window manager's title bar and borders only once the
+    // window is shown, when the main window centres itself again if they moved it off centre.
+    screen.frameHeightTwips = toTwips(MainWindow::menuBarHeight());
+    return screen;
+}
+
+} // namespace
+
+Desktop::Desktop(Options options) : ending_(std::make_unique<Ending>(std::move(options.quit))) {
+    program_ = std::make_unique<frmOptions>(frmOptions::Environment{
+        options.fs, options.clock, std::move(options.applicationFolder), primaryScreen(), messages_,
+        *ending_, std::move(options.conversions)});
+    window_ = std::make_unique<MainWindow>(*program_);
+    messages_.setOwner(window_.get());
+}
+
+Desktop::~Desktop() {
+    // The views first: they hold links to the program's objects.
+    window_.reset();
+}
+
+void Desktop::start() {
+    program_->load();
+}
+
+} // namespace passerelle::gui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "QtMessageBoxes.h"
+#include "ui/frmOptions.h"
+
+#include <functional>
+#include <memory>
+
+namespace passerelle::gui {
+
+class MainWindow;
+
+// The desktop program put together: the main window `frmOptions` with what it needs from the
+// system (files, clock, screen, message boxes, the way to end), and its Qt views.
+class Desktop {
+public:
+    struct Options {
+        FileSystem& fs;
+        Clock& clock;
+        std::string applicationFolder; // holds TmpOmega\TempDir.ini
+        Conversions conversions;
+        // How the program ends once the main window says so; by default the event loop stops.
+        std::function<void()> quit;
+    };
+
+    explicit Desktop(Options options);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    // The start-up: centres the window, sets up the tabs, restores the settings, shows it.
+    void start();
+
+    frmOptions& program() { return *program_; }
+    MainWindow& window() { return *window_; }
+
+private:
+    class Ending;
+
+    std::unique_ptr<Ending> ending_;
+    QtMessageBoxes messages_;
+    std::unique_ptr<frmOptions> program_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+} // namespace passerelle::gui

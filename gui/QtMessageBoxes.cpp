@@ -1,0 +1,26 @@
+#include "QtMessageBoxes.h"
+
+#include "QtText.h"
+
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QSpacerItem>
+
+namespace passerelle::gui {
+
+MessageBoxes::Answer QtMessageBoxes::information(const std::string& title,
+                                                 const std::string& text) {
+    QMessageBox box(QMessageBox::Information, caption(title), caption(text),
+                    QMessageBox::Ok | QMessageBox::Cancel, owner_);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setDefaultButton(QMessageBox::Ok);
+    // A short text makes a narrow box whose title bar would cut the title: keep room for it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        int room = box.fontMetrics().horizontalAdvance(box.windowTitle()) * 3 / 2 + 96;
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+} // namespace passerelle::gui

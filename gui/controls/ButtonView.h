@@ -1,0 +1,21 @@
+#pragma once
+
+#include "controls/ControlState.h"
+#include "ui/controls/Button.h"
+
+#include <QPushButton>
+
+namespace passerelle::gui {
+
+// Draws a Button and hands the user's press (mouse, Space, or its Alt shortcut) to it.
+class ButtonView : public QPushButton {
+public:
+    ButtonView(Button& button, QWidget* parent);
+
+private:
+    Button& button_;
+    ScopedConnection state_;
+    ScopedConnection caption_;
+};
+
+} // namespace passerelle::gui

@@ -1,0 +1,38 @@
+#include "auto/ResultRun.h"
+
+namespace passerelle {
+
+namespace {
+std::string problemsSuffix(const Report& report) {
+    auto n = report.problems.size();
+    if (n == 0)
+        return {};
+    const auto& first = report.problems.front();
+    std::string where = first.line > 0 ? "ligne " + std::to_string(first.line) + " : " : "";
+    if (n == 1)
+        return " ; 1 problème : " + where + first.message;
+    return " ; " + std::to_string(n) + " problèmes, dont : " + where + first.message;
+}
+} // namespace
+
+std::string describeResultRun(const ResultRun& run) {
+    const auto& report = run.outcome.report;
+    if (run.clName.empty()) {
+        std::string why =
+            report.problems.empty() ? "aucun fichier *.cl choisi" : report.problems.front().message;
+        return "Conversion impossible : " + why;
+    }
+    if (!run.outcome.lifPath.empty())
+        return run.clName + " : " + run.outcome.lifPath + " écrit" + problemsSuffix(report);
+    std::string why = "raison inconnue";
+    for (const auto& p : report.problems)
+        if (p.severity == Problem::Severity::Error) {
+            why = p.message;
+            break;
+        }
+    if (why == "raison inconnue" && !report.problems.empty())
+        why = report.problems.front().message;
+    return run.clName + " : aucun fichier *.lif écrit : " + why;
+}
+
+} // namespace passerelle

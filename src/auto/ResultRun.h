@@ -1,0 +1,25 @@
+#pragma once
+
+#include "results/ResultConversion.h"
+
+#include <string>
+
+namespace passerelle {
+
+// One result conversion as the windows ran it.
+struct ResultRun {
+    std::string clPath;     // `NomFic2` when it ran
+    std::string clName;     // `NomFic3` when it ran; empty when no camera file was chosen
+    bool automatic = false; // run by the automatic mode rather than the button
+    ResultOutcome outcome;
+};
+
+// One line for a person at the meeting: which camera file, which *.lif file was written or
+// why none was, and the first problem met. No time of day.
+//   "12F1.cl : c:\lif\12F1.lif écrit"
+//   "12F1.cl : c:\lif\12F1.lif écrit ; 1 problème : ..."
+//   "12F1.cl : aucun fichier *.lif écrit : impossible d'ouvrir le fichier ..."
+//   "Conversion impossible : aucun fichier *.cl choisi dans c:\cam\"
+std::string describeResultRun(const ResultRun& run);
+
+} // namespace passerelle

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "settings/SettingsFile.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/DriveList.h"
+#include "ui/controls/FolderList.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/StepFailures.h"
+#include "ui/controls/Window.h"
+
+#include <functional>
+#include <string>
+
+namespace passerelle {
+
+// The working-folder dialog, caption "Sauvegarde Fichier StarlistTemp". Its folder list
+// `TmpDir` is the only holder of the working folder: the conversions read it when they run.
+// Created hidden with the main window; shown, not modal, from the menu "&Options".
+//
+// Events it answers:
+// - activation (every time the window system makes it the active window: the front end calls
+//   activate()): reads field 5 of the settings file back into `TmpDir` and `TmpDrive`; when the
+//   file or that field cannot be read or applied, creates TmpOmega and writes the default line.
+// - `TmpDrive` Change: `TmpDir` moves to that drive; `TmpDir` Change: `TempName` shows its path.
+// - `TmpValide` ("&Validation") Click: saves the settings line and hides the dialog.
+// Its close box should only hide() it: its folder list is the working folder.
+class Form2 : public Window {
+public:
+    // `currentSettings` gives the main window's folders and camera choice at the moment of a
+    // save; field 5 is then replaced by this dialog's `TmpDir`.
+    Form2(FileSystem& fs, std::string applicationFolder, StepFailures& failures,
+          std::function<SettingsValues()> currentSettings);
+
+    DriveList TmpDrive;
+    FolderList TmpDir;
+    Label TempName;
+    Button TmpValide;
+
+    const std::string& workingFolder() const { return TmpDir.path(); }
+
+    // "&Validation": what a click on `TmpValide` does. When the settings cannot be written the
+    // dialog stays open and the reason goes to the step failures.
+    Status validate();
+
+private:
+    void onActivate();
+    Status applyFieldFive(const std::string& line);
+
+    FileSystem& fs_;
+    std::string applicationFolder_;
+    StepFailures& failures_;
+    std::function<SettingsValues()> currentSettings_;
+};
+
+} // namespace passerelle

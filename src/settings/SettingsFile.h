@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+#include "platform/Status.h"
+
+#include <string>
+#include <string_view>
+
+namespace passerelle {
+
+// What the settings line remembers between runs.
+struct SettingsValues {
+    std::string evtFolder;  // F1: the folder of the start-list file list `Fichier`
+    std::string csvFolder;  // F2: `Dircsv`, where Startlist.csv goes
+    std::string clFolder;   // F3: `Repertoire2`, the camera's result folder
+    std::string lifFolder;  // F4: the folder of the file list `Filelif`
+    std::string workFolder; // F5: `TmpDir` of `Form2`, the working folder
+    int starFormat = 0;     // F6: the state of `StarFormat`; written "0" when cleared, else "1"
+};
+
+// Written by the working-folder dialog when it cannot read the settings.
+inline constexpr std::string_view kDefaultSettingsLine = ";c:\\;c:\\;c:\\;c:\\;c:\\;;";
+
+// ";" F1 ";" F2 ";" F3 ";" F4 ";" F5 ";" F6 ";", without the line end.
+std::string settingsLine(const SettingsValues& values);
+
+// The folder "TmpOmega" under the application folder, and "TempDir.ini" in it.
+std::string settingsFolder(const std::string& applicationFolder);
+std::string settingsFilePath(const std::string& applicationFolder);
+
+// `EcritTempDir`: replaces the settings file with the one line built from `values`, ended by
+// CR LF. The file is replaced whole or not at all (written beside it, flushed, then renamed),
+// so a failed save never leaves a half line. Fails when the folder TmpOmega is missing or
+// the file cannot be written; it creates nothing.
+Status EcritTempDir(FileSystem& fs, const std::string& applicationFolder,
+                    const SettingsValues& values);
+
+// Replaces the settings file with the default line, the same way.
+Status writeDefaultSettings(FileSystem& fs, const std::string& applicationFolder);
+
+// Creates the folder TmpOmega, and first the application folder and its missing parents (on a
+// fresh Linux account the per-user data folder may not exist yet). Succeeds when it already
+// exists.
+Status createSettingsFolder(FileSystem& fs, const std::string& applicationFolder);
+
+} // namespace passerelle

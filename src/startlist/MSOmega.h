@@ -1,0 +1,61 @@
+#pragma once
+
+#include "startlist/StartListRun.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/FolderList.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/PlainList.h"
+#include "ui/controls/Window.h"
+
+#include <functional>
+#include <optional>
+
+namespace passerelle {
+
+// The start-list conversion as the run window calls it; the program passes convertStartList,
+// tests may pass their own.
+using StartListConversion = std::function<StartListOutcome(FileSystem&, const StartListInputs&)>;
+
+// The run window "MSOmega": one start-list conversion. It is created for one run, shown, and
+// runs `ConverEvtCsv` when it is activated; at the end it raises `finished` and closes itself.
+// Its three lists, each under its label, show what the run read and wrote:
+//   `List1` under "Liste Fichier evt Logica": every line of the start list;
+//   `List3` under "Liste Fichier Startlist.csv": every line of Startlist.csv after the two
+//   empty ones; `TempLif` under "Liste Fichier Tmp": every StarlistTemp line.
+class MSOmega : public Window {
+public:
+    // Where the run takes its inputs from, read when it starts.
+    struct Sources {
+        const Label& NomFic;        // the start list's full path
+        const CheckBox& StarFormat; // camera model: 1 is OSV STAR
+        const FolderList& Dircsv;   // receives Startlist.csv
+        const FolderList& TmpDir;   // the working folder
+    };
+
+    MSOmega(FileSystem& fs, Sources sources, StartListConversion convert);
+
+    Label Label1;
+    Label Label2;
+    Label Label3;
+    PlainList List1;
+    PlainList List3;
+    PlainList TempLif;
+
+    // Runs the conversion, fills the lists, raises `finished`, closes the window. A start list
+    // that cannot be read (none chosen: `NomFic` names a folder) ends the run the same way,
+    // with the reason in the outcome's report.
+    void ConverEvtCsv();
+
+    // The last run's outcome, once it ran.
+    const std::optional<StartListOutcome>& outcome() const { return outcome_; }
+
+    Event<const StartListOutcome&> finished;
+
+private:
+    FileSystem& fs_;
+    Sources sources_;
+    StartListConversion convert_;
+    std::optional<StartListOutcome> outcome_;
+};
+
+} // namespace passerelle

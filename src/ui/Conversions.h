@@ -1,0 +1,17 @@
+#pragma once
+
+#include "auto/ResultPanel.h"
+#include "startlist/MSOmega.h"
+
+namespace passerelle {
+
+// The two conversions the windows run.
+struct Conversions {
+    StartListConversion startList;
+    ResultConversion result;
+};
+
+// convertStartList and convertResult.
+Conversions realConversions();
+
+} // namespace passerelle

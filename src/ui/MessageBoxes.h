@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace passerelle {
+
+// The modal messages the program shows, answered by the front end (a real message box on the
+// desktop, a scripted answer in tests). Ticks of the automatic mode go on while one is open.
+class MessageBoxes {
+public:
+    enum class Answer { Ok, Cancel };
+
+    virtual ~MessageBoxes() = default;
+    // A message with the information icon and the buttons OK and Cancel.
+    virtual Answer information(const std::string& title, const std::string& text) = 0;
+};
+
+} // namespace passerelle

@@ -1,0 +1,309 @@
+#include "support/ProgramHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace passerelle {
+namespace {
+
+using test::Program;
+using Names = std::vector<std::string>;
+
+// The camera writes into c:\cam, LOGICA reads from c:\lif; the automatic mode is off.
+struct CameraScene {
+    Program p;
+    frmOptions* frm = nullptr;
+    ResultPanel* panel = nullptr;
+    AutoMode* mode = nullptr;
+
+    explicit CameraScene(Names cameraFiles = {}, const std::string& cameraFolder = "c:\\cam") {
+        p.drives.makeFolder(cameraFolder);
+        p.drives.makeFolder("c:\\lif");
+        p.drives.makeFolder("d:\\lif");
+        for (const auto& name : cameraFiles)
+            p.put(winpath::join(cameraFolder, name), "results of " + name);
+        p.saveSettings(";c:\\;c:\\;" + cameraFolder + ";c:\\lif;c:\\;0;\r\n");
+        frm = &p.start();
+        panel = &frm->results;
+        mode = &frm->autoMode;
+    }
+    void addCameraFile(const std::string& name, std::int64_t ageMs = 10'000) {
+        p.put(winpath::join(panel->Fichier2.path(), name), "results of " + name, ageMs);
+    }
+    void tick() {
+        p.clock.advanceMs(panel->Timer1.interval());
+        ASSERT_TRUE(panel->Timer1.fire());
+    }
+    void press() { mode->fonctionauto.click(); }
+};
+
+TEST(AutoMode, FirstSwitchOnConvertsEveryCameraFileAtOnceInListingOrder) {
+    CameraScene s({"3F1.cl", "12F1.cl", "1S1.cl", "b.lif"});
+    s.press();
+    EXPECT_EQ(s.p.converted(), (Names{"12F1.cl", "1S1.cl", "3F1.cl"}));
+    EXPECT_EQ(s.panel->List2.items(), s.panel->Fichier2.names());
+    EXPECT_EQ(s.p.resultRuns.back().clPath, "c:\\cam\\3F1.cl");
+    EXPECT_EQ(s.p.resultRuns.back().lifFolder, "c:\\lif\\");
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\12F1.lif"), "results of 12F1.cl");
+    EXPECT_EQ(s.panel->Listlif.items(), (Names{"12F1.lif", "1S1.lif", "3F1.lif"}));
+    EXPECT_EQ(s.panel->Filelif.names(), (Names{"12F1.lif", "1S1.lif", "3F1.lif"}));
+    EXPECT_TRUE(s.mode->EtatAuto());
+    EXPECT_TRUE(s.panel->Timer1.enabled());
+    EXPECT_EQ(s.panel->Timer1.interval(), 4000);
+    EXPECT_EQ(s.mode->fonctionauto.caption(), "&Arrêt");
+    EXPECT_EQ(s.mode->Heure.caption(), s.p.clock.timeOfDay());
+    EXPECT_EQ(s.frm->statusLine.caption(),
+              s.p.clock.timeOfDay() + "  3F1.cl : c:\\lif\\3F1.lif écrit");
+
+    s.tick();
+    EXPECT_EQ(s.p.resultRuns.size(), 3u);
+    EXPECT_EQ(s.panel->Timer1.interval(), 1000);
+}
+
+TEST(AutoMode, NewFilesAreConvertedOnceAtTheNextTickWhereverTheySort) {
+    CameraScene s({"5F1.cl", "7F1.cl"});
+    s.press();
+    s.p.resultRuns.clear();
+
+    s.addCameraFile("1F1.cl"); // sorts before every known name
+    s.tick();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
+
+    s.addCameraFile("9F1.cl");
+    s.addCameraFile("6F1.cl");
+    s.tick();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "6F1.cl", "9F1.cl"}));
+
+    s.tick();
+    s.tick();
+    EXPECT_EQ(s.p.resultRuns.size(), 3u);
+    EXPECT_EQ(s.panel->List2.items(), (Names{"1F1.cl", "5F1.cl", "6F1.cl", "7F1.cl", "9F1.cl"}));
+}
+
+TEST(AutoMode, FilesGoneFromTheListingNeitherHideNewFilesNorBringOldOnesBack) {
+    CameraScene s({"1F1.cl", "2F1.cl", "3F1.cl"});
+    s.press();
+    s.p.resultRuns.clear();
+
+    // As many names listed as handed over, but not the same names.
+    std::filesystem::remove(s.p.drives.native("c:\\cam\\1F1.cl"));
+    s.addCameraFile("4F1.cl");
+    s.tick();
+    EXPECT_EQ(s.p.converted(), (Names{"4F1.cl"}));
+
+    std::filesystem::remove(s.p.drives.native("c:\\cam\\3F1.cl"));
+    s.addCameraFile("0F1.cl");
+    s.addCameraFile("5F1.cl");
+    s.tick();
+    s.tick();
+    EXPECT_EQ(s.p.converted(), (Names{"4F1.cl", "0F1.cl", "5F1.cl"}));
+}
+
+TEST(AutoMode, AnotherCameraFolderKeepsWhatWasHandedOver) {
+    CameraScene s({"1F1.cl", "2F1.cl"});
+    s.p.put("c:\\cam2\\1F1.cl", "");
+    s.p.put("c:\\cam2\\8F1.cl", "");
+    s.press();
+    s.p.resultRuns.clear();
+
+    ASSERT_TRUE(s.panel->Repertoire2.setPath("c:\\cam2"));
+    EXPECT_EQ(s.panel->NomFic2.caption(), "c:\\cam2\\");
+    EXPECT_EQ(s.frm->NomFic3.caption(), "2F1.cl");
+    s.tick();
+    EXPECT_EQ(s.p.converted(), (Names{"8F1.cl"}));
+    EXPECT_EQ(s.p.resultRuns.back().clPath, "c:\\cam2\\8F1.cl");
+}
+
+TEST(AutoMode, SwitchingOffAndOnConvertsOnlyWhatAppearedMeanwhile) {
+    CameraScene s({"1F1.cl"});
+    s.press();
+    s.tick();
+    s.press();
+    EXPECT_FALSE(s.mode->EtatAuto());
+    EXPECT_FALSE(s.panel->Timer1.enabled());
+    EXPECT_EQ(s.mode->fonctionauto.caption(), "&Marche");
+    EXPECT_EQ(s.mode->Heure.caption(), "En Attente");
+
+    s.addCameraFile("2F1.cl");
+    EXPECT_FALSE(s.panel->Timer1.fire());
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
+    s.press();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
+    // The first tick of this switch-on is not 4000 ms away any more.
+    EXPECT_EQ(s.panel->Timer1.interval(), 1000);
+}
+
+TEST(AutoMode, ManualConversionStopsTheModeAndConvertsTheChosenFileOnce) {
+    CameraScene s({"1F1.cl", "2F1.cl"});
+    s.press();
+    ASSERT_TRUE(s.panel->Fichier2.click(1));
+    EXPECT_EQ(s.panel->NomFic2.caption(), "c:\\cam\\2F1.cl");
+    s.panel->cllif.click();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl", "2F1.cl"}));
+    EXPECT_FALSE(s.mode->EtatAuto());
+    EXPECT_FALSE(s.panel->Timer1.enabled());
+    EXPECT_EQ(s.mode->fonctionauto.caption(), " &Marche ");
+    EXPECT_EQ(s.mode->Heure.caption(), " En Attente ");
+
+    s.press();
+    EXPECT_TRUE(s.mode->EtatAuto());
+    EXPECT_EQ(s.p.resultRuns.size(), 3u);
+}
+
+TEST(AutoMode, ManualConversionWithNoFileChosenSaysSoAndConvertsNothing) {
+    CameraScene s({"1F1.cl"});
+    ASSERT_EQ(s.panel->NomFic2.caption(), "c:\\cam\\");
+    s.panel->cllif.click();
+    EXPECT_TRUE(s.p.resultRuns.empty());
+    EXPECT_EQ(s.frm->statusLine.caption(),
+              s.p.clock.timeOfDay() +
+                  "  Conversion impossible : aucun fichier *.cl choisi dans c:\\cam\\");
+
+    Program fresh; // no settings: nothing names a camera file at all
+    fresh.start().results.cllif.click();
+    EXPECT_TRUE(fresh.resultRuns.empty());
+    EXPECT_EQ(fresh.frm->statusLine.caption(),
+              fresh.clock.timeOfDay() + "  Conversion impossible : aucun fichier *.cl choisi");
+}
+
+TEST(AutoMode, NewLogicaResultFolderConvertsEveryCameraFileAgainIntoIt) {
+    CameraScene s({"1F1.cl", "2F1.cl"});
+    s.press();
+    s.p.resultRuns.clear();
+    s.panel->Drivelif.setDrive("d:");
+    EXPECT_EQ(s.panel->Flif.caption(), "d:\\");
+    EXPECT_EQ(s.panel->List2.listCount(), 0);
+    EXPECT_EQ(s.panel->Listlif.listCount(), 0);
+    ASSERT_TRUE(s.panel->Dirlif.setPath("d:\\lif"));
+    s.tick();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
+    EXPECT_TRUE(s.p.drives.exists("d:\\lif\\2F1.lif"));
+    EXPECT_EQ(s.panel->Listlif.items(), (Names{"1F1.lif", "2F1.lif"}));
+}
+
+TEST(AutoMode, CameraFolderAtADriveRoot) {
+    CameraScene s({"1F1.cl"}, "d:\\");
+    ASSERT_TRUE(s.panel->Fichier2.click(0));
+    EXPECT_EQ(s.panel->NomFic2.caption(), "d:\\1F1.cl");
+    s.press();
+    EXPECT_EQ(s.panel->NomFic2.caption(), "d:\\\\1F1.cl");
+    ASSERT_EQ(s.p.resultRuns.size(), 1u);
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl");
+}
+
+TEST(AutoMode, EmptyCameraFolderConvertsNothingAndLeavesTheChosenNames) {
+    CameraScene s;
+    s.frm->NomFic3.setCaption("old.cl");
+    s.press();
+    EXPECT_TRUE(s.p.resultRuns.empty());
+    EXPECT_EQ(s.panel->NomFic2.caption(), "c:\\cam\\");
+    EXPECT_EQ(s.frm->NomFic3.caption(), "old.cl");
+    EXPECT_EQ(s.panel->List2.listCount(), 0);
+}
+
+TEST(AutoMode, FileStillBeingWrittenWaitsUntilItLooksComplete) {
+    CameraScene s;
+    s.addCameraFile("1F1.cl", 0);
+    s.press();
+    EXPECT_TRUE(s.p.resultRuns.empty());
+    EXPECT_EQ(s.mode->waitingFiles(), (Names{"c:\\cam\\1F1.cl"}));
+    EXPECT_EQ(s.panel->List2.listCount(), 0);
+    EXPECT_EQ(s.panel->Timer1.interval(), 1000);
+
+    // Grows between two passes: waits again.
+    s.p.put("c:\\cam\\1F1.cl", "results of 1F1.cl, and more", -1000);
+    s.tick();
+    EXPECT_TRUE(s.p.resultRuns.empty());
+
+    // Unchanged since the pass before: complete, although written less than 2 s ago.
+    s.tick();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl, and more");
+    EXPECT_TRUE(s.mode->waitingFiles().empty());
+}
+
+TEST(AutoMode, FileWrittenTwoSecondsAgoOrMoreIsConvertedAtFirstSight) {
+    struct Case {
+        std::int64_t ageMs;
+        bool convertedAtOnce;
+    };
+    for (auto c : {Case{2000, true}, Case{60'000, true}, Case{1999, false}, Case{-5000, false}}) {
+        SCOPED_TRACE(c.ageMs);
+        CameraScene s;
+        s.press();
+        s.addCameraFile("1F1.cl", c.ageMs);
+        ASSERT_TRUE(s.panel->Timer1.fire());
+        EXPECT_EQ(s.p.resultRuns.size(), c.convertedAtOnce ? 1u : 0u);
+        s.tick();
+        EXPECT_EQ(s.p.resultRuns.size(), 1u);
+    }
+}
+
+TEST(AutoMode, FileLockedByTheCameraWaitsUntilReleased) {
+    CameraScene s;
+    s.press();
+    s.addCameraFile("1F1.cl");
+    s.p.fs.locked.insert("c:\\cam\\1F1.cl");
+    s.tick();
+    s.tick();
+    EXPECT_TRUE(s.p.resultRuns.empty());
+    s.p.fs.locked.clear();
+    s.tick();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
+}
+
+TEST(AutoMode, TickWithNothingNewOpensNoFileAndLooksAtNoKnownFile) {
+    CameraScene s({"1F1.cl", "2F1.cl", "3F1.cl"});
+    s.press();
+    s.p.fs.opens = s.p.fs.infos = s.p.fs.listings = 0;
+    s.tick();
+    EXPECT_EQ(s.p.fs.opens, 0);
+    EXPECT_EQ(s.p.fs.infos, 0);
+    EXPECT_EQ(s.p.fs.listings, 3); // camera, start lists, LOGICA results
+}
+
+TEST(AutoMode, FailedConversionIsNotTriedAgain) {
+    CameraScene s({"1F1.cl"});
+    std::filesystem::remove_all(s.p.drives.native("c:\\lif"));
+    s.press();
+    s.tick();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
+    EXPECT_EQ(s.panel->List2.items(), (Names{"1F1.cl"}));
+    auto status = s.frm->statusLine.caption();
+    EXPECT_NE(status.find("1F1.cl : aucun fichier *.lif écrit : impossible de créer le fichier "
+                          "c:\\lif\\~1F1.lif."),
+              std::string::npos)
+        << status;
+}
+
+TEST(AutoMode, CameraFolderGoneIsReportedOnceAndTheModeGoesOn) {
+    CameraScene s({"1F1.cl"});
+    s.press();
+    std::filesystem::remove_all(s.p.drives.native("c:\\cam"));
+    s.tick();
+    auto expected = s.p.clock.timeOfDay() + "  impossible de lire le dossier c:\\cam : introuvable";
+    EXPECT_EQ(s.frm->statusLine.caption(), expected);
+    s.tick();
+    EXPECT_EQ(s.frm->statusLine.caption(), expected);
+    EXPECT_TRUE(s.mode->EtatAuto());
+
+    s.p.put("c:\\cam\\2F1.cl", "");
+    s.tick();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
+}
+
+TEST(AutoMode, ChoosingAStartListStopsTheMode) {
+    CameraScene s;
+    s.p.put("c:\\meet\\a.evt", "");
+    ASSERT_TRUE(s.frm->startList.Repertoire.setPath("c:\\meet"));
+    s.press();
+    ASSERT_TRUE(s.frm->startList.Fichier.click(0));
+    EXPECT_FALSE(s.mode->EtatAuto());
+    EXPECT_FALSE(s.panel->Timer1.enabled());
+    EXPECT_EQ(s.mode->fonctionauto.caption(), "&Marche");
+    EXPECT_EQ(s.mode->Heure.caption(), "En Attente");
+    s.press();
+    EXPECT_TRUE(s.mode->EtatAuto());
+}
+
+} // namespace
+} // namespace passerelle

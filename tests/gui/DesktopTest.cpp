@@ -1,0 +1,437 @@
+// The desktop program driven the way a user drives it: clicks, keys and menus on the Qt views,
+// over two temporary drives. What the program does is tested without Qt; these tests check
+// that the views show it and hand the user's actions to it.
+
+#include "Desktop.h"
+#include "MainWindow.h"
+#include "WorkingFolderDialog.h"
+#include "controls/TimerDriver.h"
+
+#include "platform/Text.h"
+#include "platform/WinPath.h"
+
+#include "support/FakeClock.h"
+#include "support/ProgramHarness.h"
+#include "support/TempDrives.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+using namespace passerelle;
+
+namespace {
+
+QString q(const std::string& utf8) {
+    return QString::fromUtf8(utf8.c_str());
+}
+
+template <class T = QWidget> T* child(QObject& root, const char* name) {
+    auto* found = root.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no widget named %s", name);
+    return found;
+}
+
+QStringList itemsOf(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+void clickItem(QListWidget* list, const QString& text, bool twice = false) {
+    auto found = list->findItems(text, Qt::MatchExactly);
+    if (found.size() != 1)
+        qFatal("no single entry %s", qPrintable(text));
+    list->doItemsLayout(); // a list just shown lays its entries out later
+    list->scrollToItem(found.front());
+    QPoint at = list->visualItemRect(found.front()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (twice) // QTest's double click is the second press alone
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// One run of the program: drives "c:" and "d:", a clock that moves only when told, the
+// program's folder "c:\prog", and conversions that write a traceable file and record what
+// they were asked.
+struct Session {
+    test::TempDrives drives;
+    test::HarnessFileSystem fs{drives.fs()};
+    test::FakeClock clock;
+    int quits = 0;
+    std::vector<StartListInputs> startLists;
+    std::vector<ResultInputs> results;
+    // What a start-list run could see of its run window while it ran.
+    QStringList runWindowLabels;
+    std::unique_ptr<gui::Desktop> desktop;
+
+    Session() { drives.makeFolder("c:\\prog"); }
+
+    gui::MainWindow& start() {
+        desktop = std::make_unique<gui::Desktop>(
+            gui::Desktop::Options{fs, clock, "c:\\prog", conversions(), [this] {
+                                      ++quits;
+                                  }});
+        desktop->start();
+        return desktop->window();
+    }
+
+    void putSettings(const std::string& line) {
+        drives.put("c:\\prog\\TmpOmega\\TempDir.ini", line + "\r\n");
+    }
+    std::string settings() const { return drives.get("c:\\prog\\TmpOmega\\TempDir.ini"); }
+
+    // A file the automatic mode takes as complete: last written ten seconds ago.
+    void putSettled(const std::string& path, const std::string& bytes) {
+        drives.put(path, bytes);
+        using namespace std::chrono;
+        auto when = sys_time<nanoseconds>(nanoseconds(clock.now - 10 * test::FakeClock::kSecond));
+        std::filesystem::last_write_time(drives.native(path),
+                                         std::filesystem::file_time_type::clock::from_sys(when));
+    }
+
+    // A meeting's folders, restored at start-up: start lists in c:\evt, the camera's start list
+    // in c:\cam, its results in d:\cl, LOGICA's in d:\lif, the working folder c:\work.
+    void meeting() {
+        for (const char* folder : {"c:\\evt", "c:\\cam", "d:\\cl", "d:\\lif", "c:\\work"})
+            drives.makeFolder(folder);
+        drives.put("c:\\evt\\b.evt", "b\r\n");
+        drives.put("c:\\evt\\a.evt", "1,1,1,Haies\r\n12,3,MARTIN,Léa,ASPTT\r\n");
+        drives.put("c:\\evt\\notes.txt", "not a start list");
+        putSettings(";c:\\evt;c:\\cam;d:\\cl;d:\\lif;c:\\work;1;");
+    }
+
+    Conversions conversions() {
+        Conversions c;
+        c.startList = [this](FileSystem& files, const StartListInputs& in) {
+            startLists.push_back(in);
+            for (auto* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "MSOmega" && w->isVisible())
+                    for (auto* label : w->findChildren<QLabel*>())
+                        runWindowLabels << label->text();
+            StartListOutcome out;
+            auto bytes = files.readFile(in.evtPath);
+            if (!bytes) {
+                out.report.error(0, bytes.message());
+                return out;
+            }
+            out.begun = true;
+            for (auto line : text::splitLines(*bytes)) {
+                out.list1.emplace_back(line);
+                out.list3.emplace_back(line);
+            }
+            auto path = winpath::join(in.cameraFolder, "Startlist.csv");
+            if (auto s = writeFileAtomically(files, path, "\r\n\r\n" + *bytes, Durability::Flushed))
+                out.report.written.push_back(path);
+            return out;
+        };
+        c.result = [this](FileSystem& files, const ResultInputs& in) {
+            results.push_back(in);
+            ResultOutcome out;
+            auto bytes = files.readFile(in.clPath);
+            if (!bytes) {
+                out.report.error(0, bytes.message());
+                return out;
+            }
+            auto name = winpath::baseName(in.clName) + ".lif";
+            out.listlifEntry = name;
+            auto path = in.lifFolder + name;
+            if (auto s = writeFileAtomically(files, path, "lif:" + *bytes, Durability::Flushed)) {
+                out.lifPath = path;
+                out.report.written.push_back(path);
+            }
+            return out;
+        };
+        return c;
+    }
+};
+
+} // namespace
+
+class DesktopTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { session_ = std::make_unique<Session>(); }
+    void cleanup() { session_.reset(); }
+
+    void startUpDrawsTheWindowAndTheRestoredFolders();
+    void ctrlTabSwitchesTabsAndNoOtherTabKeyDoes();
+    void versionMessageKeepsTheAutomaticModeTicking();
+    void convertStartListButtonRunsTheChosenFile();
+    void automaticModeConvertsACameraFileThatAppears();
+    void optionsThenValidationSavesTheSettingsLine();
+    void closeBoxSavesTheSettingsAndEnds();
+
+private:
+    std::unique_ptr<Session> session_;
+};
+
+void DesktopTest::startUpDrawsTheWindowAndTheRestoredFolders() {
+    session_->meeting();
+    auto& window = session_->start();
+
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Programme de Conversion LOGICA -> OMEGA"));
+    QCOMPARE(window.centralWidget()->size(), QSize(528, 641)); // 7920 x 9615 twips
+    // Centred on the whole screen, by its outer size; a screen smaller than the window leaves
+    // it where the centring puts it.
+    QRect screen = window.screen()->geometry();
+    QVERIFY(qAbs(window.frameGeometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(window.frameGeometry().center().y() - screen.center().y()) <= 1);
+
+    QStringList menus;
+    for (auto* action : window.menuBar()->actions())
+        menus << action->text();
+    QCOMPARE(menus, (QStringList{"&Fichier", "&Options", "&Version"}));
+
+    auto* tabs = child<QTabBar>(window, "tbsOptionsBar");
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Fichier LOGICA -> OMEGA"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Fichier OMEGA -> LOGICA"));
+    QCOMPARE(tabs->tabToolTip(0), q("Définir les options du Fichier *.evt et Startlist.csv"));
+    QCOMPARE(tabs->tabToolTip(1), q("Définir les options du Fichier *.cl et *.lif"));
+    auto* shown = child(window, "picOptions(0)");
+    auto* hidden = child(window, "picOptions(1)");
+    QCOMPARE(shown->pos(), QPoint(14, 32)); // left 210, top 480
+    QVERIFY(shown->isEnabled());
+    QCOMPARE(hidden->pos(), QPoint(-1333, 32)); // left -20000
+    QVERIFY(!hidden->isEnabled());
+
+    // Positions in twips within their containers, 15 twips to a pixel.
+    QCOMPARE(child(window, "tbsOptions")->geometry(), QRect(16, 8, 441, 475));
+    QCOMPARE(child(window, "fraSample1")->geometry(), QRect(32, 0, 400, 231));
+    QCOMPARE(child(window, "Fichier")->geometry(), QRect(168, 24, 209, 162));
+    QCOMPARE(child(window, "evtcsv")->geometry(), QRect(168, 432, 129, 25));
+    QCOMPARE(child(window, "StarFormat")->geometry(), QRect(112, 536, 209, 41));
+    QCOMPARE(child<QGroupBox>(window, "Frame1")->title(), q("Répertoire Fichier Starlist.csv"));
+    QCOMPARE(child(window, "Repertoire")->toolTip(), q("Cliquer une fois pour raffraichir"));
+    QCOMPARE(child(window, "Fichier2")->toolTip(), q("Liste des fichiers Résultats Omega *.cl"));
+
+    // The restored folders, as the lists show them.
+    QCOMPARE(itemsOf(child<QListWidget>(window, "Fichier")), (QStringList{"a.evt", "b.evt"}));
+    QCOMPARE(child<QLabel>(window, "NomFic")->text(), QStringLiteral("c:\\evt\\"));
+    QCOMPARE(child<QLabel>(window, "Fcsv")->text(), QStringLiteral("c:\\cam"));
+    QCOMPARE(child<QComboBox>(window, "Unite2")->currentText(), QStringLiteral("d:"));
+    auto* cameraFolders = child<QListWidget>(window, "Repertoire2");
+    QCOMPARE(itemsOf(cameraFolders), (QStringList{"d:\\", "cl"}));
+    QCOMPARE(cameraFolders->currentRow(), 1);
+    QCOMPARE(child<QLabel>(window, "Flif")->text(), QStringLiteral("d:\\lif\\"));
+
+    // Camera field "1": the box ticked and said in words; the automatic mode off.
+    QCOMPARE(child<QCheckBox>(window, "StarFormat")->checkState(), Qt::Checked);
+    QCOMPARE(child<QCheckBox>(window, "StarFormat")->text(), q("StartList pour Caméra Star"));
+    QCOMPARE(child<QLabel>(window, "StyleCamera")->text(), q(" StartList pour Caméra OSV STAR"));
+    auto* autoButton = child<QPushButton>(window, "fonctionauto");
+    QCOMPARE(autoButton->text(), QStringLiteral("&Marche"));
+    QCOMPARE(autoButton->toolTip(), q("Enclenche la Fonction Auto pour les *.cl et *.lif"));
+    QVERIFY(!window.timerDriver().qtimer().isActive());
+    QCOMPARE(child<QPushButton>(window, "cmdCancel")->toolTip(),
+             QStringLiteral("Fermeture du Programme"));
+
+    // A click on the box: the label follows at once.
+    QTest::mouseClick(child<QCheckBox>(window, "StarFormat"), Qt::LeftButton);
+    QCOMPARE(child<QCheckBox>(window, "StarFormat")->checkState(), Qt::Unchecked);
+    QCOMPARE(child<QLabel>(window, "StyleCamera")->text(),
+             q("StartList pour Caméra Scan 'O' Vision"));
+}
+
+void DesktopTest::ctrlTabSwitchesTabsAndNoOtherTabKeyDoes() {
+    session_->meeting();
+    auto& window = session_->start();
+    auto* tabs = child<QTabBar>(window, "tbsOptionsBar");
+    auto* files = child<QListWidget>(window, "Fichier");
+    auto* first = child(window, "picOptions(0)");
+    auto* second = child(window, "picOptions(1)");
+    files->setFocus();
+
+    QTest::keyClick(files, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(second->x(), 14);
+    QCOMPARE(first->x(), -1333);
+    QVERIFY(!first->isEnabled());
+
+    // Ctrl+Shift+Tab: neither the window nor Qt does anything with it.
+    auto* focused = QApplication::focusWidget();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                    Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), focused);
+
+    QTest::keyClick(&window, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(first->x(), 14);
+    QVERIFY(first->isEnabled());
+
+    // The mouse on a tab, and the wheel over the strip, which changes nothing.
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(second->x(), 14);
+    QWheelEvent wheel(tabs->tabRect(1).center(), tabs->mapToGlobal(tabs->tabRect(1).center()), {},
+                      {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tabs, &wheel);
+    QCOMPARE(tabs->currentIndex(), 1);
+}
+
+void DesktopTest::versionMessageKeepsTheAutomaticModeTicking() {
+    session_->meeting();
+    auto& window = session_->start();
+    auto& program = window.program();
+    QTest::mouseClick(child<QPushButton>(window, "fonctionauto"), Qt::LeftButton);
+    QCOMPARE(child<QPushButton>(window, "fonctionauto")->text(), q("&Arrêt"));
+    QCOMPARE(window.timerDriver().qtimer().interval(), 4000);
+    int ticks = 0;
+    auto counting = program.results.Timer1.ticked.connect([&ticks] { ++ticks; });
+    // Not four seconds in a test: the first tick comes sooner, then every second.
+    program.results.Timer1.setInterval(20);
+
+    QString title, textShown;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    int ticksWhenShown = -1, ticksWhenClosed = -1;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        textShown = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        ticksWhenShown = ticks;
+        QTimer::singleShot(300, box, [&, box] {
+            ticksWhenClosed = ticks;
+            box->button(QMessageBox::Cancel)->click();
+        });
+    });
+    child<QAction>(window, "mnu_Version")->trigger();
+
+    QCOMPARE(title, QStringLiteral("Version Soft Pontavel"));
+    QCOMPARE(textShown, QStringLiteral("Version 3.65.00 Mai 2019"));
+    QCOMPARE(icon, QMessageBox::Information);
+    QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QVERIFY2(ticksWhenClosed > ticksWhenShown, "no tick while the message was open");
+    QCOMPARE(window.timerDriver().qtimer().interval(), 1000);
+    // Cancel did nothing more than OK would: the mode is still on.
+    QCOMPARE(child<QPushButton>(window, "fonctionauto")->text(), q("&Arrêt"));
+    QVERIFY(window.timerDriver().qtimer().isActive());
+}
+
+void DesktopTest::convertStartListButtonRunsTheChosenFile() {
+    session_->meeting();
+    auto& window = session_->start();
+    auto* files = child<QListWidget>(window, "Fichier");
+
+    clickItem(files, "a.evt");
+    QCOMPARE(child<QLabel>(window, "NomFic")->text(), QStringLiteral("c:\\evt\\a.evt"));
+    QCOMPARE(child<QLabel>(window, "Heure")->text(), QStringLiteral("En Attente"));
+    QTest::mouseClick(child<QPushButton>(window, "evtcsv"), Qt::LeftButton);
+
+    QCOMPARE(session_->startLists.size(), std::size_t{1});
+    const auto& in = session_->startLists.front();
+    QCOMPARE(q(in.evtPath), QStringLiteral("c:\\evt\\a.evt"));
+    QCOMPARE(q(in.cameraFolder), QStringLiteral("c:\\cam"));
+    QCOMPARE(q(in.workFolder), QStringLiteral("c:\\work"));
+    QVERIFY(in.star);
+    QCOMPARE(q(session_->drives.get("c:\\cam\\Startlist.csv")),
+             q("\r\n\r\n1,1,1,Haies\r\n12,3,MARTIN,Léa,ASPTT\r\n"));
+    // The run window was there, with its labelled lists, while the run lasted; then it went.
+    QCOMPARE(session_->runWindowLabels,
+             (QStringList{"Liste Fichier evt Logica", "Liste Fichier Startlist.csv",
+                          "Liste Fichier Tmp"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (auto* w : QApplication::topLevelWidgets())
+        QVERIFY(w->objectName() != "MSOmega");
+    QCOMPARE(child<QLabel>(window, "statusLine")->text(),
+             q("13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichiers Temp)"));
+}
+
+void DesktopTest::automaticModeConvertsACameraFileThatAppears() {
+    session_->meeting();
+    session_->putSettled("d:\\cl\\1F1.cl", "first");
+    auto& window = session_->start();
+    auto* tabs = child<QTabBar>(window, "tbsOptionsBar");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+
+    QTest::mouseClick(child<QPushButton>(window, "fonctionauto"), Qt::LeftButton);
+    QCOMPARE(itemsOf(child<QListWidget>(window, "Filelif")), (QStringList{"1F1.lif"}));
+    QCOMPARE(child<QLabel>(window, "Heure")->text(), QStringLiteral("13:20:00"));
+
+    session_->putSettled("d:\\cl\\2F1.cl", "second");
+    session_->clock.advanceMs(1000);
+    window.program().results.Timer1.setInterval(20); // the first tick sooner than in 4 s
+    QTRY_COMPARE(itemsOf(child<QListWidget>(window, "Filelif")),
+                 (QStringList{"1F1.lif", "2F1.lif"}));
+
+    QCOMPARE(session_->drives.get("d:\\lif\\2F1.lif"), std::string("lif:second"));
+    QCOMPARE(q(session_->results.back().clPath), QStringLiteral("d:\\cl\\2F1.cl"));
+    QCOMPARE(itemsOf(child<QListWidget>(window, "Fichier2")), (QStringList{"1F1.cl", "2F1.cl"}));
+    QCOMPARE(child<QLabel>(window, "statusLine")->text(),
+             q("13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit"));
+    QCOMPARE(window.timerDriver().qtimer().interval(), 1000);
+}
+
+void DesktopTest::optionsThenValidationSavesTheSettingsLine() {
+    for (const char* folder : {"c:\\work", "c:\\other"})
+        session_->drives.makeFolder(folder);
+    auto& window = session_->start(); // no TmpOmega yet: nothing restored
+    auto& dialog = window.workingFolderDialog();
+    QVERIFY(!dialog.isVisible());
+
+    child<QAction>(window, "mnu_Options")->trigger();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.isModal());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Sauvegarde Fichier StarlistTemp"));
+    QCOMPARE(dialog.size(), QSize(319, 260)); // 4785 x 3900 twips
+    // The first opening found no settings: the default line, written once.
+    QCOMPARE(session_->settings(), std::string(";c:\\;c:\\;c:\\;c:\\;c:\\;;\r\n"));
+
+    // Each return to the dialog from the main window reads the saved working folder again.
+    session_->putSettings(";c:\\;c:\\;c:\\;c:\\;c:\\other;;");
+    window.activateWindow();
+    QTRY_VERIFY(window.isActiveWindow());
+    dialog.activateWindow();
+    QTRY_COMPARE(child<QLabel>(dialog, "TempName")->text(), QStringLiteral("c:\\other"));
+
+    auto* folders = child<QListWidget>(dialog, "TmpDir");
+    clickItem(folders, "c:\\", true);
+    clickItem(folders, "work", true);
+    QCOMPARE(child<QLabel>(dialog, "TempName")->text(), QStringLiteral("c:\\work"));
+    QTest::mouseClick(child<QPushButton>(dialog, "TmpValide"), Qt::LeftButton);
+
+    QCOMPARE(session_->settings(), std::string(";c:\\;c:\\;c:\\;c:\\;c:\\work;0;\r\n"));
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(window.isVisible());
+    QCOMPARE(session_->quits, 0);
+}
+
+void DesktopTest::closeBoxSavesTheSettingsAndEnds() {
+    session_->meeting();
+    auto& window = session_->start();
+    QTest::mouseClick(child<QCheckBox>(window, "StarFormat"), Qt::LeftButton);
+
+    window.close();
+
+    QCOMPARE(session_->settings(), std::string(";c:\\evt;c:\\cam;d:\\cl;d:\\lif;c:\\work;0;\r\n"));
+    QCOMPARE(session_->quits, 1);
+    QVERIFY(!window.isVisible());
+}
+
+QTEST_MAIN(DesktopTest)
+#include "DesktopTest.moc"

@@ -1,0 +1,342 @@
+#include "settings/SettingsFile.h"
+
+#include "support/FaultyFileSystem.h"
+#include "support/ProgramHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace passerelle {
+namespace {
+
+using test::Program;
+
+TEST(SettingsFile, LineHoldsTheFiveFoldersAndTheCameraAsZeroOrOne) {
+    struct Case {
+        int starFormat;
+        const char* line;
+    };
+    for (auto c : {Case{0, ";c:\\evt;d:\\;c:\\cam;c:\\lif;c:\\tmp;0;"},
+                   Case{1, ";c:\\evt;d:\\;c:\\cam;c:\\lif;c:\\tmp;1;"},
+                   Case{2, ";c:\\evt;d:\\;c:\\cam;c:\\lif;c:\\tmp;1;"}}) {
+        SettingsValues v{"c:\\evt", "d:\\", "c:\\cam", "c:\\lif", "c:\\tmp", c.starFormat};
+        EXPECT_EQ(settingsLine(v), c.line);
+    }
+}
+
+TEST(SettingsFile, SaveReplacesTheFileWithOneLineAndNeedsTmpOmega) {
+    test::TempDrives drives;
+    SettingsValues v{"c:\\a", "c:\\b", "c:\\c", "c:\\d", "c:\\e", 1};
+    auto missing = EcritTempDir(drives.fs(), "c:\\prog", v);
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(drives.exists("c:\\prog"));
+
+    ASSERT_TRUE(createSettingsFolder(drives.fs(), "c:\\home\\ana\\.local\\share\\passerelle"));
+    EXPECT_TRUE(drives.exists("c:\\home\\ana\\.local\\share\\passerelle\\TmpOmega"));
+
+    drives.makeFolder("c:\\prog\\TmpOmega");
+    ASSERT_TRUE(EcritTempDir(drives.fs(), "c:\\prog", v));
+    v.starFormat = 0;
+    ASSERT_TRUE(EcritTempDir(drives.fs(), "c:\\prog", v));
+    EXPECT_EQ(drives.get("c:\\prog\\TmpOmega\\TempDir.ini"),
+              ";c:\\a;c:\\b;c:\\c;c:\\d;c:\\e;0;\r\n");
+    EXPECT_EQ(drives.namesIn("c:\\prog\\TmpOmega"), (std::vector<std::string>{"TempDir.ini"}));
+}
+
+TEST(SettingsFile, FailedSaveLeavesThePreviousLineWhole) {
+    test::TempDrives drives;
+    drives.put("c:\\prog\\TmpOmega\\TempDir.ini", ";old;\r\n");
+    test::FaultyFileSystem faulty(drives.fs());
+    SettingsValues v{"c:\\a", "c:\\b", "c:\\c", "c:\\d", "c:\\e", 0};
+    for (long n = 1;; ++n) {
+        faulty.failOperation(n);
+        auto saved = EcritTempDir(faulty, "c:\\prog", v);
+        if (!faulty.failed()) {
+            ASSERT_TRUE(saved);
+            break;
+        }
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(drives.get("c:\\prog\\TmpOmega\\TempDir.ini"), ";old;\r\n");
+        EXPECT_EQ(drives.namesIn("c:\\prog\\TmpOmega"), (std::vector<std::string>{"TempDir.ini"}));
+    }
+    EXPECT_EQ(drives.get("c:\\prog\\TmpOmega\\TempDir.ini"),
+              ";c:\\a;c:\\b;c:\\c;c:\\d;c:\\e;0;\r\n");
+}
+
+// Where each group of controls stands after a restore.
+struct Restored {
+    std::string evt, unite, nomFic, csv, drivecsv, fcsv, cl, unite2, nomFic2, lif, drivelif, flif,
+        tmp, tmpDrive;
+    int star;
+    std::string styleCamera;
+    friend bool operator==(const Restored&, const Restored&) = default;
+    friend std::ostream& operator<<(std::ostream& o, const Restored& r) {
+        return o << r.evt << "|" << r.unite << "|" << r.nomFic << "|" << r.csv << "|" << r.drivecsv
+                 << "|" << r.fcsv << "|" << r.cl << "|" << r.unite2 << "|" << r.nomFic2 << "|"
+                 << r.lif << "|" << r.drivelif << "|" << r.flif << "|" << r.tmp << "|" << r.tmpDrive
+                 << "|" << r.star << "|" << r.styleCamera;
+    }
+};
+
+Restored restoredOf(frmOptions& f) {
+    auto& s = f.startList;
+    auto& r = f.results;
+    EXPECT_EQ(s.Repertoire.path(), s.Fichier.path());
+    EXPECT_EQ(r.Repertoire2.path(), r.Fichier2.path());
+    EXPECT_EQ(r.Dirlif.path(), r.Filelif.path());
+    return {s.Fichier.path(),       s.Unite.drive(),          s.NomFic.caption(),
+            s.Dircsv.path(),        s.Drivecsv.drive(),       s.Fcsv.caption(),
+            r.Fichier2.path(),      r.Unite2.drive(),         r.NomFic2.caption(),
+            r.Filelif.path(),       r.Drivelif.drive(),       r.Flif.caption(),
+            f.form2.TmpDir.path(),  f.form2.TmpDrive.drive(), f.StarFormat.value(),
+            f.StyleCamera.caption()};
+}
+
+const std::string kScanOVision = "StartList pour Caméra Scan 'O' Vision";
+const std::string kOsvStar = " StartList pour Caméra OSV STAR";
+
+TEST(SettingsRestore, LineIsAppliedThroughTheControlsOverTwoDrives) {
+    struct Case {
+        const char* story;
+        std::string file;
+        int failedStep;
+        Restored expected;
+    };
+    // Nothing restored: every list at the start folder c:\work.
+    const std::vector<Case> cases{
+        {"no settings file",
+         "",
+         0,
+         {"c:\\work", "c:", "", "c:\\work", "c:", "", "c:\\work", "c:", "", "c:\\work", "c:", "",
+          "c:\\work", "c:", 0, kScanOVision}},
+        {"folders on both drives",
+         ";d:\\evt;d:\\csv;d:\\cl;d:\\lif;d:\\tmp;1;\r\n",
+         0,
+         {"d:\\evt", "d:", "d:\\evt\\", "d:\\csv", "d:", "d:\\csv", "d:\\cl", "d:", "d:\\cl\\",
+          "d:\\lif", "d:", "d:\\lif\\", "d:\\tmp", "d:", 1, kOsvStar}},
+        {"the default line",
+         ";c:\\;c:\\;c:\\;c:\\;c:\\;;\r\n",
+         15,
+         {"c:\\", "c:", "c:\\", "c:\\", "c:", "c:\\", "c:\\", "c:", "c:\\", "c:\\", "c:", "c:\\",
+          "c:\\", "c:", 0, kScanOVision}},
+        {"a removed camera folder",
+         ";d:\\evt;c:\\csv;d:\\gone;d:\\lif;d:\\tmp;1;\r\n",
+         7,
+         {"d:\\evt", "d:", "d:\\evt\\", "c:\\csv", "c:", "c:\\csv", "c:\\work", "c:", "",
+          "c:\\work", "c:", "", "c:\\work", "c:", 0, kScanOVision}},
+        {"a line cut after F2",
+         ";d:\\evt;c:\\csv\r\n",
+         7,
+         {"d:\\evt", "d:", "d:\\evt\\", "c:\\csv", "c:", "c:\\csv", "c:\\work", "c:", "",
+          "c:\\work", "c:", "", "c:\\work", "c:", 0, kScanOVision}},
+        {"two lines, the second wins",
+         ";d:\\evt;d:\\csv;d:\\cl;d:\\lif;d:\\tmp;1;\r\n;c:\\evt;c:\\csv;c:\\cl;c:\\lif;c:\\tmp;0;"
+         "\r\n",
+         0,
+         {"c:\\evt", "c:", "c:\\evt\\", "c:\\csv", "c:", "c:\\csv", "c:\\cl", "c:", "c:\\cl\\",
+          "c:\\lif", "c:", "c:\\lif\\", "c:\\tmp", "c:", 0, kScanOVision}},
+        {"a greyed camera box",
+         ";c:\\evt;c:\\csv;c:\\cl;c:\\lif;c:\\tmp;2;\r\n",
+         0,
+         {"c:\\evt", "c:", "c:\\evt\\", "c:\\csv", "c:", "c:\\csv", "c:\\cl", "c:", "c:\\cl\\",
+          "c:\\lif", "c:", "c:\\lif\\", "c:\\tmp", "c:", 0, kScanOVision}},
+        {"an empty line applies nothing",
+         "\r\n",
+         1,
+         {"c:\\work", "c:", "", "c:\\work", "c:", "", "c:\\work", "c:", "", "c:\\work", "c:", "",
+          "c:\\work", "c:", 0, kScanOVision}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.story);
+        Program p;
+        p.fs.startFolder = "c:\\work";
+        for (const char* f : {"c:\\work", "c:\\evt", "c:\\csv", "c:\\cl", "c:\\lif", "c:\\tmp",
+                              "d:\\evt", "d:\\csv", "d:\\cl", "d:\\lif", "d:\\tmp"})
+            p.drives.makeFolder(f);
+        if (!c.file.empty())
+            p.saveSettings(c.file);
+        auto& frm = p.start();
+        EXPECT_EQ(p.restored.failedStep, c.failedStep);
+        EXPECT_EQ(restoredOf(frm), c.expected);
+    }
+}
+
+TEST(ExitButton, FirstRunCreatesTmpOmegaAndStaysThenTheSecondPressSavesAndEnds) {
+    Program p;
+    p.drives.makeFolder("c:\\cam");
+    auto& frm = p.start();
+    ASSERT_TRUE(frm.results.Repertoire2.setPath("c:\\cam"));
+    frm.autoMode.fonctionauto.click();
+    ASSERT_TRUE(frm.results.Timer1.enabled());
+
+    frm.cmdCancel.click();
+    EXPECT_EQ(p.application.quits, 0);
+    EXPECT_TRUE(p.drives.exists("c:\\prog\\TmpOmega"));
+    EXPECT_FALSE(p.drives.exists(p.settingsPath()));
+    EXPECT_FALSE(frm.results.Timer1.enabled());
+    EXPECT_EQ(frm.autoMode.fonctionauto.caption(), "&Arrêt");
+    EXPECT_EQ(frm.statusLine.caption(),
+              p.clock.timeOfDay() + "  réglages non enregistrés : dossier c:\\prog\\TmpOmega créé "
+                                    "; appuyez de nouveau sur Sortir pour enregistrer et quitter");
+
+    frm.cmdCancel.click();
+    EXPECT_EQ(p.application.quits, 1);
+    EXPECT_EQ(p.savedSettings(), ";c:\\;c:\\;c:\\cam;c:\\;c:\\;0;\r\n");
+}
+
+TEST(ExitButton, EndsTheProgramWhenSavingCannotBeMadeToWork) {
+    struct Case {
+        const char* story;
+        std::function<void(Program&)> spoil;
+    };
+    const std::vector<Case> cases{
+        {"the settings file cannot be replaced",
+         [](Program& p) {
+             p.drives.makeFolder(p.settingsPath());
+         }},
+        {"TmpOmega cannot be created",
+         [](Program& p) {
+             std::filesystem::remove_all(p.drives.native(p.appFolder));
+             p.drives.put(p.appFolder, "a file where the program's folder should be");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.story);
+        Program p;
+        c.spoil(p);
+        auto& frm = p.start();
+        frm.cmdCancel.click();
+        EXPECT_EQ(p.application.quits, 1);
+    }
+}
+
+TEST(WindowClose, SavesAndEndsOrCreatesTmpOmegaAndEndsWithoutSaving) {
+    Program p;
+    p.start().requestClose();
+    EXPECT_EQ(p.application.quits, 1);
+    EXPECT_TRUE(p.drives.exists("c:\\prog\\TmpOmega"));
+    EXPECT_FALSE(p.drives.exists(p.settingsPath()));
+
+    p.start();
+    EXPECT_FALSE(p.restored.fileRead);
+    p.frm->StarFormat.click();
+    p.frm->requestClose();
+    EXPECT_EQ(p.application.quits, 2);
+    EXPECT_EQ(p.savedSettings(), ";c:\\;c:\\;c:\\;c:\\;c:\\;1;\r\n");
+}
+
+TEST(ExitButton, GreyedCameraBoxIsSavedAsOneAndComesBackChecked) {
+    Program p;
+    p.drives.makeFolder("c:\\prog\\TmpOmega");
+    auto& frm = p.start();
+    frm.StarFormat.setValue(CheckBox::kGreyed);
+    frm.cmdCancel.click();
+    EXPECT_EQ(p.savedSettings(), ";c:\\;c:\\;c:\\;c:\\;c:\\;1;\r\n");
+    auto& again = p.start();
+    EXPECT_EQ(again.StarFormat.value(), CheckBox::kChecked);
+    EXPECT_EQ(again.StyleCamera.caption(), kOsvStar);
+}
+
+// The working-folder dialog, with the program started in c:\work.
+struct DialogScene {
+    Program p;
+    frmOptions* frm = nullptr;
+    explicit DialogScene(const std::string& settings = {}) {
+        p.fs.startFolder = "c:\\work";
+        for (const char* f : {"c:\\work", "c:\\tmp", "d:\\tmp", "d:\\other"})
+            p.drives.makeFolder(f);
+        if (!settings.empty())
+            p.saveSettings(settings);
+        frm = &p.start();
+    }
+    Form2& dialog() { return frm->form2; }
+    void openOptions() { frm->mnu_Options.click(); }
+    void backToMainWindowAndReturn() {
+        frm->activate();
+        dialog().activate();
+    }
+};
+
+TEST(WorkingFolderDialog, FirstOpeningWithoutTmpOmegaWritesTheDefaultLine) {
+    DialogScene s;
+    s.openOptions();
+    EXPECT_TRUE(s.dialog().visible());
+    EXPECT_EQ(s.p.savedSettings(), ";c:\\;c:\\;c:\\;c:\\;c:\\;;\r\n");
+    EXPECT_EQ(s.dialog().TmpDir.path(), "c:\\work");
+    EXPECT_EQ(s.dialog().TempName.caption(), "");
+
+    s.backToMainWindowAndReturn();
+    EXPECT_EQ(s.dialog().TmpDir.path(), "c:\\");
+    EXPECT_EQ(s.dialog().TempName.caption(), "c:\\");
+}
+
+TEST(WorkingFolderDialog, EveryActivationBringsBackTheSavedFolder) {
+    const std::string line = ";c:\\;c:\\;c:\\;c:\\;d:\\tmp;0;\r\n";
+    DialogScene s(line);
+    ASSERT_EQ(s.dialog().TmpDir.path(), "d:\\tmp");
+    s.openOptions();
+    EXPECT_EQ(s.p.savedSettings(), line);
+    EXPECT_EQ(s.dialog().TmpDrive.drive(), "d:");
+    EXPECT_EQ(s.dialog().TempName.caption(), "d:\\tmp");
+
+    ASSERT_TRUE(s.dialog().TmpDrive.setDrive("c:"));
+    EXPECT_EQ(s.dialog().TmpDir.path(), "c:\\work");
+    EXPECT_EQ(s.dialog().TempName.caption(), "c:\\work");
+    s.backToMainWindowAndReturn();
+    EXPECT_EQ(s.dialog().TmpDir.path(), "d:\\tmp");
+    EXPECT_EQ(s.p.savedSettings(), line);
+}
+
+TEST(WorkingFolderDialog, ValidationSavesTheWholeLineAndHidesTheDialog) {
+    DialogScene s(";c:\\;c:\\;c:\\;c:\\;c:\\tmp;0;\r\n");
+    s.p.drives.makeFolder("d:\\cam");
+    ASSERT_TRUE(s.frm->results.Repertoire2.setPath("d:\\cam"));
+    s.frm->StarFormat.click();
+    s.openOptions();
+    ASSERT_TRUE(s.dialog().TmpDir.setPath("d:\\other"));
+    s.dialog().TmpValide.click();
+    EXPECT_FALSE(s.dialog().visible());
+    EXPECT_EQ(s.dialog().TmpDir.path(), "d:\\other");
+    EXPECT_EQ(s.p.savedSettings(), ";c:\\;c:\\;d:\\cam;c:\\;d:\\other;1;\r\n");
+    EXPECT_EQ(s.p.application.quits, 0);
+}
+
+TEST(WorkingFolderDialog, ValidationRecreatesTmpOmegaOrStaysOpenAndSaysWhy) {
+    DialogScene s;
+    s.openOptions();
+    std::filesystem::remove_all(s.p.drives.native("c:\\prog\\TmpOmega"));
+    s.dialog().TmpValide.click();
+    EXPECT_FALSE(s.dialog().visible());
+    EXPECT_EQ(s.p.savedSettings(), ";c:\\work;c:\\work;c:\\work;c:\\work;c:\\work;0;\r\n");
+
+    s.openOptions();
+    std::filesystem::remove_all(s.p.drives.native("c:\\prog\\TmpOmega"));
+    s.p.drives.put("c:\\prog\\TmpOmega", "a file in the way");
+    s.dialog().TmpValide.click();
+    EXPECT_TRUE(s.dialog().visible());
+    auto status = s.frm->statusLine.caption();
+    EXPECT_EQ(status.rfind(s.p.clock.timeOfDay() + "  réglages non enregistrés : ", 0), 0u)
+        << status;
+}
+
+TEST(WorkingFolderDialog, LineWithoutAWorkingFolderIsReplacedByTheDefaultLine) {
+    DialogScene s(";c:\\tmp;c:\\;c:\\;c:\\\r\n");
+    s.openOptions();
+    EXPECT_EQ(s.p.savedSettings(), ";c:\\;c:\\;c:\\;c:\\;c:\\;;\r\n");
+    EXPECT_EQ(s.dialog().TmpDir.path(), "c:\\work");
+    s.backToMainWindowAndReturn();
+    EXPECT_EQ(s.dialog().TmpDir.path(), "c:\\");
+}
+
+TEST(WorkingFolderDialog, NameStaysEmptyWhileTheFolderNeverChanges) {
+    DialogScene s(";c:\\;c:\\;c:\\;c:\\;c:\\work;0;\r\n");
+    s.openOptions();
+    s.backToMainWindowAndReturn();
+    EXPECT_EQ(s.dialog().TmpDir.path(), "c:\\work");
+    EXPECT_EQ(s.dialog().TempName.caption(), "");
+}
+
+} // namespace
+} // namespace passerelle

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Clock.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace passerelle::test {
+
+// A clock that only moves when a test moves it. Its time of day is "HH:MM:SS" of `now` in UTC.
+class FakeClock final : public Clock {
+public:
+    static constexpr std::int64_t kSecond = 1'000'000'000;
+
+    std::int64_t now = 1'560'000'000 * kSecond; // a June afternoon of 2019
+
+    std::int64_t nowNs() override { return now; }
+    std::string timeOfDay() override {
+        auto s = (now / kSecond) % 86400;
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(s / 3600),
+                      static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
+        return text;
+    }
+    void advanceMs(std::int64_t ms) { now += ms * 1'000'000; }
+};
+
+// Sets a file's modification time, in nanoseconds since the epoch as the clocks count.
+inline void setModifiedNs(const std::filesystem::path& native, std::int64_t ns) {
+    using namespace std::chrono;
+    auto when = sys_time<nanoseconds>(nanoseconds(ns));
+    std::filesystem::last_write_time(native,
+                                     std::filesystem::file_time_type::clock::from_sys(when));
+}
+
+} // namespace passerelle::test

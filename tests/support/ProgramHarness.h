@@ -1,0 +1,187 @@
+#pragma once
+
+// The whole program without a front end, for scenario tests: two temporary drives, a clock
+// that moves on demand, scripted message boxes, and a quit that is only recorded. Conversions
+// are fakes that record what they were asked and write a small file, unless a test asks for
+// the real ones.
+
+#include "platform/WinPath.h"
+#include "ui/frmOptions.h"
+
+#include "support/FakeClock.h"
+#include "support/TempDrives.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace passerelle::test {
+
+// The temporary drives, with the process's current folder where a test wants it, files a test
+// declares locked by another program, and a count of the operations that open or look at files.
+class HarnessFileSystem final : public FileSystem {
+public:
+    explicit HarnessFileSystem(FileSystem& inner) : inner_(inner) {}
+
+    std::string startFolder = "c:\\";
+    std::set<std::string> locked;
+    long opens = 0;    // readFile and createFile
+    long infos = 0;    // fileInfo
+    long listings = 0; // listFiles
+
+    Result<std::string> readFile(const std::string& path) override {
+        ++opens;
+        return inner_.readFile(path);
+    }
+    Result<std::unique_ptr<WriteHandle>> createFile(const std::string& path) override {
+        ++opens;
+        return inner_.createFile(path);
+    }
+    Status rename(const std::string& from, const std::string& to) override {
+        return inner_.rename(from, to);
+    }
+    Status removeFile(const std::string& path) override { return inner_.removeFile(path); }
+    Status createFolder(const std::string& path) override { return inner_.createFolder(path); }
+    Result<std::vector<std::string>> listFiles(const std::string& folder) override {
+        ++listings;
+        return inner_.listFiles(folder);
+    }
+    Result<std::vector<std::string>> listFolders(const std::string& folder) override {
+        return inner_.listFolders(folder);
+    }
+    bool folderExists(const std::string& path) override { return inner_.folderExists(path); }
+    Result<FileInfo> fileInfo(const std::string& path) override {
+        ++infos;
+        return inner_.fileInfo(path);
+    }
+    bool isLockedByAnotherProgram(const std::string& path) override {
+        return locked.count(winpath::normalize(path)) > 0;
+    }
+    std::vector<std::string> drives() override { return inner_.drives(); }
+    std::string currentFolder(const std::string& drive) override {
+        if (winpath::equalDrive(winpath::driveOf(startFolder), drive))
+            return startFolder;
+        return winpath::rootOf(drive);
+    }
+    std::string processCurrentFolder() override { return startFolder; }
+
+private:
+    FileSystem& inner_;
+};
+
+class NoMessages final : public MessageBoxes {
+public:
+    Answer answer = Answer::Ok;
+    std::vector<std::string> shown; // "title|text"
+    Answer information(const std::string& title, const std::string& text) override {
+        shown.push_back(title + "|" + text);
+        return answer;
+    }
+};
+
+class RecordedQuit final : public Application {
+public:
+    int quits = 0;
+    void quit() override { ++quits; }
+};
+
+struct Program {
+    TempDrives drives;
+    HarnessFileSystem fs{drives.fs()};
+    FakeClock clock;
+    NoMessages messages;
+    RecordedQuit application;
+    std::string appFolder = "c:\\prog";
+    Screen screen{19200, 14400, 120, 720};
+    std::vector<ResultInputs> resultRuns;
+    std::vector<StartListInputs> startListRuns;
+    // The conversions to run; the recording fakes below when not set.
+    std::optional<Conversions> conversions;
+    std::unique_ptr<frmOptions> frm;
+    RestoreOutcome restored; // what the last start-up restored
+
+    Program() { drives.makeFolder(appFolder); }
+
+    // Creates the main window and runs its start-up.
+    frmOptions& start() {
+        frm.reset();
+        frm = std::make_unique<frmOptions>(
+            frmOptions::Environment{fs, clock, appFolder, screen, messages, application,
+                                    conversions ? *conversions : fakes()});
+        restored = frm->load();
+        return *frm;
+    }
+
+    std::string settingsPath() const { return appFolder + "\\TmpOmega\\TempDir.ini"; }
+    void saveSettings(const std::string& bytes) { drives.put(settingsPath(), bytes); }
+    std::string savedSettings() const { return drives.get(settingsPath()); }
+
+    // A file last written `ageMs` before the clock's now.
+    void put(const std::string& path, const std::string& bytes, std::int64_t ageMs = 10'000) {
+        drives.put(path, bytes);
+        touch(path, ageMs);
+    }
+    void touch(const std::string& path, std::int64_t ageMs) {
+        setModifiedNs(drives.native(path), clock.now - ageMs * 1'000'000);
+    }
+
+    // Names of the camera files converted so far, in order.
+    std::vector<std::string> converted() const {
+        std::vector<std::string> names;
+        for (const auto& run : resultRuns)
+            names.push_back(run.clName);
+        return names;
+    }
+
+private:
+    Conversions fakes() {
+        Conversions c;
+        // Writes "<RaceId>.lif" holding the camera file's bytes, as far as the tests care.
+        c.result = [this](FileSystem& files, const ResultInputs& in) {
+            resultRuns.push_back(in);
+            ResultOutcome out;
+            auto bytes = files.readFile(in.clPath);
+            if (!bytes) {
+                out.report.error(0, bytes.message());
+                return out;
+            }
+            auto name = winpath::baseName(in.clName) + ".lif";
+            out.listlifEntry = name;
+            auto path = in.lifFolder + name;
+            if (auto s = writeFileAtomically(files, path, *bytes, Durability::Flushed); !s) {
+                out.report.error(0, s.message());
+                return out;
+            }
+            out.lifPath = path;
+            out.report.written.push_back(path);
+            return out;
+        };
+        c.startList = [this](FileSystem& files, const StartListInputs& in) {
+            startListRuns.push_back(in);
+            StartListOutcome out;
+            auto bytes = files.readFile(in.evtPath);
+            if (!bytes) {
+                out.report.error(0, bytes.message());
+                return out;
+            }
+            out.begun = true;
+            out.list1 = {"evt line"};
+            out.list3 = {"csv line"};
+            out.tempLif = {"temp line"};
+            auto path = winpath::join(in.cameraFolder, "Startlist.csv");
+            if (auto s =
+                    writeFileAtomically(files, path, "\r\n\r\ncsv line\r\n", Durability::Flushed);
+                !s)
+                out.report.error(0, s.message());
+            else
+                out.report.written.push_back(path);
+            return out;
+        };
+        return c;
+    }
+};
+
+} // namespace passerelle::test

@@ -1,0 +1,201 @@
+#include "support/ProgramHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace passerelle {
+namespace {
+
+using test::Program;
+
+TEST(MainWindow, StartsCentredOnTheFirstTabWithTheAutomaticModeOff) {
+    struct Case {
+        Screen screen;
+        Rect expected;
+    };
+    // The window is 7920 x 9615 twips inside a frame of 120 x 720.
+    for (auto c : {Case{{19200, 14400, 120, 720}, {5580, 2032, 8040, 10335}},
+                   Case{{7000, 6000, 120, 720}, {-520, -2167, 8040, 10335}}}) {
+        Program p;
+        p.screen = c.screen;
+        p.saveSettings(";c:\\;c:\\;c:\\;c:\\;c:\\;1;\r\n");
+        auto& frm = p.start();
+        EXPECT_EQ(frm.geometry(), c.expected);
+        EXPECT_TRUE(frm.visible());
+        EXPECT_EQ(frm.tbsOptions.selectedIndex(), 0);
+        EXPECT_EQ(frm.picOptions[0].geometry().left, 210);
+        EXPECT_TRUE(frm.picOptions[0].enabled());
+        EXPECT_EQ(frm.picOptions[1].geometry().left, -20000);
+        EXPECT_FALSE(frm.picOptions[1].enabled());
+        EXPECT_FALSE(frm.results.Timer1.enabled());
+        EXPECT_EQ(frm.results.Timer1.interval(), 4000);
+        EXPECT_EQ(frm.autoMode.fonctionauto.caption(), "&Marche");
+        EXPECT_EQ(frm.autoMode.Heure.caption(), "");
+        EXPECT_EQ(frm.StarFormat.value(), 1);
+        EXPECT_EQ(frm.StyleCamera.caption(), " StartList pour Caméra OSV STAR");
+    }
+}
+
+TEST(MainWindow, CtrlTabAloneMovesToTheNextTabAndBackToTheFirst) {
+    struct Case {
+        long from;
+        Key key;
+        Modifiers modifiers;
+        bool handled;
+        long to;
+    };
+    for (auto c :
+         {Case{0, Key::Tab, ControlModifier, true, 1}, Case{1, Key::Tab, ControlModifier, true, 0},
+          Case{0, Key::Tab, ControlModifier | ShiftModifier, false, 0},
+          Case{1, Key::Tab, ControlModifier | AltModifier, false, 1},
+          Case{0, Key::Tab, NoModifier, false, 0},
+          Case{0, Key::Other, ControlModifier, false, 0}}) {
+        Program p;
+        auto& frm = p.start();
+        frm.tbsOptions.click(c.from);
+        EXPECT_EQ(frm.keyDown(c.key, c.modifiers), c.handled);
+        EXPECT_EQ(frm.tbsOptions.selectedIndex(), c.to);
+        EXPECT_EQ(frm.picOptions[static_cast<std::size_t>(c.to)].geometry().left, 210);
+        EXPECT_EQ(frm.picOptions[static_cast<std::size_t>(1 - c.to)].geometry().left, -20000);
+    }
+}
+
+TEST(MainWindow, TabSwitchClosesARunWindowStillOpen) {
+    Program p;
+    auto& frm = p.start();
+    auto& run = frm.openRunWindow();
+    bool closed = false;
+    run.closed.connect([&] { closed = true; });
+    frm.tbsOptions.click(1);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(frm.msOmega(), nullptr);
+    EXPECT_TRUE(p.startListRuns.empty());
+    EXPECT_EQ(frm.picOptions[1].geometry().left, 210);
+}
+
+TEST(MainWindow, VersionMessageChangesNothingWhicheverButtonCloses) {
+    for (auto answer : {MessageBoxes::Answer::Ok, MessageBoxes::Answer::Cancel}) {
+        Program p;
+        p.messages.answer = answer;
+        auto& frm = p.start();
+        frm.mnu_Version.click();
+        EXPECT_EQ(p.messages.shown,
+                  (std::vector<std::string>{"Version Soft Pontavel|Version 3.65.00 Mai 2019"}));
+        EXPECT_EQ(p.application.quits, 0);
+        EXPECT_TRUE(frm.visible());
+    }
+}
+
+TEST(MainWindow, CameraLabelFollowsTheCheckBoxAndGreyNeverSurvives) {
+    Program p;
+    auto& frm = p.start();
+    EXPECT_EQ(frm.StyleCamera.caption(), "StartList pour Caméra Scan 'O' Vision");
+    frm.StarFormat.click();
+    EXPECT_EQ(frm.StyleCamera.caption(), " StartList pour Caméra OSV STAR");
+    frm.StarFormat.setValue(CheckBox::kGreyed);
+    frm.applyCameraLabelRule();
+    EXPECT_EQ(frm.StarFormat.value(), CheckBox::kCleared);
+    EXPECT_EQ(frm.StyleCamera.caption(), "StartList pour Caméra Scan 'O' Vision");
+}
+
+// The first tab: a start list in c:\meet, the camera folder c:\cam.
+struct StartListScene {
+    Program p;
+    frmOptions* frm = nullptr;
+    StartListPanel* panel = nullptr;
+    StartListScene() {
+        p.put("c:\\meet\\start.evt", "a start list");
+        p.put("c:\\root.evt", "another");
+        p.drives.makeFolder("c:\\cam");
+        p.drives.makeFolder("c:\\work");
+        p.saveSettings(";c:\\meet;c:\\cam;c:\\;c:\\;c:\\work;1;\r\n");
+        frm = &p.start();
+        panel = &frm->startList;
+    }
+};
+
+TEST(StartListPanel, NomFicHoldsTheChosenFileOrTheFolder) {
+    StartListScene s;
+    auto& panel = *s.panel;
+    EXPECT_EQ(panel.NomFic.caption(), "c:\\meet\\");
+    EXPECT_EQ(panel.Fcsv.caption(), "c:\\cam");
+    ASSERT_TRUE(panel.Fichier.click(0));
+    EXPECT_EQ(panel.NomFic.caption(), "c:\\meet\\start.evt");
+    // Whatever is written into it, it settles back on the chosen file.
+    panel.NomFic.setCaption("c:\\elsewhere.evt");
+    EXPECT_EQ(panel.NomFic.caption(), "c:\\meet\\start.evt");
+
+    ASSERT_TRUE(panel.Repertoire.open(0));
+    EXPECT_EQ(panel.Fichier.path(), "c:\\");
+    EXPECT_EQ(panel.NomFic.caption(), "c:\\");
+    ASSERT_TRUE(panel.Fichier.click(0));
+    EXPECT_EQ(panel.NomFic.caption(), "c:\\root.evt");
+}
+
+TEST(StartListPanel, SingleClickOnAFolderOnlyRereadsTheFiles) {
+    StartListScene s;
+    auto& panel = *s.panel;
+    s.p.put("c:\\meet\\later.evt", "");
+    EXPECT_EQ(panel.Fichier.listCount(), 1);
+    ASSERT_TRUE(panel.Repertoire.click(0));
+    EXPECT_EQ(panel.Repertoire.path(), "c:\\meet");
+    EXPECT_EQ(panel.Fichier.names(), (std::vector<std::string>{"later.evt", "start.evt"}));
+}
+
+TEST(StartListPanel, NewCameraDriveMovesTheFolderToItsCurrentFolder) {
+    StartListScene s;
+    ASSERT_TRUE(s.panel->Drivecsv.setDrive("d:"));
+    EXPECT_EQ(s.panel->Dircsv.path(), "d:\\");
+    EXPECT_EQ(s.panel->Fcsv.caption(), "d:\\");
+}
+
+TEST(StartListPanel, ConversionRunsInTheRunWindowWithWhatTheWindowsHold) {
+    StartListScene s;
+    ASSERT_TRUE(s.panel->Fichier.click(0));
+    std::vector<std::string> shownLines;
+    bool frontRequested = false;
+    s.frm->frontRequested.connect([&] { frontRequested = true; });
+    s.frm->runWindowOpened.connect([&](MSOmega& run) {
+        EXPECT_EQ(run.caption(), "MSOmega");
+        run.finished.connect([&](const StartListOutcome&) {
+            shownLines = {run.List1.list(0), run.List3.list(0), run.TempLif.list(0)};
+        });
+    });
+    s.panel->evtcsv.click();
+
+    ASSERT_EQ(s.p.startListRuns.size(), 1u);
+    const auto& in = s.p.startListRuns[0];
+    EXPECT_EQ(in.evtPath, "c:\\meet\\start.evt");
+    EXPECT_EQ(in.cameraFolder, "c:\\cam");
+    EXPECT_EQ(in.workFolder, "c:\\work");
+    EXPECT_TRUE(in.star);
+    EXPECT_EQ(shownLines, (std::vector<std::string>{"evt line", "csv line", "temp line"}));
+    EXPECT_EQ(s.frm->msOmega(), nullptr);
+    EXPECT_TRUE(frontRequested);
+    EXPECT_EQ(s.frm->statusLine.caption(),
+              s.p.clock.timeOfDay() +
+                  "  Startlist.csv écrit dans c:\\cam (3 lignes, 0 fichiers Temp)");
+}
+
+TEST(StartListPanel, ConversionWithNoFileChosenSaysSoAndTheWindowComesBack) {
+    StartListScene s;
+    s.panel->evtcsv.click();
+    EXPECT_TRUE(s.p.startListRuns.empty());
+    EXPECT_EQ(s.frm->msOmega(), nullptr);
+    EXPECT_EQ(s.frm->statusLine.caption(),
+              s.p.clock.timeOfDay() +
+                  "  Startlist.csv non écrit : aucun fichier *.evt choisi dans c:\\meet\\");
+}
+
+TEST(StartListPanel, DriveThatCannotBeReadLeavesTheFoldersAndSaysWhy) {
+    StartListScene s;
+    std::filesystem::remove_all(s.p.drives.root('d'));
+    auto picked = s.panel->Unite.setDrive("d:");
+    EXPECT_TRUE(picked); // the drive is listed; its folder cannot be read
+    EXPECT_EQ(s.panel->Repertoire.path(), "c:\\meet");
+    EXPECT_EQ(s.panel->Fichier.path(), "c:\\meet");
+    EXPECT_EQ(s.frm->statusLine.caption(),
+              s.p.clock.timeOfDay() + "  impossible de lire le dossier d:\\ : introuvable");
+}
+
+} // namespace
+} // namespace passerelle

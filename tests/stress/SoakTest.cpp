@@ -103,8 +103,8 @@ public:
         real.startList = convertStartList;
         real.result = [this](FileSystem& fs, const ResultInputs& in) {
             auto bytes = fs.readFile(in.clPath);
-            conversions.push_back({tick, in.clName, in.lifFolder,
-                                   bytes && *bytes == finalBytes_[in.clName]});
+            conversions.push_back(
+                {tick, in.clName, in.lifFolder, bytes && *bytes == finalBytes_[in.clName]});
             return convertResult(fs, in);
         };
         p.conversions = real;
@@ -212,6 +212,7 @@ TEST(Soak, EveryCameraFileIsConvertedOnceSoonWholeAndInListingOrder) {
     const int lifChange = kTicks * 3 / 5;
     std::set<std::string> presentAtLifChange;
     std::set<std::string> convertedBeforeChange;
+    std::string awayStatus;
 
     for (m.tick = 1; m.tick <= kTicks + 10; ++m.tick) {
         if (m.tick == awayFrom)
@@ -220,8 +221,8 @@ TEST(Soak, EveryCameraFileIsConvertedOnceSoonWholeAndInListingOrder) {
             std::filesystem::rename(m.p.drives.native("d:\\away"), m.p.drives.native("d:\\cam"));
         if (m.tick < awayFrom || m.tick >= awayUntil) {
             m.growFiles();
-            auto from = m.tick == awayUntil ? arrivals.lower_bound(awayFrom)
-                                             : arrivals.lower_bound(m.tick);
+            auto from =
+                m.tick == awayUntil ? arrivals.lower_bound(awayFrom) : arrivals.lower_bound(m.tick);
             for (auto it = from; it != arrivals.upper_bound(m.tick); ++it) {
                 auto name = m.newName();
                 m.drop(name);
@@ -248,6 +249,8 @@ TEST(Soak, EveryCameraFileIsConvertedOnceSoonWholeAndInListingOrder) {
         ASSERT_TRUE(panel.Timer1.fire()) << m.tick;
         if (m.conversions.size() > before)
             m.listings[m.tick] = panel.Fichier2.names();
+        if (m.tick == awayFrom)
+            awayStatus = m.frm->statusLine.caption();
     }
 
     // Exactly once; once more for each file still there when the result folder changed.
@@ -268,8 +271,9 @@ TEST(Soak, EveryCameraFileIsConvertedOnceSoonWholeAndInListingOrder) {
         EXPECT_EQ(c.lifFolder, c.tick < lifChange ? "d:\\lif\\" : "d:\\lif2\\") << c.name;
         // Soon: within two ticks of the camera's last write, the folder's absence aside.
         const int last = m.lastWrite().at(c.name);
-        if (!(c.tick >= lifChange && last < lifChange))
+        if (!(c.tick >= lifChange && last < lifChange)) {
             EXPECT_LE(c.tick - last - awayBetween(last, c.tick), 2) << c.name;
+        }
         // Within one tick, in the order the listing shows.
         if (c.tick == 0)
             continue; // the switch-on's own pass
@@ -277,12 +281,16 @@ TEST(Soak, EveryCameraFileIsConvertedOnceSoonWholeAndInListingOrder) {
         auto at = std::find(listing.begin(), listing.end(), c.name);
         ASSERT_NE(at, listing.end()) << c.name;
         const long index = at - listing.begin();
-        if (c.tick == previousTick)
+        if (c.tick == previousTick) {
             EXPECT_GT(index, previousIndex) << "tick " << c.tick;
+        }
         previousTick = c.tick;
         previousIndex = index;
     }
 
+    // The folder's absence was said, and did not stop the mode.
+    EXPECT_TRUE(awayStatus.ends_with("  impossible de lire le dossier d:\\cam : introuvable"))
+        << awayStatus;
     // Still running, with nothing left waiting.
     EXPECT_TRUE(m.frm->autoMode.EtatAuto());
     EXPECT_TRUE(panel.Timer1.enabled());

@@ -1,9 +1,13 @@
 #include "FuzzBodies.h"
 
+#include "platform/Text.h"
 #include "platform/WinPath.h"
 #include "results/ResultConversion.h"
 #include "startlist/StarlistTemp.h"
 #include "startlist/StartListRun.h"
+#include "ui/frmOptions.h"
+
+#include "support/ProgramHarness.h"
 #include "support/TempDrives.h"
 
 #include <algorithm>
@@ -181,6 +185,55 @@ std::string resultInput(std::string_view data, TempDrives& drives) {
                               (!out.lifPath.empty() && path == out.lifPath);
         f.check(expected, "a file outside the places the run writes to: " + path);
     }
+    return f.text();
+}
+
+std::string settingsInput(std::string_view data, TempDrives& drives) {
+    emptyDrives(drives);
+    const std::string app = "c:\\prog";
+    const std::string settingsPath = app + "\\TmpOmega\\TempDir.ini";
+    const std::vector<std::string> folders = {"c:\\prog\\", "c:\\prog\\TmpOmega\\", "c:\\evt\\",
+                                              "c:\\lif\\",  "c:\\work\\",           "d:\\cam\\"};
+    for (const auto& folder : folders)
+        drives.makeFolder(folder.substr(0, folder.size() - 1));
+    drives.put(settingsPath, std::string(data));
+
+    test::HarnessFileSystem fs(drives.fs());
+    test::FakeClock clock;
+    test::NoMessages messages;
+    test::RecordedQuit application;
+    Findings f;
+    {
+        frmOptions frm({fs, clock, app, Screen{19200, 14400, 120, 720}, messages, application,
+                        realConversions()});
+        frm.load();
+        frm.show();
+        frm.mnu_Options.click();
+        frm.form2.activate();
+        frm.form2.TmpValide.click();
+        frm.activate();
+        frm.cmdCancel.click();
+        f.check(application.quits == 1, "the exit button did not end the program");
+    }
+
+    // Whatever was restored, what is saved is one line of five folders that exist and a camera
+    // field of 0 or 1, which the next start reads back.
+    const auto saved = drives.get(settingsPath);
+    f.check(saved.ends_with(";\r\n") && saved.find_first_of("\r\n") == saved.size() - 2,
+            "the settings file is not one line");
+    auto fields = text::split(std::string_view(saved).substr(0, saved.size() - 2), ';');
+    f.check(fields.size() == 8 && fields[0].empty() && fields[7].empty(),
+            "the settings line does not hold eight fields: " + saved);
+    if (fields.size() == 8) {
+        for (std::size_t i = 1; i <= 5; ++i)
+            f.check(drives.fs().folderExists(std::string(fields[i])),
+                    "a saved folder that does not exist: " + std::string(fields[i]));
+        f.check(fields[6] == "0" || fields[6] == "1", "a camera field other than 0 or 1");
+    }
+    for (const auto& path : everything(drives))
+        f.check(path == settingsPath ||
+                    std::find(folders.begin(), folders.end(), path) != folders.end(),
+                "a file the restore and the saves should not leave: " + path);
     return f.text();
 }
 

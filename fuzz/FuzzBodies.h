@@ -24,6 +24,10 @@ std::string startListInput(std::string_view data, test::TempDrives& drives);
 // bytes of the StarlistTemp copy that name leads to.
 std::string resultInput(std::string_view data, test::TempDrives& drives);
 
+// The whole input is the settings file the program starts with; it is restored, the working
+// folder dialog is opened and validated, and the program is left by its exit button.
+std::string settingsInput(std::string_view data, test::TempDrives& drives);
+
 inline constexpr std::string_view kPartSeparator = "\n--8<--\n";
 
 } // namespace passerelle::fuzz

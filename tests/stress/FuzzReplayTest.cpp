@@ -44,6 +44,7 @@ TEST(FuzzReplay, SeedsAndKeptInputsDoNoHarm) {
     const Target targets[] = {
         {"startlist", fuzz::startListInput},
         {"result", fuzz::resultInput},
+        {"settings", fuzz::settingsInput},
     };
     for (const auto& target : targets) {
         SCOPED_TRACE(target.name);

@@ -84,6 +84,9 @@ MappedFileSystem::MappedFileSystem(DriveMap map) : map_(std::move(map)) {}
 Result<fs::path> MappedFileSystem::native(const std::string& path) {
     if (auto n = map_.toNative(path))
         return *n;
+    if (auto nul = path.find('\0'); nul != std::string::npos)
+        return failure("chemin inaccessible", path.substr(0, nul) + "…",
+                       "caractère nul dans le chemin");
     return failure("chemin inaccessible", path.empty() ? std::string("(vide)") : path,
                    "lecteur introuvable");
 }

@@ -78,7 +78,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
          },
          root ? "Startlist.csv non écrit : échec simulé (read) c:\\meet\\a.evt"
               : "Startlist.csv non écrit : impossible d'ouvrir le fichier c:\\meet\\a.evt : "
-                "permission refusée"},
+                "accès refusé"},
         {"a start list larger than memory",
          {},
          [](Scene& s) {

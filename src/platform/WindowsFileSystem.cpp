@@ -200,7 +200,6 @@ std::optional<std::string> programPathFromWindows(std::wstring_view full) {
     auto normal = winpath::normalize(bytes);
     if (normal.empty())
         return std::nullopt;
-    normal[0] = lower(normal[0]);
     return normal;
 }
 
@@ -355,11 +354,12 @@ std::vector<std::string> WindowsFileSystem::drives() {
 std::string WindowsFileSystem::currentFolder(const std::string& drive) {
     if (!winpath::isDrive(std::string_view(drive).substr(0, 2)))
         return processCurrentFolder();
-    std::string root = winpath::rootOf(std::string{lower(drive[0]), ':'});
+    std::string root = winpath::rootOf(drive);
     // "X:" alone is the drive's current folder, which the system keeps for each drive.
     auto full = fullPathOf(std::wstring{static_cast<wchar_t>(drive[0]), L':'});
     auto folder = programPathFromWindows(full);
-    if (!folder || winpath::driveOf(*folder) != winpath::driveOf(root) || !folderExists(*folder))
+    if (!folder || !winpath::equalDrive(winpath::driveOf(*folder), winpath::driveOf(root)) ||
+        !folderExists(*folder))
         return root;
     return *folder;
 }

@@ -41,9 +41,9 @@ public:
 // The wide path the system functions take for a program path, or why there is none.
 Result<std::wstring> windowsPath(const std::string& path);
 
-// The program path of a full native path ("C:\Meet\x.evt" gives "c:\Meet\x.evt"); nothing when
-// it has no drive letter (a network path) or cannot be written in the ANSI code page, even
-// through its short 8.3 form.
+// The program path of a full native path, the drive letter as the system gives it
+// ("C:\Meet\x.evt", "\\?\C:\Meet\" gives "C:\Meet"); nothing when it has no drive letter (a
+// network path) or cannot be written in the ANSI code page, even through its short 8.3 form.
 std::optional<std::string> programPathFromWindows(std::wstring_view full);
 
 } // namespace passerelle

@@ -82,7 +82,7 @@ char missingDriveLetter() {
 // A drive other than `drive` whose root can be listed (z: under wine), if any.
 std::optional<std::string> anotherDrive(WindowsFileSystem& fs, const std::string& drive) {
     for (const auto& d : fs.drives())
-        if (d != drive && fs.folderExists(winpath::rootOf(d)))
+        if (!winpath::equalDrive(d, drive) && fs.folderExists(winpath::rootOf(d)))
             return d;
     return std::nullopt;
 }
@@ -93,7 +93,7 @@ TEST(WindowsDrives, LettersAsTheSystemReportsThem) {
     EXPECT_TRUE(std::is_sorted(drives.begin(), drives.end()));
     for (const auto& d : drives) {
         EXPECT_TRUE(d.size() == 2 && d[0] >= 'a' && d[0] <= 'z' && d[1] == ':') << d;
-        EXPECT_EQ(winpath::driveOf(fs.currentFolder(d)), d);
+        EXPECT_TRUE(winpath::equalDrive(winpath::driveOf(fs.currentFolder(d)), d)) << d;
     }
     EXPECT_NE(std::find(drives.begin(), drives.end(), "c:"), drives.end());
     if (runsUnderWine()) { // wine's z: is the Unix root
@@ -105,8 +105,8 @@ TEST(WindowsDrives, RootsKeepTheirSeparator) {
     SystemTempFolder temp;
     WindowsFileSystem fs;
     ASSERT_TRUE(SetCurrentDirectoryW(L"C:\\"));
-    EXPECT_EQ(fs.processCurrentFolder(), "c:\\");
-    EXPECT_EQ(fs.currentFolder("C:"), "c:\\");
+    EXPECT_EQ(fs.processCurrentFolder(), "C:\\");
+    EXPECT_EQ(fs.currentFolder("c:"), "C:\\");
     for (const char* root : {"c:\\", "C:", "c:/"}) {
         EXPECT_TRUE(fs.folderExists(root)) << root;
         auto folders = fs.listFolders(root);
@@ -127,7 +127,8 @@ TEST(WindowsDrives, EachDriveKeepsItsCurrentFolder) {
     const auto drive = winpath::driveOf(temp.path());
     EXPECT_EQ(fs.processCurrentFolder(), temp.join("meet"));
     EXPECT_EQ(fs.currentFolder(drive), temp.join("meet"));
-    EXPECT_EQ(fs.currentFolder(text::toUpper1252(drive)), temp.join("meet"));
+    EXPECT_EQ(fs.currentFolder(std::string{static_cast<char>(drive[0] ^ 0x20), ':'}),
+              temp.join("meet")); // the other case of the letter
 
     // Another drive's current folder is the one the system keeps for it (the hidden "=X:"
     // variable a command prompt sets), its root when there is none or it has gone.
@@ -361,7 +362,7 @@ TEST(WindowsFileSystem, PathsLongerThanMaxPath) {
     EXPECT_EQ(fs.fileInfo(file)->size, 4u);
 }
 
-TEST(ProgramPathFromNative, FullPathsWithALowerCaseDrive) {
+TEST(ProgramPathFromNative, FullPathsAsTheSystemResolvesThem) {
     SystemTempFolder temp;
     ASSERT_TRUE(SetCurrentDirectoryW(temp.native().c_str()));
     const auto t = temp.path();
@@ -371,13 +372,14 @@ TEST(ProgramPathFromNative, FullPathsWithALowerCaseDrive) {
         std::string program;
     };
     const Row rows[] = {
-        {"C:\\", "c:\\"},
-        {"C:/", "c:\\"},
-        {"C:\\Meet\\", "c:\\Meet"},
+        {"C:\\", "C:\\"},
+        {"c:/", "c:\\"},
+        {"C:\\Meet\\", "C:\\Meet"},
+        {"\\\\?\\C:\\Meet\\x.evt", "C:\\Meet\\x.evt"},
         {"c:\\a\\..\\..\\b/c", "c:\\b\\c"},
         {"sub\\x.evt", t + "\\sub\\x.evt"},
         {".", t},
-        {text::toUpper1252(drive), t}, // a drive alone is its current folder
+        {drive, t}, // a drive alone is its current folder
         {"\\\\server\\share\\x.evt", ""},
         {"", ""},
     };

@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <limits>
 
 namespace passerelle {
 
@@ -28,7 +27,7 @@ char lower(char c) {
 
 bool driveExists(char letter) {
     letter = lower(letter);
-    return letter >= 'a' && letter <= 'z' && (GetLogicalDrives() >> (letter - 'a') & 1u) != 0;
+    return letter >= 'a' && letter <= 'z' && ((GetLogicalDrives() >> (letter - 'a')) & 1u) != 0;
 }
 
 // Why a component of a path cannot be given to the system, or nothing.
@@ -217,9 +216,10 @@ Result<std::string> WindowsFileSystem::readFile(const std::string& path) {
     if (file == INVALID_HANDLE_VALUE)
         return lastError("impossible d'ouvrir le fichier", path);
     std::string bytes;
+    // The size only sizes the first allocation (the file may still grow or shrink), and a huge
+    // one is left to grow as it is read.
     LARGE_INTEGER size;
-    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
-        static_cast<unsigned long long>(size.QuadPart) < std::numeric_limits<std::size_t>::max())
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (1 << 26))
         bytes.reserve(static_cast<std::size_t>(size.QuadPart));
     char buffer[1 << 16];
     for (;;) {
@@ -346,7 +346,7 @@ std::vector<std::string> WindowsFileSystem::drives() {
     std::vector<std::string> out;
     DWORD mask = GetLogicalDrives();
     for (int i = 0; i < 26; ++i)
-        if (mask >> i & 1u)
+        if ((mask >> i) & 1u)
             out.push_back(std::string{static_cast<char>('a' + i), ':'});
     return out;
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -74,7 +75,7 @@ std::vector<std::string> sortedAsListed(std::vector<std::string> names) {
 char missingDriveLetter() {
     DWORD mask = GetLogicalDrives();
     for (char c = 'q'; c <= 'y'; ++c)
-        if (!(mask >> (c - 'a') & 1u))
+        if (!((mask >> (c - 'a')) & 1u))
             return c;
     return 0;
 }

@@ -11,7 +11,7 @@ namespace passerelle {
 // What one result conversion reads, as the windows hold it (program paths).
 struct ResultInputs {
     std::string clPath;     // full path of the camera result file (`NomFic2`)
-    std::string clName;     // its name with extension (`NomFic3`); before the first "." is the RaceId
+    std::string clName;     // its name (`NomFic3`); the part before the first "." is the RaceId
     std::string lifFolder;  // the *.lif folder, ending in "\" (`Flif`)
     bool star = false;      // OSV STAR columns when true, Scan 'O' Vision otherwise
     std::string workFolder; // where the StarlistTemp copies are (`TmpDir` of `Form2`)
@@ -26,6 +26,15 @@ struct ResultOutcome {
 };
 
 // Converts one camera result file into its LOGICA result file (`ConverClLif`).
+//
+// The *.lif file is named after the race name the camera printed, made safe to create inside
+// `lifFolder` (a name can neither leave the folder nor name a device), and replaces any file
+// of that name whole: LOGICA sees the old file or the new one, never half of one.
+//
+// Report: an error when the camera file cannot be read (nothing written, no entry) or the
+// *.lif file cannot be written (the entry is still given); a warning when the race's
+// StarlistTemp copy cannot be read, in which case the race number, round and heat come from
+// the file name and the names and clubs as the camera printed them.
 ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs);
 
 } // namespace passerelle

@@ -18,14 +18,19 @@ struct StartListInputs {
 
 // What the run window shows, and what the run wrote or could not do.
 struct StartListOutcome {
-    bool begun = false;                // false when the start list could not be read at all
-    std::vector<std::string> list1;    // every line of the start list, as read
-    std::vector<std::string> list3;    // every line of Startlist.csv after its two empty lines
-    std::vector<std::string> tempLif;  // every StarlistTemp line
-    Report report;                     // files written; lines skipped, files not written
+    bool begun = false;               // false when the start list could not be read at all
+    std::vector<std::string> list1;   // every line of the start list used, as read
+    std::vector<std::string> list3;   // every line of Startlist.csv after its two empty lines
+    std::vector<std::string> tempLif; // every StarlistTemp line
+    Report report;                    // files written; lines skipped, files not written
 };
 
 // Turns one LOGICA start list into Startlist.csv and the per-race StarlistTemp copies.
+// A start list that cannot be read begins nothing and writes nothing. Otherwise the run goes to
+// its end: a line too short for its kind is left out of all three lists and reported as a
+// warning on its line; a file that cannot be written is reported as an error (a copy on its
+// race's header line, Startlist.csv on line 0) and the previous file stays as it was. The
+// three lists always hold one entry per line used, in file order.
 StartListOutcome convertStartList(FileSystem& fs, const StartListInputs& inputs);
 
 } // namespace passerelle

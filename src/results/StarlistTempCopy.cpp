@@ -1,0 +1,100 @@
+#include "results/StarlistTempCopy.h"
+
+#include <functional>
+
+namespace passerelle {
+
+namespace {
+
+std::optional<std::string_view> field(std::string_view line, std::size_t index) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        auto comma = line.find(',', start);
+        if (comma == std::string_view::npos)
+            return std::nullopt;
+        start = comma + 1;
+    }
+    return line.substr(start, line.find(',', start) - start);
+}
+
+// Start of the last occurrence of `key` in `hay`.
+std::optional<std::size_t> lastOccurrence(std::string_view hay, std::string_view key) {
+    if (key.size() > hay.size())
+        return std::nullopt;
+    std::boyer_moore_horspool_searcher searcher(key.rbegin(), key.rend());
+    auto [first, last] = searcher(hay.rbegin(), hay.rend());
+    if (first == hay.rend())
+        return std::nullopt;
+    return hay.size() - static_cast<std::size_t>(last - hay.rbegin());
+}
+
+} // namespace
+
+std::size_t StarlistTempCopy::lineStartBefore(std::size_t pos) const {
+    // A line begins after a CR, or after the LF of a CR LF; a lone LF stays inside its line.
+    auto cr = pos == 0 ? std::string::npos : bytes_.rfind('\r', pos - 1);
+    if (cr == std::string::npos)
+        return 0;
+    auto start = cr + 1;
+    return start < bytes_.size() && bytes_[start] == '\n' ? start + 1 : start;
+}
+
+std::optional<StarlistTempCopy::Line> StarlistTempCopy::lastLineBefore(std::size_t limit) const {
+    if (limit == 0)
+        return std::nullopt;
+    auto end = limit;
+    if (bytes_[end - 1] == '\n' && end >= 2 && bytes_[end - 2] == '\r')
+        end -= 2;
+    else if (bytes_[end - 1] == '\r')
+        end -= 1;
+    return Line{lineStartBefore(end), end};
+}
+
+std::optional<StarlistTempCopy::Line>
+StarlistTempCopy::lastLineContaining(std::string_view key, std::size_t limit) const {
+    if (key.empty())
+        return lastLineBefore(limit);
+    if (key.find('\r') != std::string_view::npos)
+        return std::nullopt; // a CR always ends a line, so no line holds one
+    for (;;) {
+        auto at = lastOccurrence(std::string_view(bytes_).substr(0, limit), key);
+        if (!at)
+            return std::nullopt;
+        // Without a CR the occurrence lies in one line, unless it holds the LF of a CR LF.
+        bool spansLineEnd = false;
+        for (auto p = *at; p < *at + key.size() && !spansLineEnd; ++p)
+            spansLineEnd = bytes_[p] == '\n' && p > 0 && bytes_[p - 1] == '\r';
+        if (spansLineEnd) {
+            limit = *at + key.size() - 1;
+            continue;
+        }
+        auto end = bytes_.find('\r', *at);
+        return Line{lineStartBefore(*at), end == std::string::npos ? bytes_.size() : end};
+    }
+}
+
+StarlistTempCopy::Fields
+StarlistTempCopy::lastFields(std::string_view key,
+                             const std::array<std::size_t, 3>& indices) const {
+    Fields found;
+    auto missing = found.size();
+    auto limit = bytes_.size();
+    while (missing > 0) {
+        auto line = lastLineContaining(key, limit);
+        if (!line)
+            break;
+        auto text = std::string_view(bytes_).substr(line->start, line->end - line->start);
+        for (std::size_t f = 0; f < found.size(); ++f) {
+            if (found[f])
+                continue;
+            if (auto value = field(text, indices[f])) {
+                found[f] = std::string(*value);
+                --missing;
+            }
+        }
+        limit = line->start;
+    }
+    return found;
+}
+
+} // namespace passerelle

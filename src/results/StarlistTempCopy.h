@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace passerelle {
+
+// A race's StarlistTemp copy, read once and searched in memory. The copy holds the start list
+// up to the race, the race's own lines last, and a look-up wants the last line that contains a
+// key: searching the text from its end finds it at once, however long the copy, and without
+// cutting the whole copy into lines first.
+class StarlistTempCopy {
+public:
+    explicit StarlistTempCopy(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    using Fields = std::array<std::optional<std::string>, 3>;
+
+    // Fields `indices` (0-based, split at every ",") of the last line that contains `key`, the
+    // same as reading every line in order and letting each matching line set the fields it
+    // has: a field that the last matching line lacks comes from the latest matching line that
+    // has it, and one that no matching line has is absent. Lines end at CR LF or a lone CR.
+    // An empty key matches every line.
+    Fields lastFields(std::string_view key, const std::array<std::size_t, 3>& indices) const;
+
+private:
+    struct Line {
+        std::size_t start, end;
+    };
+    // The last line that ends before `limit` (the start of a line, or the end of the text) and
+    // contains `key`.
+    std::optional<Line> lastLineContaining(std::string_view key, std::size_t limit) const;
+    std::optional<Line> lastLineBefore(std::size_t limit) const;
+    std::size_t lineStartBefore(std::size_t pos) const;
+
+    std::string bytes_;
+};
+
+} // namespace passerelle

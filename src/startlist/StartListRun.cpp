@@ -1,0 +1,137 @@
+#include "startlist/StartListRun.h"
+
+#include "platform/Text.h"
+#include "startlist/CameraStartList.h"
+#include "startlist/LogicaReader.h"
+#include "startlist/RaceClassification.h"
+#include "startlist/StarlistTemp.h"
+
+namespace passerelle {
+
+namespace {
+
+std::string tooShortMessage(const LogicaLine& line) {
+    const bool header = line.kind == LineKind::RaceHeader;
+    return std::string(header ? "en-tête de course trop court"
+                              : "ligne de concurrent trop courte") +
+           " (" + std::to_string(line.fields) + " champ" + (line.fields > 1 ? "s" : "") +
+           ", il en faut au moins " +
+           std::to_string(header ? kRaceHeaderFields : kCompetitorFields) + ") : ligne ignorée";
+}
+
+// The competitor lines that follow one race header, up to the next. Its StarlistTemp copy is
+// written once, when the group ends: the file then holds exactly what it would hold had it
+// been rewritten at every competitor line, for a fraction of the disk work.
+struct RaceGroup {
+    std::string raceId;
+    long line = 0;            // the header's line, or the first competitor's when there is none
+    bool named = true;        // false after a header too short to give a RaceId
+    long firstCompetitor = 0; // 0 while the group has no competitor
+};
+
+class Run {
+public:
+    Run(FileSystem& fs, const StartListInputs& inputs, StartListOutcome& out)
+        : fs_(fs), inputs_(inputs), out_(out) {}
+
+    void add(const LogicaLine& line) {
+        if (!line.complete) {
+            // The competitors below a header that cannot be read belong to a race nobody can
+            // name; folding them into the race above would put strangers in its copy.
+            if (line.kind == LineKind::RaceHeader)
+                startGroup({{}, line.number, false, 0});
+            out_.report.warn(line.number, tooShortMessage(line));
+            return;
+        }
+        out_.list1.emplace_back(line.raw);
+        if (line.kind == LineKind::RaceHeader)
+            raceHeader(line);
+        else
+            competitor(line);
+    }
+
+    void finish() {
+        endGroup();
+        const auto path = startlistCsvPath(inputs_.cameraFolder);
+        // The camera may read its start list at any moment: it must see the old one or the
+        // new one, never half of either, even after a power cut.
+        if (auto s =
+                writeFileAtomically(fs_, path, startlistCsvBytes(out_.list3), Durability::Flushed))
+            out_.report.written.push_back(path);
+        else
+            out_.report.error(0, path + " non écrit : " + s.message());
+    }
+
+private:
+    void raceHeader(const LogicaLine& line) {
+        auto race = classification_.classify(line.header);
+        startGroup({race.raceId, line.number, true, 0});
+        out_.list3.push_back(cameraRaceLine(race));
+        addTempLine(starlistTempRaceLine(line.header, race));
+    }
+
+    void competitor(const LogicaLine& line) {
+        out_.list3.push_back(cameraCompetitorLine(line.competitor, inputs_.star));
+        addTempLine(starlistTempCompetitorLine(line.competitor));
+        if (group_.firstCompetitor == 0)
+            group_.firstCompetitor = line.number;
+        if (group_.line == 0)
+            group_.line = line.number;
+    }
+
+    void addTempLine(std::string line) {
+        text::appendLineCrLf(tempBytes_, line);
+        out_.tempLif.push_back(std::move(line));
+    }
+
+    void startGroup(RaceGroup next) {
+        endGroup();
+        group_ = std::move(next);
+    }
+
+    void endGroup() {
+        if (group_.firstCompetitor == 0)
+            return;
+        if (!group_.named) {
+            out_.report.warn(group_.firstCompetitor,
+                             "concurrents sans en-tête de course lisible (ligne " +
+                                 std::to_string(group_.line) +
+                                 ") : aucune copie Temp n'est écrite pour eux");
+            return;
+        }
+        const auto path = starlistTempPath(inputs_.workFolder, group_.raceId);
+        if (auto s = writeFileAtomically(fs_, path, tempBytes_, Durability::Renamed))
+            out_.report.written.push_back(path);
+        else
+            out_.report.error(group_.line, path + " non écrit : " + s.message());
+    }
+
+    FileSystem& fs_;
+    const StartListInputs& inputs_;
+    StartListOutcome& out_;
+    RaceClassification classification_;
+    RaceGroup group_;       // lines above the first header form a race with an empty RaceId
+    std::string tempBytes_; // the StarlistTemp list as file bytes, grown line by line
+};
+
+} // namespace
+
+StartListOutcome convertStartList(FileSystem& fs, const StartListInputs& inputs) {
+    StartListOutcome out;
+    auto bytes = fs.readFile(inputs.evtPath);
+    if (!bytes) {
+        out.report.error(0, bytes.message());
+        return out;
+    }
+    out.begun = true;
+
+    Run run(fs, inputs, out);
+    LogicaReader reader(*bytes);
+    LogicaLine line;
+    while (reader.next(line))
+        run.add(line);
+    run.finish();
+    return out;
+}
+
+} // namespace passerelle

@@ -1,0 +1,217 @@
+#include "CliApp.h"
+
+#include "platform/SystemFileSystem.h"
+
+#include "support/TempDrives.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace passerelle {
+namespace {
+
+using test::readFixture;
+using test::TempDrives;
+namespace fs = std::filesystem;
+
+struct Run {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+Run runCli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int code = cli::run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+void write(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A camera folder, a working folder and a *.lif folder on a fresh temporary folder.
+struct Folders {
+    TempDrives drives;
+    fs::path root = drives.root('c');
+    fs::path camera = root / "camera";
+    fs::path work = root / "work";
+    fs::path lif = root / "lif";
+
+    Folders() {
+        fs::create_directories(camera);
+        fs::create_directories(work);
+        fs::create_directories(lif);
+    }
+    std::string program(const fs::path& native) const { return programPathFromNative(native); }
+};
+
+std::vector<std::string> argsFor(const Folders& f, const fs::path& cl) {
+    return {"cl2lif",       "--cl",       cl.string(),    "--lif-dir",
+            f.lif.string(), "--work-dir", f.work.string()};
+}
+
+TEST(Cl2Lif, WritesTheLifAndPrintsItsPath) {
+    struct Row {
+        const char* fixture;
+        const char* raceId;
+        bool star;
+        std::string copy;
+        const char* lifName;
+        std::string lif;
+    };
+    const Row rows[] = {
+        {"scanovision.cl", "12S2CAF", false,
+         "12,S,2,100m Haies CAF,\r\n4,123,Marie,DUPONT,ES LYON\r\n", "100M HAIES CAF.lif",
+         "12,S,2,100m Haies CAF  ,+1.2,,,,,,,\r\n"
+         "1,123,4,DUPONT,Marie,ES LYON,13.52,\r\n"
+         "2,456,5,LEFEVRE,Zoe,AS ST-ETIENNE,13.87,\r\n"
+         "3,0,3,MOREAU,Lea,AC NICE,14.01,\r\n"
+         "4,999,2,BLANC,Julie,US OYONNAX,14.25,\r\n"
+         "DNF,555,6,GARCIA,Ines,ES LYON,,\r\n"
+         "DQ,789,8,ROUX,Chloe,CA BRON,,\r\n"},
+        {"osvstar.cl", "5F1SEM", true, "5,F,1,400m SEM,\r\n4,201,Paul,MARTIN,AC NICE\r\n",
+         "400M SEM.lif",
+         "5,F,1,400m SEM,NC,,,,,,15:05:30.00,\r\n"
+         "1,201,4,MARTIN,Paul,AC NICE,48.12,\r\n"
+         "2,202,5,Luc,BERNARD,ES LYON,65.12,\r\n"
+         "3,203,3,Hugo,THOMAS,CA BRON,121.05,\r\n"
+         "4,299,7,R\xE9mi,NOEL,US IZEAUX,70.00,\r\n"
+         "DNS,204,6,Noe,PETIT,AS ST-PRIEST,,\r\n"},
+    };
+    for (const auto& row : rows) {
+        Folders f;
+        auto cl = f.camera / (std::string(row.raceId) + ".cl");
+        write(cl, readFixture(std::string("results/") + row.fixture));
+        write(f.work / ("Temp" + std::string(row.raceId)), row.copy);
+        auto args = argsFor(f, cl);
+        if (row.star)
+            args.push_back("--star");
+
+        auto run = runCli(args);
+
+        EXPECT_EQ(run.exitCode, 0) << row.fixture;
+        EXPECT_EQ(run.out, (f.lif / row.lifName).string() + "\n") << row.fixture;
+        EXPECT_EQ(run.err, "") << row.fixture;
+        EXPECT_EQ(read(f.lif / row.lifName), row.lif) << row.fixture;
+    }
+}
+
+TEST(Cl2Lif, ExitStatusSaysWhatWasNotDone) {
+    {
+        Folders f;
+        auto cl = f.camera / "12S2CAF.cl";
+        write(cl, readFixture("results/scanovision.cl"));
+        auto run = runCli(argsFor(f, cl));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, (f.lif / "100M HAIES CAF.lif").string() + "\n");
+        EXPECT_EQ(run.err, "cl2lif: attention : pas de liste de départ pour cette "
+                           "course (impossible d'ouvrir le fichier " +
+                               f.program(f.work / "Temp12S2CAF") +
+                               " : introuvable) : numéro, tour et série tirés du nom du "
+                               "fichier, noms et clubs tels que la caméra les donne\n");
+    }
+    {
+        Folders f;
+        auto cl = f.camera / "12S2CAF.cl";
+        write(cl, readFixture("results/scanovision.cl"));
+        write(f.work / "Temp12S2CAF", "12,S,2,100m Haies CAF,\r\n");
+        fs::remove(f.lif);
+        auto run = runCli(argsFor(f, cl));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with("cl2lif: erreur : impossible de créer le fichier " +
+                                        f.program(f.lif) + "\\~100M HAIES CAF.lif."))
+            << run.err;
+        EXPECT_TRUE(run.err.ends_with(" : dossier introuvable\n")) << run.err;
+    }
+    {
+        Folders f;
+        auto run = runCli(argsFor(f, f.camera / "12S2CAF.cl"));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "cl2lif: erreur : impossible d'ouvrir le fichier " +
+                               f.program(f.camera / "12S2CAF.cl") + " : introuvable\n");
+        EXPECT_TRUE(fs::is_empty(f.lif));
+    }
+    {
+        auto run = runCli({"cl2lif", "--cl", "x.cl", "--work-dir", "."});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  "passerelle-cli: --lif-dir is required\nEssayez 'passerelle-cli --help'.\n");
+    }
+}
+
+TEST(Cl2Lif, ResultsMeetTheStartListThatEvt2CsvLeft) {
+    // The camera names each result file after the race's identifier, which evt2csv gave it.
+    const std::string evt = "11,4,1,100m CAM\r\n"
+                            ",321,2,PETIT,Jean,CA BRON\r\n"
+                            "12,1,2,100m Haies CAF\r\n"
+                            ",123,4,DUPONT,Marie,ES LYON\r\n"
+                            ",456,5,LEF\xC8VRE,Zo\xE9,AS ST-\xC9TIENNE\r\n"
+                            ",,3,MOREAU,L\xE9o,AC NICE\r\n"
+                            "5,4,1,400m SEM\r\n"
+                            ",201,4,MARTIN,Paul,AC NICE\r\n"
+                            ",202,5,BERNARD,Luc,ES LYON\r\n";
+    struct Row {
+        bool star;
+        const char* fixture;
+        const char* raceId;
+        const char* lifName;
+        std::string lif;
+    };
+    const Row rows[] = {
+        {false, "scanovision.cl", "12S2CAF", "100M HAIES CAF.lif",
+         "12,S,2,100m Haies CAF  ,+1.2,,,,,,,\r\n"
+         "1,123,4,DUPONT,Marie,ES LYON,13.52,\r\n"
+         "2,456,5,LEF\xC8VRE,Zo\xE9,AS ST-\xC9TIENNE,13.87,\r\n"
+         "3,0,3,MOREAU,L\xE9o,AC NICE,14.01,\r\n"
+         "4,999,2,BLANC,Julie,US OYONNAX,14.25,\r\n"
+         "DNF,555,6,GARCIA,Ines,ES LYON,,\r\n"
+         "DQ,789,8,ROUX,Chloe,CA BRON,,\r\n"},
+        {true, "osvstar.cl", "5F1SEM", "400M SEM.lif",
+         "5,F,1,400m SEM,NC,,,,,,15:05:30.00,\r\n"
+         "1,201,4,MARTIN,Paul,AC NICE,48.12,\r\n"
+         "2,202,5,BERNARD,Luc,ES LYON,65.12,\r\n"
+         "3,203,3,Hugo,THOMAS,CA BRON,121.05,\r\n"
+         "4,299,7,R\xE9mi,NOEL,US IZEAUX,70.00,\r\n"
+         "DNS,204,6,Noe,PETIT,AS ST-PRIEST,,\r\n"},
+    };
+    for (const auto& row : rows) {
+        Folders f;
+        const auto meeting = f.root / "logica" / "meeting.evt";
+        write(meeting, evt);
+        std::vector<std::string> startList{"evt2csv",      "--evt",           meeting.string(),
+                                           "--camera-dir", f.camera.string(), "--work-dir",
+                                           f.work.string()};
+        auto cl = f.camera / (std::string(row.raceId) + ".cl");
+        write(cl, readFixture(std::string("results/") + row.fixture));
+        auto results = argsFor(f, cl);
+        if (row.star) {
+            startList.push_back("--star");
+            results.push_back("--star");
+        }
+
+        auto evt2csv = runCli(startList);
+        ASSERT_EQ(evt2csv.exitCode, 0) << evt2csv.err;
+        auto cl2lif = runCli(results);
+
+        EXPECT_EQ(cl2lif.exitCode, 0) << cl2lif.err;
+        EXPECT_EQ(cl2lif.out, (f.lif / row.lifName).string() + "\n");
+        EXPECT_EQ(read(f.lif / row.lifName), row.lif) << row.fixture;
+    }
+}
+
+} // namespace
+} // namespace passerelle

@@ -21,5 +21,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(GTest_DIR ${CMAKE_CURRENT_LIST_DIR}/cross CACHE PATH "GoogleTest built from source")
 set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/cross CACHE PATH "CLI11 headers of the host")
 
+# Every CI run cross-builds from a fresh clone: ccache, when there, keeps the objects of the
+# runs before.
+find_program(PASSERELLE_CCACHE ccache)
+if(PASSERELLE_CCACHE)
+    set(CMAKE_C_COMPILER_LAUNCHER ${PASSERELLE_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${PASSERELLE_CCACHE})
+endif()
+
 # ctest runs the .exe files through wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run)

@@ -98,6 +98,8 @@ Result<std::string> MappedFileSystem::readFile(const std::string& path) {
     if (!file)
         return failure("impossible d'ouvrir le fichier", path, describeErrno(errno));
     std::string bytes;
+    if (auto size = fs::file_size(*n, ec); !ec)
+        bytes.reserve(static_cast<std::size_t>(size));
     char buffer[1 << 16];
     for (;;) {
         auto got = std::fread(buffer, 1, sizeof buffer, file);

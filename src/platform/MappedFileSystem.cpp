@@ -9,6 +9,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -136,10 +137,17 @@ Status MappedFileSystem::rename(const std::string& from, const std::string& to) 
         return a.status();
     if (!b)
         return b.status();
+#ifdef _WIN32
+    // The standard library's rename may fall back to copying, which is not one step.
+    if (!MoveFileExW(a->c_str(), b->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return failure("impossible de remplacer le fichier", to,
+                       describeWindowsError(GetLastError()));
+#else
     std::error_code ec;
     fs::rename(*a, *b, ec);
     if (ec)
         return failure("impossible de remplacer le fichier", to, describeError(ec));
+#endif
     return Status::success();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/SystemError.h"
 #include "platform/WinPath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -98,8 +99,11 @@ Result<std::string> MappedFileSystem::readFile(const std::string& path) {
     if (!file)
         return failure("impossible d'ouvrir le fichier", path, describeErrno(errno));
     std::string bytes;
+    // Reserve up front for the usual small files, but never trust a size for a huge one: the
+    // read below fails cleanly when memory runs out, a reserve of gigabytes would not.
+    constexpr std::uintmax_t kReserveLimit = 64u << 20;
     if (auto size = fs::file_size(*n, ec); !ec)
-        bytes.reserve(static_cast<std::size_t>(size));
+        bytes.reserve(static_cast<std::size_t>(std::min(size, kReserveLimit)));
     char buffer[1 << 16];
     for (;;) {
         auto got = std::fread(buffer, 1, sizeof buffer, file);
@@ -229,7 +233,9 @@ Result<FileInfo> MappedFileSystem::fileInfo(const std::string& path) {
     return info;
 }
 
-std::vector<std::string> MappedFileSystem::drives() { return map_.drives(); }
+std::vector<std::string> MappedFileSystem::drives() {
+    return map_.drives();
+}
 
 std::string MappedFileSystem::processCurrentFolder() {
     std::error_code ec;

@@ -6,7 +6,9 @@
 namespace passerelle {
 
 namespace {
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 } // namespace
 
 DriveMap DriveMap::systemDefault() {
@@ -20,6 +22,10 @@ void DriveMap::add(char letter, std::filesystem::path root) {
 }
 
 std::optional<std::filesystem::path> DriveMap::toNative(std::string_view path) const {
+    // The system reads a path only up to a NUL: "c:\cam" followed by a NUL and anything would
+    // name the folder "c:\cam" itself, which a settings line could then pass off as its own.
+    if (path.find('\0') != std::string_view::npos)
+        return std::nullopt;
     auto normal = winpath::normalize(path);
     if (normal.empty())
         return std::nullopt;
@@ -48,7 +54,8 @@ std::optional<std::string> DriveMap::fromNative(const std::filesystem::path& nat
         auto rel = full.lexically_relative(entry.second);
         if (rel.empty() || *rel.begin() == "..")
             continue;
-        auto depth = static_cast<std::size_t>(std::distance(entry.second.begin(), entry.second.end()));
+        auto depth =
+            static_cast<std::size_t>(std::distance(entry.second.begin(), entry.second.end()));
         if (!best || depth > bestDepth) {
             best = &entry;
             bestDepth = depth;

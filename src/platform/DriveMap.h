@@ -18,7 +18,8 @@ public:
 
     void add(char letter, std::filesystem::path root);
 
-    // The native path of a program path; nothing when its drive is not mapped or it has none.
+    // The native path of a program path; nothing when its drive is not mapped or it has none,
+    // or when it holds a NUL, which no file name can.
     // ".." never climbs above the drive's root.
     std::optional<std::filesystem::path> toNative(std::string_view path) const;
     // The program path of a native path, through the drive whose root holds it (the deepest

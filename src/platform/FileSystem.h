@@ -27,6 +27,10 @@ public:
     virtual Status close() = 0;
 };
 
+// No file the program reads whole comes near this size; one that does is the wrong file, and
+// holding it would exhaust the memory.
+inline constexpr std::uint64_t kLargestFileRead = std::uint64_t{1} << 30;
+
 // The one place that touches the operating system's files. Every path is a program path:
 // absolute, with a drive ("c:\meet\start.evt"), as bytes in the system's 8-bit encoding.
 // Implementations: the native one (a drive map on Linux, the real drives on Windows), and
@@ -35,7 +39,7 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // The whole file, bytes unchanged.
+    // The whole file, bytes unchanged. Fails for a file larger than kLargestFileRead.
     virtual Result<std::string> readFile(const std::string& path) = 0;
     // Creates or truncates a file for writing.
     virtual Result<std::unique_ptr<WriteHandle>> createFile(const std::string& path) = 0;

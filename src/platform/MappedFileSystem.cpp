@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #ifdef _WIN32
 #include <io.h>
@@ -84,6 +86,9 @@ MappedFileSystem::MappedFileSystem(DriveMap map) : map_(std::move(map)) {}
 Result<fs::path> MappedFileSystem::native(const std::string& path) {
     if (auto n = map_.toNative(path))
         return *n;
+    if (auto nul = path.find('\0'); nul != std::string::npos)
+        return failure("chemin inaccessible", path.substr(0, nul) + "…",
+                       "caractère nul dans le chemin");
     return failure("chemin inaccessible", path.empty() ? std::string("(vide)") : path,
                    "lecteur introuvable");
 }
@@ -99,21 +104,34 @@ Result<std::string> MappedFileSystem::readFile(const std::string& path) {
     if (!file)
         return failure("impossible d'ouvrir le fichier", path, describeErrno(errno));
     std::string bytes;
-    // Reserve up front for the usual small files, but never trust a size for a huge one: the
-    // read below fails cleanly when memory runs out, a reserve of gigabytes would not.
-    constexpr std::uintmax_t kReserveLimit = 64u << 20;
-    if (auto size = fs::file_size(*n, ec); !ec)
-        bytes.reserve(static_cast<std::size_t>(std::min(size, kReserveLimit)));
+    bool tooLarge = false;
     char buffer[1 << 16];
-    for (;;) {
-        auto got = std::fread(buffer, 1, sizeof buffer, file);
-        bytes.append(buffer, got);
-        if (got < sizeof buffer)
-            break;
+    // A file larger than any the program reads (a wrong file chosen, a sparse one, a device
+    // without end) must fail like any unreadable file, not exhaust the memory and end the
+    // program.
+    try {
+        if (auto size = fs::file_size(*n, ec); !ec) {
+            tooLarge = size > kLargestFileRead;
+            if (!tooLarge)
+                bytes.reserve(static_cast<std::size_t>(size));
+        }
+        while (!tooLarge) {
+            auto got = std::fread(buffer, 1, sizeof buffer, file);
+            bytes.append(buffer, got);
+            tooLarge = bytes.size() > kLargestFileRead;
+            if (got < sizeof buffer)
+                break;
+        }
+    } catch (const std::bad_alloc&) {
+        tooLarge = true;
+    } catch (const std::length_error&) {
+        tooLarge = true;
     }
     bool bad = std::ferror(file) != 0;
     int savedErrno = errno;
     std::fclose(file);
+    if (tooLarge)
+        return failure("impossible de lire le fichier", path, "trop volumineux (plus de 1 Go)");
     if (bad)
         return failure("impossible de lire le fichier", path, describeErrno(savedErrno));
     return bytes;

@@ -22,8 +22,8 @@ Form2::Form2(FileSystem& fs, std::string applicationFolder, StepFailures& failur
 Status Form2::applyFieldFive(const std::string& line) {
     auto fields = text::split(line, ';');
     if (fields.size() < 6)
-        return Status::failure("réglages incomplets : pas de dossier de travail dans « " + line +
-                               " »");
+        return Status::failure("réglages incomplets : pas de dossier de travail dans " +
+                               quotedSettingsText(line));
     std::string folder(fields[5]);
     auto before = failures_.count();
     if (auto s = TmpDir.setPath(folder); !s)
@@ -36,7 +36,7 @@ Status Form2::applyFieldFive(const std::string& line) {
 }
 
 void Form2::onActivate() {
-    auto file = fs_.readFile(settingsFilePath(applicationFolder_));
+    auto file = readSettingsFile(fs_, applicationFolder_);
     Status outcome = file.status();
     if (file) {
         text::LineCursor lines(*file);

@@ -57,4 +57,18 @@ Status createSettingsFolder(FileSystem& fs, const std::string& applicationFolder
     return createFolderAndParents(fs, folder, 256);
 }
 
+Result<std::string> readSettingsFile(FileSystem& fs, const std::string& applicationFolder) {
+    const auto path = settingsFilePath(applicationFolder);
+    if (auto info = fs.fileInfo(path); info && info->size > kLargestSettingsFile)
+        return Status::failure("fichier de réglages ignoré : " + path + " fait " +
+                               std::to_string(info->size) + " octets, bien plus qu'une ligne");
+    return fs.readFile(path);
+}
+
+std::string quotedSettingsText(std::string_view bytes) {
+    constexpr std::size_t kShown = 60;
+    std::string shown = text::decode1252(bytes.substr(0, kShown));
+    return "« " + shown + (bytes.size() > kShown ? "… »" : " »");
+}
+
 } // namespace passerelle

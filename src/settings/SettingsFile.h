@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Status.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,18 @@ struct SettingsValues {
 
 // Written by the working-folder dialog when it cannot read the settings.
 inline constexpr std::string_view kDefaultSettingsLine = ";c:\\;c:\\;c:\\;c:\\;c:\\;;";
+
+// The program writes one line of five paths, a few hundred bytes. A file larger than this is
+// not its settings: applying it line after line, each through the folder lists, would hold the
+// program up for minutes.
+inline constexpr std::size_t kLargestSettingsFile = 64 * 1024;
+
+// The settings file's bytes, or why they are not usable (missing, unreadable, too large).
+Result<std::string> readSettingsFile(FileSystem& fs, const std::string& applicationFolder);
+
+// A piece of the settings file as a message quotes it: decoded for the screen, and cut short,
+// since a damaged file may hold a line of any length and any bytes.
+std::string quotedSettingsText(std::string_view bytes);
 
 // ";" F1 ";" F2 ";" F3 ";" F4 ";" F5 ";" F6 ";", without the line end.
 std::string settingsLine(const SettingsValues& values);

@@ -94,8 +94,8 @@ std::vector<Step> stepsFor(RestoreTargets& t) {
          [&t](const std::string& f) {
              auto value = wholeNumber(f);
              if (!value || !t.StarFormat.setValue(*value))
-                 return Status::failure("choix de caméra invalide dans les réglages : « " + f +
-                                        " »");
+                 return Status::failure("choix de caméra invalide dans les réglages : " +
+                                        quotedSettingsText(f));
              return Status::success();
          }},
     };
@@ -106,9 +106,18 @@ std::vector<Step> stepsFor(RestoreTargets& t) {
 RestoreOutcome LitTempDir(FileSystem& fs, const std::string& applicationFolder,
                           RestoreTargets& targets, StepFailures& failures) {
     RestoreOutcome outcome;
-    auto file = fs.readFile(settingsFilePath(applicationFolder));
-    if (!file)
+    auto file = readSettingsFile(fs, applicationFolder);
+    if (!file) {
+        // One too large to be the program's is said, with nothing applied; a missing or
+        // unreadable one is passed over in silence.
+        auto info = fs.fileInfo(settingsFilePath(applicationFolder));
+        if (info && info->size > kLargestSettingsFile) {
+            outcome.fileRead = true;
+            outcome.failedStep = 1;
+            outcome.message = file.message();
+        }
         return outcome;
+    }
     outcome.fileRead = true;
     auto steps = stepsFor(targets);
     text::LineCursor lines(*file);
@@ -120,8 +129,9 @@ RestoreOutcome LitTempDir(FileSystem& fs, const std::string& applicationFolder,
             Status done = Status::success();
             auto before = failures.count();
             if (static_cast<std::size_t>(step.field) >= fields.size()) {
-                done = Status::failure("réglages incomplets : la ligne « " + std::string(line) +
-                                       " » s'arrête avant le champ " + std::to_string(step.field));
+                done =
+                    Status::failure("réglages incomplets : la ligne " + quotedSettingsText(line) +
+                                    " s'arrête avant le champ " + std::to_string(step.field));
             } else {
                 done = step.apply(std::string(fields[static_cast<std::size_t>(step.field)]));
                 // A reaction further down the chain that failed stops the restore as well.

@@ -1,0 +1,99 @@
+#pragma once
+
+// The whole program without a front end, set up as a meeting uses it, for the stress tests.
+
+#include "ui/Conversions.h"
+
+#include "support/FaultyFileSystem.h"
+#include "support/ProgramHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace passerelle::test {
+
+inline const std::string kGoodStartList = "12,1,2,100m CAF\r\n"
+                                          ",123,4,DUPONT,Marie,ES LYON\r\n";
+
+// A camera file whose race-name line is `race`, with one result.
+inline std::string cameraFile(const std::string& race) {
+    std::string bytes;
+    for (int n = 1; n <= 9; ++n)
+        bytes += "OMEGA\r\n";
+    return bytes + race +
+           "\r\n\r\n                       100 m\r\n\r\n\r\nRang\r\n=====\r\n"
+           "  1   4   123 DUPONT           Marie          ES LYON                    12.34\r\n";
+}
+
+// The program as a meeting sets it up: start lists in c:\meet, the camera in c:\cam, LOGICA's
+// results in c:\lif, the working folder on the second drive. The file system can be told to
+// fail, standing for what a test cannot do for real (a file without read permission, as root).
+struct Scene {
+    Program p;
+    FaultyFileSystem faulty{p.fs};
+    std::unique_ptr<frmOptions> frm;
+
+    Scene() {
+        p.drives.put("c:\\meet\\a.evt", kGoodStartList);
+        p.drives.put("c:\\meet\\good.evt", kGoodStartList);
+        p.drives.makeFolder("c:\\cam");
+        p.drives.makeFolder("c:\\lif");
+        p.drives.makeFolder("d:\\work");
+        p.saveSettings(";c:\\meet;c:\\cam;c:\\cam;c:\\lif;d:\\work;0;\r\n");
+    }
+    void start() {
+        frm = std::make_unique<frmOptions>(frmOptions::Environment{
+            faulty, p.clock, p.appFolder, p.screen, p.messages, p.application, realConversions()});
+        frm->load();
+    }
+    // The line under the window without its time, and with the number that makes each
+    // temporary file's name unique replaced by "N".
+    std::string status() {
+        auto line = frm->statusLine.caption();
+        if (line.size() >= 10 && line[2] == ':' && line[5] == ':' && line.substr(8, 2) == "  ")
+            line.erase(0, 10);
+        for (auto at = line.find(".tmp"); at != std::string::npos; at = line.find(".tmp", at + 4)) {
+            auto digits = line.find_last_not_of("0123456789", at - 1);
+            if (digits != std::string::npos && digits + 1 < at && line[digits] == '.')
+                line.replace(digits + 1, at - digits - 1, "N"), at = digits + 2;
+        }
+        return line;
+    }
+    void chooseStartList(const std::string& name) {
+        frm->startList.Fichier.refresh();
+        const auto& names = frm->startList.Fichier.names();
+        auto at = std::find(names.begin(), names.end(), name);
+        ASSERT_NE(at, names.end()) << name;
+        ASSERT_TRUE(frm->startList.Fichier.click(at - names.begin()));
+    }
+    void convertStartList(const std::string& name) {
+        chooseStartList(name);
+        frm->startList.evtcsv.click();
+    }
+    void tick() {
+        p.clock.advanceMs(frm->results.Timer1.interval());
+        frm->results.Timer1.fire();
+    }
+    // Every file and folder on both drives, as program paths.
+    std::vector<std::string> everything() const {
+        std::vector<std::string> all;
+        for (char letter : {'c', 'd'}) {
+            std::error_code ec;
+            const auto& root = p.drives.root(letter);
+            for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+                 it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+                auto relative = it->path().lexically_relative(root).string();
+                std::replace(relative.begin(), relative.end(), '/', '\\');
+                all.push_back(std::string(1, letter) + ":\\" + relative);
+            }
+        }
+        return all;
+    }
+};
+
+} // namespace passerelle::test

@@ -36,7 +36,11 @@ std::optional<std::filesystem::path> DriveMap::toNative(std::string_view path) c
     std::string_view rest = std::string_view(normal).substr(3);
     while (!rest.empty()) {
         auto end = rest.find('\\');
-        native /= nativeFromBytes(std::string(rest.substr(0, end)));
+        auto part = nativeFromBytes(std::string(rest.substr(0, end)));
+        // On Windows a component such as "d:" would replace the whole path, out of the drive.
+        if (part.has_root_path())
+            return std::nullopt;
+        native /= part;
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     }
     return native;

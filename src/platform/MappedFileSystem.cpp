@@ -4,6 +4,7 @@
 #include "platform/SystemError.h"
 #include "platform/WinPath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <new>
@@ -11,6 +12,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -157,10 +159,17 @@ Status MappedFileSystem::rename(const std::string& from, const std::string& to) 
         return a.status();
     if (!b)
         return b.status();
+#ifdef _WIN32
+    // The standard library's rename may fall back to copying, which is not one step.
+    if (!MoveFileExW(a->c_str(), b->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return failure("impossible de remplacer le fichier", to,
+                       describeWindowsError(GetLastError()));
+#else
     std::error_code ec;
     fs::rename(*a, *b, ec);
     if (ec)
         return failure("impossible de remplacer le fichier", to, describeError(ec));
+#endif
     return Status::success();
 }
 
@@ -231,14 +240,27 @@ Result<FileInfo> MappedFileSystem::fileInfo(const std::string& path) {
     auto size = fs::file_size(*n, ec);
     if (ec)
         return failure("impossible de lire le fichier", path, describeError(ec));
+    FileInfo info;
+    info.size = size;
+#ifdef _WIN32
+    // The MinGW library reads file times in whole seconds, too coarse to tell a file the
+    // camera is still writing from one it finished a moment ago.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(n->c_str(), GetFileExInfoStandard, &data))
+        return failure("impossible de lire le fichier", path, "introuvable");
+    constexpr std::int64_t kEpochOffset = 116444736000000000; // 1601 to 1970, in 100 ns
+    auto ticks = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+        data.ftLastWriteTime.dwLowDateTime);
+    info.modifiedNs = (ticks - kEpochOffset) * 100;
+#else
     auto time = fs::last_write_time(*n, ec);
     if (ec)
         return failure("impossible de lire le fichier", path, describeError(ec));
     auto sys = std::chrono::file_clock::to_sys(time);
-    FileInfo info;
-    info.size = size;
     info.modifiedNs =
         std::chrono::duration_cast<std::chrono::nanoseconds>(sys.time_since_epoch()).count();
+#endif
     return info;
 }
 

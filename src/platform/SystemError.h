@@ -9,4 +9,9 @@ namespace passerelle {
 std::string describeError(std::error_code error);
 std::string describeErrno(int errnoValue);
 
+#ifdef _WIN32
+// The same for a Windows error code (GetLastError()).
+std::string describeWindowsError(unsigned long code);
+#endif
+
 } // namespace passerelle

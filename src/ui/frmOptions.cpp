@@ -21,7 +21,7 @@ frmOptions::frmOptions(Environment env)
       StyleCamera("StyleCamera", {1440, 7440, 3800, 255}),
       cmdCancel("cmdCancel", {120, 8040, 1335, 495}, "&Sortir", "Fermeture du Programme"),
       StarFormat("StarFormat", {1680, 8040, 3135, 615}, "StartList pour Caméra Star"),
-      Label1("Label1", {5520, 8280, 2280, 255}, "Passerelle LOGICA <-> OMEGA"),
+      Label1("Label1", {5520, 8280, 2280, 255}, "Passerelle 3.65"),
       form2(env.fs, env.applicationFolder, failures, [this] { return currentSettings(); }),
       startList(
           env.fs, failures, [this] { autoMode.ArretAuto("&Marche", "En Attente"); },

@@ -53,7 +53,9 @@ struct Folders {
         fs::create_directories(work);
         fs::create_directories(lif);
     }
-    std::string program(const fs::path& native) const { return programPathFromNative(native); }
+    std::string program(const fs::path& native) const {
+        return programPathFromNative(native.string());
+    }
 };
 
 std::vector<std::string> argsFor(const Folders& f, const fs::path& cl) {

@@ -125,9 +125,17 @@ TEST(Evt2Csv, BadUsageWritesNothing) {
 TEST(Evt2Csv, RealProgramRunsFromTheShell) {
     Meeting m;
     const auto outFile = (m.drives.root('c') / "stdout.txt").string();
-    const auto command = "\"" PASSERELLE_CLI_BINARY "\" evt2csv --star --evt \"" + m.evt +
-                         "\" --camera-dir \"" + m.camera + "\" --work-dir \"" + m.work + "\" > \"" +
-                         outFile + "\" 2>&1";
+    const auto binary = std::filesystem::absolute(PASSERELLE_CLI_BINARY).make_preferred().string();
+    std::string command = "\"" + binary + "\" evt2csv --star --evt \"" + m.evt +
+                          "\" --camera-dir \"" + m.camera + "\" --work-dir \"" + m.work +
+                          "\" > \"" + outFile + "\" 2>&1";
+#ifdef _WIN32
+    // cmd.exe strips the outer pair of quotes of a command that starts with one.
+    command = "\"" + command + "\"";
+    const std::string eol = "\r\n";
+#else
+    const std::string eol = "\n";
+#endif
     const int status = std::system(command.c_str());
 #ifdef _WIN32
     EXPECT_EQ(status, 0);
@@ -136,8 +144,8 @@ TEST(Evt2Csv, RealProgramRunsFromTheShell) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 #endif
     EXPECT_EQ(m.drives.get("c:\\stdout.txt"),
-              (m.drives.root('c') / "work" / "Temp12S2CAF").string() + "\n" +
-                  (m.drives.root('d') / "cam" / "Startlist.csv").string() + "\n");
+              (m.drives.root('c') / "work" / "Temp12S2CAF").string() + eol +
+                  (m.drives.root('d') / "cam" / "Startlist.csv").string() + eol);
     EXPECT_EQ(m.drives.get("d:\\cam\\Startlist.csv"),
               "\r\n\r\n12S2CAF;;;;;;;;100;100m CAF\r\n;;;4;123;DUPONT;Marie;ES LYON\r\n");
 }

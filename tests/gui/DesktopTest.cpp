@@ -100,10 +100,7 @@ struct Session {
     // A file the automatic mode takes as complete: last written ten seconds ago.
     void putSettled(const std::string& path, const std::string& bytes) {
         drives.put(path, bytes);
-        using namespace std::chrono;
-        auto when = sys_time<nanoseconds>(nanoseconds(clock.now - 10 * test::FakeClock::kSecond));
-        std::filesystem::last_write_time(drives.native(path),
-                                         std::filesystem::file_time_type::clock::from_sys(when));
+        test::setModifiedNs(drives.native(path), clock.now - 10 * test::FakeClock::kSecond);
     }
 
     // A meeting's folders, restored at start-up: start lists in c:\evt, the camera's start list
@@ -143,20 +140,7 @@ struct Session {
         };
         c.result = [this](FileSystem& files, const ResultInputs& in) {
             results.push_back(in);
-            ResultOutcome out;
-            auto bytes = files.readFile(in.clPath);
-            if (!bytes) {
-                out.report.error(0, bytes.message());
-                return out;
-            }
-            auto name = winpath::baseName(in.clName) + ".lif";
-            out.listlifEntry = name;
-            auto path = in.lifFolder + name;
-            if (auto s = writeFileAtomically(files, path, "lif:" + *bytes, Durability::Flushed)) {
-                out.lifPath = path;
-                out.report.written.push_back(path);
-            }
-            return out;
+            return test::fakeResultConversion(files, in, "lif:");
         };
         return c;
     }

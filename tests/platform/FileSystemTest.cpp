@@ -30,6 +30,9 @@ TEST(DriveMap, ProgramPathsAndNativePathsMeet) {
 }
 
 TEST(DriveMap, SystemDefaultPutsDriveCOnTheRoot) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has real drives; the default map only serves POSIX systems";
+#endif
     auto map = DriveMap::systemDefault();
     EXPECT_EQ(map.toNative("c:\\home\\ana\\meet")->generic_string(), "/home/ana/meet");
     EXPECT_EQ(*map.fromNative("/home/ana/meet"), "c:\\home\\ana\\meet");

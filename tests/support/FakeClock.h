@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace passerelle::test {
 
 // A clock that only moves when a test moves it. Its time of day is "HH:MM:SS" of `now` in UTC.
@@ -30,10 +34,26 @@ public:
 
 // Sets a file's modification time, in nanoseconds since the epoch as the clocks count.
 inline void setModifiedNs(const std::filesystem::path& native, std::int64_t ns) {
+#ifdef _WIN32
+    // The MinGW library sets file times in whole seconds; the tests need them to the
+    // millisecond, so go to the system directly (100 ns units since 1601).
+    HANDLE file = CreateFileW(native.c_str(), FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    const auto ticks = static_cast<std::uint64_t>(ns / 100 + 116'444'736'000'000'000LL);
+    FILETIME time;
+    time.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+    time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    SetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+#else
     using namespace std::chrono;
     auto when = sys_time<nanoseconds>(nanoseconds(ns));
     std::filesystem::last_write_time(native,
                                      std::filesystem::file_time_type::clock::from_sys(when));
+#endif
 }
 
 } // namespace passerelle::test

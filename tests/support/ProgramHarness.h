@@ -20,6 +20,28 @@
 
 namespace passerelle::test {
 
+// Stands in for the result conversion where a test only cares which camera file went where:
+// writes "<RaceId>.lif" holding `prefix` and the camera file's bytes.
+inline ResultOutcome fakeResultConversion(FileSystem& files, const ResultInputs& in,
+                                          const std::string& prefix) {
+    ResultOutcome out;
+    auto bytes = files.readFile(in.clPath);
+    if (!bytes) {
+        out.report.error(0, bytes.message());
+        return out;
+    }
+    auto name = winpath::baseName(in.clName) + ".lif";
+    out.listlifEntry = name;
+    auto path = in.lifFolder + name;
+    if (auto s = writeFileAtomically(files, path, prefix + *bytes, Durability::Flushed); !s) {
+        out.report.error(0, s.message());
+        return out;
+    }
+    out.lifPath = path;
+    out.report.written.push_back(path);
+    return out;
+}
+
 // The temporary drives, with the process's current folder where a test wants it, files a test
 // declares locked by another program, and a count of the operations that open or look at files.
 class HarnessFileSystem final : public FileSystem {
@@ -142,22 +164,7 @@ private:
         // Writes "<RaceId>.lif" holding the camera file's bytes, as far as the tests care.
         c.result = [this](FileSystem& files, const ResultInputs& in) {
             resultRuns.push_back(in);
-            ResultOutcome out;
-            auto bytes = files.readFile(in.clPath);
-            if (!bytes) {
-                out.report.error(0, bytes.message());
-                return out;
-            }
-            auto name = winpath::baseName(in.clName) + ".lif";
-            out.listlifEntry = name;
-            auto path = in.lifFolder + name;
-            if (auto s = writeFileAtomically(files, path, *bytes, Durability::Flushed); !s) {
-                out.report.error(0, s.message());
-                return out;
-            }
-            out.lifPath = path;
-            out.report.written.push_back(path);
-            return out;
+            return fakeResultConversion(files, in, "");
         };
         c.startList = [this](FileSystem& files, const StartListInputs& in) {
             startListRuns.push_back(in);

@@ -1,5 +1,7 @@
 #include "support/TempDrives.h"
 
+#include "platform/NativePath.h"
+
 #include <algorithm>
 #include <atomic>
 #include <fstream>
@@ -76,7 +78,7 @@ std::vector<std::string> TempDrives::namesIn(const std::string& folder) const {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(native(folder), ec))
-        names.push_back(entry.path().filename().string());
+        names.push_back(bytesFromNative(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }

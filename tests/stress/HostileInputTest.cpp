@@ -27,6 +27,13 @@ void PrintTo(const Problem& p, std::ostream* os) {
 namespace {
 
 namespace fs = std::filesystem;
+
+// How the system refuses a name longer than a folder entry can hold.
+#ifdef _WIN32
+const std::string kNameTooLong = "introuvable";
+#else
+const std::string kNameTooLong = "nom trop long";
+#endif
 using test::cameraFile;
 using test::kGoodStartList;
 using test::Scene;
@@ -173,7 +180,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
              s.frm->autoMode.fonctionauto.click();
          },
          "long.cl : aucun fichier *.lif écrit : impossible de créer le fichier c:\\lif\\~" +
-             name300 + ".lif.N.tmp : nom trop long"},
+             name300 + ".lif.N.tmp : " + kNameTooLong},
         {"a camera file locked by the camera",
          {},
          [](Scene& s) {

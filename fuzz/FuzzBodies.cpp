@@ -1,5 +1,6 @@
 #include "FuzzBodies.h"
 
+#include "platform/NativePath.h"
 #include "platform/Text.h"
 #include "platform/WinPath.h"
 #include "results/ResultConversion.h"
@@ -29,7 +30,8 @@ std::vector<std::string> everything(const TempDrives& drives) {
         std::error_code ec;
         for (auto it = fs::recursive_directory_iterator(root, ec);
              it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            auto relative = it->path().lexically_relative(root).string();
+            // As the program names files: bytes in the system's 8-bit code page.
+            auto relative = bytesFromNative(it->path().lexically_relative(root));
             std::replace(relative.begin(), relative.end(), '/', '\\');
             auto path = std::string(1, letter) + ":\\" + relative;
             if (it->is_directory(ec))

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <new>
 
 namespace passerelle {
 
@@ -218,22 +219,32 @@ Result<std::string> WindowsFileSystem::readFile(const std::string& path) {
     std::string bytes;
     // The size only sizes the first allocation (the file may still grow or shrink), and a huge
     // one is left to grow as it is read.
-    LARGE_INTEGER size;
+    LARGE_INTEGER size{};
     if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (1 << 26))
         bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    // A file larger than any the program reads (a wrong file chosen, a sparse one) must fail
+    // like any unreadable file, not exhaust the memory and end the program.
+    bool tooLarge = size.QuadPart > static_cast<LONGLONG>(kLargestFileRead);
     char buffer[1 << 16];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-            auto status = lastError("impossible de lire le fichier", path);
-            CloseHandle(file);
-            return status;
+    try {
+        while (!tooLarge) {
+            DWORD got = 0;
+            if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+                auto status = lastError("impossible de lire le fichier", path);
+                CloseHandle(file);
+                return status;
+            }
+            if (got == 0)
+                break;
+            bytes.append(buffer, got);
+            tooLarge = bytes.size() > kLargestFileRead;
         }
-        if (got == 0)
-            break;
-        bytes.append(buffer, got);
+    } catch (const std::bad_alloc&) {
+        tooLarge = true;
     }
     CloseHandle(file);
+    if (tooLarge)
+        return failure("impossible de lire le fichier", path, "trop volumineux (plus de 1 Go)");
     return bytes;
 }
 

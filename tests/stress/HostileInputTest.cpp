@@ -31,11 +31,13 @@ using test::cameraFile;
 using test::kGoodStartList;
 using test::Scene;
 
-bool runningAsRoot() {
+// Whether taking a file's read permission away keeps this process from reading it: not for
+// root, and not on Windows, where it only makes the file read-only.
+bool permissionsStopReads() {
 #ifdef _WIN32
     return false;
 #else
-    return geteuid() == 0;
+    return geteuid() != 0;
 #endif
 }
 
@@ -46,7 +48,7 @@ const std::string kNoCopy =
     "tirés du nom du fichier, noms et clubs tels que la caméra les donne";
 
 TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
-    const bool root = runningAsRoot();
+    const bool simulate = !permissionsStopReads();
     const std::string name300(300, 'N');
     struct Row {
         const char* what;
@@ -67,23 +69,23 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
          "dossier"},
         {"a start list that cannot be read",
          {},
-         [root](Scene& s) {
+         [simulate](Scene& s) {
              s.chooseStartList("a.evt");
-             if (root) // permissions do not stop root: fail the read instead
+             if (simulate)
                  s.faulty.failPathsContaining("a.evt");
              else
                  fs::permissions(s.p.drives.native("c:\\meet\\a.evt"), fs::perms::none);
              s.frm->startList.evtcsv.click();
              s.faulty.failPathsContaining("");
          },
-         root ? "Startlist.csv non écrit : échec simulé (read) c:\\meet\\a.evt"
-              : "Startlist.csv non écrit : impossible d'ouvrir le fichier c:\\meet\\a.evt : "
-                "accès refusé"},
+         simulate ? "Startlist.csv non écrit : échec simulé (read) c:\\meet\\a.evt"
+                  : "Startlist.csv non écrit : impossible d'ouvrir le fichier c:\\meet\\a.evt : "
+                    "accès refusé"},
         {"a start list larger than memory",
          {},
          [](Scene& s) {
-             // Sparse: no room on the disk, but no memory could hold it.
-             fs::resize_file(s.p.drives.native("c:\\meet\\a.evt"), std::uintmax_t{1} << 42);
+             // Sparse: no room on the disk, but more memory than a meeting's PC has.
+             fs::resize_file(s.p.drives.native("c:\\meet\\a.evt"), std::uintmax_t{1} << 33);
              s.convertStartList("a.evt");
          },
          "Startlist.csv non écrit : impossible de lire le fichier c:\\meet\\a.evt : trop "

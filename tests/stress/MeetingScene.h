@@ -2,6 +2,7 @@
 
 // The whole program without a front end, set up as a meeting uses it, for the stress tests.
 
+#include "platform/NativePath.h"
 #include "ui/Conversions.h"
 
 #include "support/FaultyFileSystem.h"
@@ -87,7 +88,7 @@ struct Scene {
             const auto& root = p.drives.root(letter);
             for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
                  it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-                auto relative = it->path().lexically_relative(root).string();
+                auto relative = bytesFromNative(it->path().lexically_relative(root));
                 std::replace(relative.begin(), relative.end(), '/', '\\');
                 all.push_back(std::string(1, letter) + ":\\" + relative);
             }

@@ -239,6 +239,18 @@ TEST(WindowsFileSystem, RefusesNamesWindowsWouldMisread) {
     EXPECT_TRUE(fs::is_empty(temp.native()));
 }
 
+TEST(WindowsFileSystem, FileLargerThanMemoryIsRefusedNotRead) {
+    SystemTempFolder temp;
+    WindowsFileSystem fs;
+    const auto native = temp.native() / L"huge.evt";
+    std::ofstream(native).close();
+    // Sparse: no room on the disk, but more memory than a meeting's PC has.
+    fs::resize_file(native, std::uintmax_t{1} << 33);
+    const auto path = temp.join("huge.evt");
+    EXPECT_EQ(fs.readFile(path).message(),
+              "impossible de lire le fichier " + path + " : trop volumineux (plus de 1 Go)");
+}
+
 TEST(WindowsFileSystem, NamesTravelThroughCodePage1252) {
     ASSERT_EQ(GetACP(), 1252u) << "these tests expect the ANSI code page 1252";
     SystemTempFolder temp;

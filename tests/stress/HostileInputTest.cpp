@@ -26,6 +26,14 @@ void PrintTo(const Problem& p, std::ostream* os) {
 
 namespace {
 
+// What the system answers for a file name past its limit: wine's file system says the path
+// is not found where Linux says the name is too long.
+#ifdef _WIN32
+const std::string kNameTooLong = "introuvable";
+#else
+const std::string kNameTooLong = "nom trop long";
+#endif
+
 namespace fs = std::filesystem;
 using test::cameraFile;
 using test::kGoodStartList;
@@ -173,7 +181,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
              s.frm->autoMode.fonctionauto.click();
          },
          "long.cl : aucun fichier *.lif écrit : impossible de créer le fichier c:\\lif\\~" +
-             name300 + ".lif.N.tmp : nom trop long"},
+             name300 + ".lif.N.tmp : " + kNameTooLong},
         {"a camera file locked by the camera",
          {},
          [](Scene& s) {

@@ -26,14 +26,16 @@ void PrintTo(const Problem& p, std::ostream* os) {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// How the system refuses a name longer than a folder entry can hold.
+// What the system answers for a file name past its limit: wine's file system says the path
+// is not found where Linux says the name is too long.
 #ifdef _WIN32
 const std::string kNameTooLong = "introuvable";
 #else
 const std::string kNameTooLong = "nom trop long";
 #endif
+
+namespace fs = std::filesystem;
+
 using test::cameraFile;
 using test::kGoodStartList;
 using test::Scene;

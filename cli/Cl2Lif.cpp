@@ -1,4 +1,5 @@
 #include "CliApp.h"
+#include "CommandSupport.h"
 #include "Commands.h"
 
 #include "platform/NativePath.h"
@@ -20,35 +21,22 @@ struct Cl2LifOptions {
     bool star = false;
 };
 
-void printProblems(const Report& report, std::ostream& err) {
-    for (const auto& p : report.problems) {
-        err << "cl2lif: ";
-        if (p.line > 0)
-            err << "ligne " << p.line << " : ";
-        err << (p.severity == Problem::Severity::Error ? "erreur" : "attention") << " : "
-            << p.message << "\n";
-    }
-}
-
 int runCl2Lif(const Cl2LifOptions& options, Context& context) {
-    auto programPath = [&context](const std::string& native, std::string& path) {
-        path = programPathFromNative(native);
-        if (path.empty())
-            context.err << "cl2lif: chemin inutilisable : " << native << "\n";
-        return !path.empty();
-    };
     ResultInputs inputs;
-    std::string lifFolder;
-    if (!programPath(options.cl, inputs.clPath) || !programPath(options.lifDir, lifFolder) ||
-        !programPath(options.workDir, inputs.workFolder))
+    auto cl = programPathOf("cl2lif", options.cl, context.err);
+    auto lifFolder = cl ? programPathOf("cl2lif", options.lifDir, context.err) : std::nullopt;
+    auto work = lifFolder ? programPathOf("cl2lif", options.workDir, context.err) : std::nullopt;
+    if (!work)
         return kUsage;
+    inputs.clPath = *cl;
+    inputs.workFolder = *work;
     inputs.clName = winpath::fileName(inputs.clPath);
-    inputs.lifFolder = winpath::withTrailingSeparator(lifFolder);
+    inputs.lifFolder = winpath::withTrailingSeparator(*lifFolder);
     inputs.star = options.star;
 
     auto fs = makeSystemFileSystem();
     auto outcome = convertResult(*fs, inputs);
-    printProblems(outcome.report, context.err);
+    printProblems("cl2lif", outcome.report, context.err);
     if (!outcome.listlifEntry)
         return kUsage;
     if (!outcome.lifPath.empty())

@@ -1,8 +1,7 @@
 #include "CliApp.h"
+#include "CommandSupport.h"
 #include "Commands.h"
 
-#include "platform/DriveMap.h"
-#include "platform/NativePath.h"
 #include "platform/SystemFileSystem.h"
 #include "startlist/StartListRun.h"
 
@@ -19,17 +18,6 @@ struct Evt2CsvOptions {
     bool star = false;
 };
 
-// Files written are shown the way the user named them on the command line.
-std::string nativeOf(const std::string& programPath) {
-#ifdef _WIN32
-    return programPath;
-#else
-    if (auto native = DriveMap::systemDefault().toNative(programPath))
-        return bytesFromNative(*native);
-    return programPath;
-#endif
-}
-
 void runEvt2Csv(const Evt2CsvOptions& options, Context& context) {
     StartListInputs inputs;
     inputs.star = options.star;
@@ -39,25 +27,19 @@ void runEvt2Csv(const Evt2CsvOptions& options, Context& context) {
         {&options.workDir, &inputs.workFolder},
     };
     for (const auto& [native, program] : paths) {
-        *program = programPathFromNative(*native);
-        if (program->empty()) {
-            context.err << "evt2csv: chemin inutilisable : " << *native << "\n";
+        auto converted = programPathOf("evt2csv", *native, context.err);
+        if (!converted) {
             context.exitCode = kUsage;
             return;
         }
+        *program = *converted;
     }
 
     auto fs = makeSystemFileSystem();
     const auto outcome = convertStartList(*fs, inputs);
     for (const auto& path : outcome.report.written)
-        context.out << nativeOf(path) << "\n";
-    for (const auto& problem : outcome.report.problems) {
-        context.err << "evt2csv: ";
-        if (problem.line > 0)
-            context.err << "ligne " << problem.line << " : ";
-        context.err << (problem.severity == Problem::Severity::Error ? "erreur" : "attention")
-                    << " : " << problem.message << "\n";
-    }
+        context.out << shownPath(path) << "\n";
+    printProblems("evt2csv", outcome.report, context.err);
     if (!outcome.begun)
         context.exitCode = kUsage;
     else

@@ -1,10 +1,9 @@
 #include "CliApp.h"
+#include "CommandSupport.h"
 #include "Commands.h"
 #include "WatchLoop.h"
 
 #include "platform/Clock.h"
-#include "platform/DriveMap.h"
-#include "platform/NativePath.h"
 #include "platform/SystemFileSystem.h"
 #include "ui/Conversions.h"
 
@@ -48,27 +47,15 @@ void addWatch(CLI::App& app, Context& context) {
     command->callback([&context, options] {
         WatchOptions program = *options;
         for (auto* path : {&program.cameraFolder, &program.lifFolder, &program.workFolder}) {
-            auto native = *path;
-            *path = programPathFromNative(native);
-            if (path->empty()) {
-                context.err << "passerelle-cli: chemin inaccessible : " << native << "\n";
+            auto converted = programPathOf("watch", *path, context.err);
+            if (!converted) {
                 context.exitCode = kUsage;
                 return;
             }
+            *path = *converted;
         }
         auto fs = makeSystemFileSystem();
         SystemClock clock;
-        // The user typed native paths; show them the same way.
-        auto map = DriveMap::systemDefault();
-        auto shownPath = [&map](const std::string& path) {
-#ifdef _WIN32
-            (void)map;
-            return path;
-#else
-            auto native = map.toNative(path);
-            return native ? bytesFromNative(*native) : path;
-#endif
-        };
         stopRequested = 0;
         auto previousInt = std::signal(SIGINT, requestStop);
         auto previousTerm = std::signal(SIGTERM, requestStop);

@@ -52,15 +52,8 @@ std::string startlistCsvPath(std::string_view cameraFolder) {
 }
 
 std::string startlistCsvBytes(const std::vector<std::string>& cameraLines) {
-    std::size_t size = 4;
-    for (const auto& line : cameraLines)
-        size += line.size() + 2;
-    std::string out;
-    out.reserve(size);
-    out.append("\r\n\r\n");
-    for (const auto& line : cameraLines)
-        text::appendLineCrLf(out, line);
-    return out;
+    // The camera skips two empty lines before the races.
+    return "\r\n\r\n" + text::joinLinesCrLf(cameraLines);
 }
 
 } // namespace passerelle

@@ -55,6 +55,12 @@ ResultPanel::ResultPanel(FileSystem& fs, StepFailures& failures, Links links,
             beforeManualConversion();
         convertChosenFile();
     });
+    // The labels the conversion reads name the folders the lists show from the start: the
+    // restore may not move the lists (their saved folder is the one they start in, there is no
+    // settings file, or the restore stops early), and a bare *.lif name would be written
+    // nowhere anybody looks.
+    NomFic2.setCaption(winpath::withTrailingSeparator(Fichier2.path()));
+    followLifFolder();
 }
 
 void ResultPanel::convertChosenFile() {

@@ -13,17 +13,34 @@ std::string temporarySiblingOf(const std::string& path) {
     return winpath::join(folder, "~" + name + "." + std::to_string(++counter) + ".tmp");
 }
 
+namespace {
+
+// The user knows the file being written, never its temporary sibling: a failure on the sibling
+// is told under the file's own name.
+Status underTheFilesName(const Status& status, const std::string& temporary,
+                         const std::string& path) {
+    if (status)
+        return status;
+    auto message = status.message();
+    for (auto at = message.find(temporary); at != std::string::npos;
+         at = message.find(temporary, at + path.size()))
+        message.replace(at, temporary.size(), path);
+    return Status::failure(std::move(message));
+}
+
+} // namespace
+
 Status writeFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes,
                            Durability durability) {
     const auto temporary = temporarySiblingOf(path);
     auto handle = fs.createFile(temporary);
     if (!handle)
-        return handle.status();
+        return underTheFilesName(handle.status(), temporary, path);
 
-    auto fail = [&](Status status) {
+    auto fail = [&](const Status& status) {
         handle.value().reset();
         fs.removeFile(temporary);
-        return status;
+        return underTheFilesName(status, temporary, path);
     };
     if (auto s = (*handle)->write(bytes); !s)
         return fail(s);
@@ -35,7 +52,7 @@ Status writeFileAtomically(FileSystem& fs, const std::string& path, std::string_
     handle.value().reset();
     if (auto s = fs.rename(temporary, path); !s) {
         fs.removeFile(temporary);
-        return s;
+        return underTheFilesName(s, temporary, path);
     }
     return Status::success();
 }

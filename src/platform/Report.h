@@ -21,6 +21,9 @@ struct Problem {
 struct Report {
     std::vector<std::string> written; // paths of the files written, in the order written
     std::vector<Problem> problems;
+    // What the user should know although nothing went wrong (the text encoding a file was read
+    // in, the name a file was written under instead of the usual one).
+    std::vector<std::string> notes;
 
     bool clean() const { return problems.empty(); }
     bool hasErrors() const {

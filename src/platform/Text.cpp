@@ -10,19 +10,23 @@ bool LineCursor::next(std::string_view& line) {
         done_ = true;
         return false;
     }
-    auto cr = rest_.find('\r');
-    if (cr == std::string_view::npos) {
+    auto end = rest_.find(end_);
+    if (end == std::string_view::npos) {
         line = rest_;
         rest_ = {};
         done_ = true;
         return true;
     }
-    line = rest_.substr(0, cr);
-    std::size_t skip = cr + 1;
-    if (skip < rest_.size() && rest_[skip] == '\n')
+    line = rest_.substr(0, end);
+    std::size_t skip = end + 1;
+    if (end_ == '\r' && skip < rest_.size() && rest_[skip] == '\n')
         ++skip;
     rest_.remove_prefix(skip);
     return true;
+}
+
+bool endsLinesAtLf(std::string_view bytes) {
+    return bytes.find('\r') == std::string_view::npos;
 }
 
 std::vector<std::string_view> splitLines(std::string_view bytes) {
@@ -74,7 +78,9 @@ std::string_view trimRight(std::string_view s) {
     return last == std::string_view::npos ? std::string_view{} : s.substr(0, last + 1);
 }
 
-std::string_view trim(std::string_view s) { return trimRight(trimLeft(s)); }
+std::string_view trim(std::string_view s) {
+    return trimRight(trimLeft(s));
+}
 
 std::string_view columns(std::string_view s, std::size_t from, std::size_t to) {
     if (from < 1 || from > s.size() || to < from)
@@ -89,11 +95,16 @@ char toUpper1252(char c) {
     if (u >= 0xE0 && u <= 0xFE && u != 0xF7)
         return static_cast<char>(u - 0x20);
     switch (u) {
-    case 0x9A: return static_cast<char>(0x8A); // š
-    case 0x9C: return static_cast<char>(0x8C); // œ
-    case 0x9E: return static_cast<char>(0x8E); // ž
-    case 0xFF: return static_cast<char>(0x9F); // ÿ
-    default: return c;
+    case 0x9A:
+        return static_cast<char>(0x8A); // š
+    case 0x9C:
+        return static_cast<char>(0x8C); // œ
+    case 0x9E:
+        return static_cast<char>(0x8E); // ž
+    case 0xFF:
+        return static_cast<char>(0x9F); // ÿ
+    default:
+        return c;
     }
 }
 

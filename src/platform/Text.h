@@ -10,17 +10,24 @@ namespace passerelle::text {
 
 // Splits a file's bytes into lines. A line ends with CR LF or with a lone CR; the end marker
 // is not part of the line, and a last line without one still counts. A lone LF stays inside
-// its line, as the peers' own readers keep it. An empty input has no line.
+// its line, as the peers' own readers keep it. A file that holds no CR at all (saved by a Unix
+// tool, downloaded, checked out of a repository) ends its lines at each LF instead: read the
+// peers' way it would be one line. An empty input has no line.
 std::vector<std::string_view> splitLines(std::string_view bytes);
+
+// Whether a file's lines end at LF alone: it holds no CR at all.
+bool endsLinesAtLf(std::string_view bytes);
 
 // Reads lines one at a time from a buffer, without building the whole list.
 class LineCursor {
 public:
-    explicit LineCursor(std::string_view bytes) : rest_(bytes) {}
+    explicit LineCursor(std::string_view bytes)
+        : rest_(bytes), end_(endsLinesAtLf(bytes) ? '\n' : '\r') {}
     bool next(std::string_view& line);
 
 private:
     std::string_view rest_;
+    char end_; // the byte that ends a line: CR (an LF right after it goes with it), or LF
     bool done_ = false;
 };
 

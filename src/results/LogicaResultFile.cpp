@@ -36,6 +36,12 @@ std::string lifFileName(std::string_view lifName) {
     return safeFileName(std::string(lifName) + ".lif");
 }
 
+std::string lifFileName(std::string_view lifName, int copyNumber) {
+    if (copyNumber <= 1)
+        return lifFileName(lifName);
+    return safeFileName(std::string(lifName) + " (" + std::to_string(copyNumber) + ").lif");
+}
+
 std::string convert400mTime(std::string_view time, std::string_view distanceText) {
     if (distanceText != "400 m" || time.size() != 7 || (time[0] != '1' && time[0] != '2'))
         return std::string(time);

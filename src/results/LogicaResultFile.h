@@ -17,6 +17,9 @@ std::string lifNameFrom(std::string_view raceName);
 // The file name written for a LifName: LifName + ".lif", made safe to create inside the
 // *.lif folder (no separator, no device name).
 std::string lifFileName(std::string_view lifName);
+// The same with a copy number before the extension, for a race whose name another race of the
+// folder already uses: "100M MEN OPEN (2).lif". Copy number 1 is lifFileName itself.
+std::string lifFileName(std::string_view lifName, int copyNumber);
 
 // A 400 m time of the form "m:ss.hh" turned into seconds ("1:02.34" -> "62.34"); any other
 // time, or any other distance, is returned unchanged.

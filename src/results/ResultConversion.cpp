@@ -1,6 +1,7 @@
 #include "results/ResultConversion.h"
 
 #include "platform/Text.h"
+#include "platform/TextEncoding.h"
 #include "platform/WinPath.h"
 #include "results/CameraResultFile.h"
 #include "results/LogicaResultFile.h"
@@ -99,9 +100,13 @@ private:
         const auto* copy = startListCopy();
         if (!copy)
             return;
-        // A competitor without a bib is found by the lane, which the copy puts just before an
-        // empty bib field.
-        auto key = result.bib == "0" ? result.lane + ",," : "," + result.bib + ",";
+        // A competitor without a bib (the camera prints "0" or nothing) is found by the lane,
+        // which the copy puts just before an empty bib field. Looked up by ",," alone, a blank
+        // bib in a blank lane would take the names of whatever line holds an empty field.
+        const bool noBib = result.bib == "0" || result.bib.empty();
+        if (noBib && result.lane.empty())
+            return;
+        auto key = noBib ? result.lane + ",," : "," + result.bib + ",";
         auto fields = copy->lastFields(key, {3, 2, 4});
         setTrimmed(result.name2, fields[0]);
         setTrimmed(result.name1, fields[1]);
@@ -145,6 +150,63 @@ private:
     std::optional<StarlistTempCopy> copy_;
 };
 
+// Which race a *.lif holds: the race number, round and heat of its first line (for a file
+// without a race line, the first result's rank, bib and lane, which no other race repeats).
+std::vector<std::string_view> raceOf(std::string_view lifBytes) {
+    text::LineCursor lines(lifBytes);
+    std::string_view first;
+    lines.next(first);
+    auto fields = text::split(first, ',');
+    fields.resize(3);
+    return fields;
+}
+
+std::string describeRace(const std::vector<std::string_view>& race) {
+    return "course " + std::string(race[0]) + ", tour " + std::string(race[1]) + ", série " +
+           std::string(race[2]);
+}
+
+// The most copies one race name gets in a folder; past it something is wrong with the folder.
+constexpr int kMostCopies = 99;
+
+struct LifTarget {
+    std::string name; // what `Listlif` lists
+    std::string path; // empty when no name could be given
+};
+
+// The *.lif name for a race: its usual name, unless that file holds another race's results
+// (two heats whose races share a name), which must never be replaced. Then the first copy
+// name ("NAME (2).lif", "NAME (3).lif", ...) that is free or holds this same race: a corrected
+// camera file still replaces its own race's file, whichever name it went under.
+LifTarget chooseLifTarget(FileSystem& fs, const std::string& folder, const std::string& lifName,
+                          std::string_view lifBytes, Report& report) {
+    const auto race = raceOf(lifBytes);
+    const auto usual = liffile::lifFileName(lifName);
+    std::string whyNotUsual;
+    for (int copy = 1; copy <= kMostCopies; ++copy) {
+        auto name = liffile::lifFileName(lifName, copy);
+        auto path = std::string(text::trim(folder + name));
+        // An empty file holds no race's results: nothing is lost by replacing it.
+        if (auto info = fs.fileInfo(path); info && info->size > 0) {
+            auto existing = fs.readFile(path);
+            if (!existing || raceOf(*existing) != race) {
+                if (copy == 1)
+                    whyNotUsual = existing ? "tient déjà les résultats d'une autre course (" +
+                                                 describeRace(raceOf(*existing)) + ")"
+                                           : "est illisible (" + existing.message() + ")";
+                continue;
+            }
+        }
+        if (copy > 1)
+            report.notes.push_back(usual + " " + whyNotUsual + " : résultats écrits sous " + name);
+        return {name, path};
+    }
+    report.error(0, "aucun nom libre pour les résultats de cette course dans " + folder + " : " +
+                        usual + " et ses " + std::to_string(kMostCopies - 1) +
+                        " copies numérotées tiennent d'autres courses");
+    return {usual, {}};
+}
+
 } // namespace
 
 ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
@@ -164,20 +226,26 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
         outcome.report.error(0, bytes.message());
         return outcome;
     }
+    auto text = text::asWindows1252(std::move(*bytes), outcome.report);
+    if (!text)
+        return outcome;
 
     Conversion conversion(fs, inputs, outcome.report);
-    text::LineCursor cursor(*bytes);
+    text::LineCursor cursor(*text);
     std::string_view line;
     while (cursor.next(line))
         conversion.handle(line);
 
     // The entry is listed even when the file cannot be written, so that the list shows which
     // camera files were handled.
-    auto name = liffile::lifFileName(conversion.race().lifName);
-    outcome.listlifEntry = name;
-    auto path = std::string(text::trim(inputs.lifFolder + name));
-    auto written =
-        writeFileAtomically(fs, path, text::joinLinesCrLf(conversion.lines()), Durability::Flushed);
+    const auto lif = text::joinLinesCrLf(conversion.lines());
+    auto target =
+        chooseLifTarget(fs, inputs.lifFolder, conversion.race().lifName, lif, outcome.report);
+    outcome.listlifEntry = target.name;
+    if (target.path.empty())
+        return outcome;
+    const auto& path = target.path;
+    auto written = writeFileAtomically(fs, path, lif, Durability::Flushed);
     if (written) {
         outcome.lifPath = path;
         outcome.report.written.push_back(path);

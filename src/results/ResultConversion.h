@@ -27,9 +27,16 @@ struct ResultOutcome {
 
 // Converts one camera result file into its LOGICA result file (`ConverClLif`).
 //
+// The camera file may be Windows-1252 (as cameras write), UTF-8 or UTF-16 (a file edited or
+// exported elsewhere); it is read as the same file in Windows-1252 would be.
+//
 // The *.lif file is named after the race name the camera printed, made safe to create inside
-// `lifFolder` (a name can neither leave the folder nor name a device), and replaces any file
-// of that name whole: LOGICA sees the old file or the new one, never half of one.
+// `lifFolder` (a name can neither leave the folder nor name a device), and replaces a file
+// of that name holding the same race (race number, round and heat of its first line) whole:
+// LOGICA sees the old file or the new one, never half of one. A file of that name holding
+// another race (two heats sharing a race name) is never replaced: the results go under the
+// first of "NAME (2).lif", "NAME (3).lif", ... that is free or holds this race, and a note
+// says so. `listlifEntry` and `lifPath` name the file actually written.
 //
 // Report: an error when the camera file cannot be read (nothing written, no entry) or the
 // *.lif file cannot be written (the entry is still given); a warning when the race's

@@ -1,5 +1,8 @@
 #include "results/StarlistTempCopy.h"
 
+#include "platform/Text.h"
+
+#include <algorithm>
 #include <functional>
 
 namespace passerelle {
@@ -29,6 +32,13 @@ std::optional<std::size_t> lastOccurrence(std::string_view hay, std::string_view
 }
 
 } // namespace
+
+StarlistTempCopy::StarlistTempCopy(std::string bytes) : bytes_(std::move(bytes)) {
+    // Read the way every other file is: without any CR, each LF ends a line. Turning those LFs
+    // into CRs keeps one search for both kinds.
+    if (text::endsLinesAtLf(bytes_))
+        std::replace(bytes_.begin(), bytes_.end(), '\n', '\r');
+}
 
 std::size_t StarlistTempCopy::lineStartBefore(std::size_t pos) const {
     // A line begins after a CR, or after the LF of a CR LF; a lone LF stays inside its line.

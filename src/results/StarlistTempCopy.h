@@ -14,14 +14,16 @@ namespace passerelle {
 // cutting the whole copy into lines first.
 class StarlistTempCopy {
 public:
-    explicit StarlistTempCopy(std::string bytes) : bytes_(std::move(bytes)) {}
+    // A copy holding no CR at all (edited with a Unix tool) ends its lines at each LF.
+    explicit StarlistTempCopy(std::string bytes);
 
     using Fields = std::array<std::optional<std::string>, 3>;
 
     // Fields `indices` (0-based, split at every ",") of the last line that contains `key`, the
     // same as reading every line in order and letting each matching line set the fields it
     // has: a field that the last matching line lacks comes from the latest matching line that
-    // has it, and one that no matching line has is absent. Lines end at CR LF or a lone CR.
+    // has it, and one that no matching line has is absent. Lines end at CR LF or a lone CR
+    // (at LF in a copy without CR).
     // An empty key matches every line.
     Fields lastFields(std::string_view key, const std::array<std::size_t, 3>& indices) const;
 

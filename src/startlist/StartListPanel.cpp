@@ -35,6 +35,9 @@ StartListPanel::StartListPanel(FileSystem& fs, StepFailures& failures,
         if (startRun_)
             startRun_();
     });
+    // What the lists show from the start, whether or not the restore moves them.
+    NomFic.setCaption(winpath::withTrailingSeparator(Fichier.path()));
+    Fcsv.setCaption(Dircsv.path());
 }
 
 std::string StartListPanel::chosenFilePath() const {

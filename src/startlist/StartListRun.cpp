@@ -1,6 +1,7 @@
 #include "startlist/StartListRun.h"
 
 #include "platform/Text.h"
+#include "platform/TextEncoding.h"
 #include "startlist/CameraStartList.h"
 #include "startlist/LogicaReader.h"
 #include "startlist/RaceClassification.h"
@@ -27,6 +28,8 @@ struct RaceGroup {
     long line = 0;            // the header's line, or the first competitor's when there is none
     bool named = true;        // false after a header too short to give a RaceId
     long firstCompetitor = 0; // 0 while the group has no competitor
+    long lastCompetitor = 0;
+    long competitors = 0;
 };
 
 class Run {
@@ -36,11 +39,17 @@ public:
 
     void add(const LogicaLine& line) {
         if (!line.complete) {
-            // The competitors below a header that cannot be read belong to a race nobody can
-            // name; folding them into the race above would put strangers in its copy.
             if (line.kind == LineKind::RaceHeader)
-                startGroup({{}, line.number, false, 0});
+                startGroup({{}, line.number, false});
             out_.report.warn(line.number, tooShortMessage(line));
+            return;
+        }
+        if (line.kind == LineKind::Competitor && !group_.named) {
+            // The competitors below a header that cannot be read belong to a race nobody can
+            // name. Under the race above, in Startlist.csv or in its copy, they would be
+            // strangers the camera shows in that race and whose bibs its results would find:
+            // they are left out of both, and said.
+            countCompetitor(line);
             return;
         }
         out_.list1.emplace_back(line.raw);
@@ -65,7 +74,7 @@ public:
 private:
     void raceHeader(const LogicaLine& line) {
         auto race = classification_.classify(line.header);
-        startGroup({race.raceId, line.number, true, 0});
+        startGroup({race.raceId, line.number, true});
         out_.list3.push_back(cameraRaceLine(race));
         addTempLine(starlistTempRaceLine(line.header, race));
     }
@@ -73,10 +82,16 @@ private:
     void competitor(const LogicaLine& line) {
         out_.list3.push_back(cameraCompetitorLine(line.competitor, inputs_.star));
         addTempLine(starlistTempCompetitorLine(line.competitor));
-        if (group_.firstCompetitor == 0)
-            group_.firstCompetitor = line.number;
+        countCompetitor(line);
         if (group_.line == 0)
             group_.line = line.number;
+    }
+
+    void countCompetitor(const LogicaLine& line) {
+        if (group_.firstCompetitor == 0)
+            group_.firstCompetitor = line.number;
+        group_.lastCompetitor = line.number;
+        ++group_.competitors;
     }
 
     void addTempLine(std::string line) {
@@ -93,10 +108,17 @@ private:
         if (group_.firstCompetitor == 0)
             return;
         if (!group_.named) {
+            const auto n = group_.competitors;
+            const auto lines = n == 1 ? "ligne " + std::to_string(group_.firstCompetitor)
+                                      : "lignes " + std::to_string(group_.firstCompetitor) + " à " +
+                                            std::to_string(group_.lastCompetitor);
             out_.report.warn(group_.firstCompetitor,
-                             "concurrents sans en-tête de course lisible (ligne " +
+                             std::to_string(n) + (n == 1 ? " concurrent" : " concurrents") + " (" +
+                                 lines +
+                                 ") sous l'en-tête de course illisible de la "
+                                 "ligne " +
                                  std::to_string(group_.line) +
-                                 ") : aucune copie Temp n'est écrite pour eux");
+                                 " : laissés hors de Startlist.csv et des copies Temp");
             return;
         }
         const auto path = starlistTempPath(inputs_.workFolder, group_.raceId);
@@ -123,10 +145,13 @@ StartListOutcome convertStartList(FileSystem& fs, const StartListInputs& inputs)
         out.report.error(0, bytes.message());
         return out;
     }
+    auto text = text::asWindows1252(std::move(*bytes), out.report);
+    if (!text)
+        return out;
     out.begun = true;
 
     Run run(fs, inputs, out);
-    LogicaReader reader(*bytes);
+    LogicaReader reader(*text);
     LogicaLine line;
     while (reader.next(line))
         run.add(line);

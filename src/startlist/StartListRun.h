@@ -26,11 +26,13 @@ struct StartListOutcome {
 };
 
 // Turns one LOGICA start list into Startlist.csv and the per-race StarlistTemp copies.
-// A start list that cannot be read begins nothing and writes nothing. Otherwise the run goes to
-// its end: a line too short for its kind is left out of all three lists and reported as a
-// warning on its line; a file that cannot be written is reported as an error (a copy on its
-// race's header line, Startlist.csv on line 0) and the previous file stays as it was. The
-// three lists always hold one entry per line used, in file order.
+// A start list that cannot be read (or that is UTF-16 text without its mark) begins nothing and
+// writes nothing; one in UTF-8 or UTF-16 is read as the same list in Windows-1252 would be.
+// Otherwise the run goes to its end: a line too short for its kind is left out of all three
+// lists and reported as a warning on its line, and so are the competitor lines under a race
+// header too short to read (one warning for them all); a file that cannot be written is reported as
+// an error (a copy on its race's header line, Startlist.csv on line 0) and the previous file stays
+// as it was. The three lists always hold one entry per line used, in file order.
 StartListOutcome convertStartList(FileSystem& fs, const StartListInputs& inputs);
 
 } // namespace passerelle

@@ -95,8 +95,8 @@ TEST(MappedFileSystem, CurrentFolderOfADriveIsItsRootUnlessTheProcessIsThere) {
 TEST(AtomicWrite, ReplacesWholeAndLeavesNoTemporary) {
     TempDrives drives;
     drives.put("c:\\cam\\Startlist.csv", "old");
-    ASSERT_TRUE(writeFileAtomically(drives.fs(), "c:\\cam\\Startlist.csv", "new\r\n",
-                                    Durability::Flushed));
+    ASSERT_TRUE(
+        writeFileAtomically(drives.fs(), "c:\\cam\\Startlist.csv", "new\r\n", Durability::Flushed));
     EXPECT_EQ(drives.get("c:\\cam\\Startlist.csv"), "new\r\n");
     EXPECT_EQ(drives.namesIn("c:\\cam"), (std::vector<std::string>{"Startlist.csv"}));
 }
@@ -105,9 +105,9 @@ TEST(AtomicWrite, MissingFolderIsReported) {
     TempDrives drives;
     auto s = writeFileAtomically(drives.fs(), "c:\\nope\\Startlist.csv", "x", Durability::Flushed);
     ASSERT_FALSE(s);
-    EXPECT_EQ(s.message().rfind("impossible de créer le fichier c:\\nope\\~Startlist.csv.", 0), 0u)
-        << s.message();
-    EXPECT_NE(s.message().find(" : dossier introuvable"), std::string::npos);
+    // Said under the name the user knows, not the temporary sibling's.
+    EXPECT_EQ(s.message(), "impossible de créer le fichier c:\\nope\\Startlist.csv : dossier "
+                           "introuvable");
 }
 
 TEST(AtomicWrite, EveryFailingStepKeepsThePreviousFile) {

@@ -330,10 +330,8 @@ TEST(ResultConversion, LifThatCannotBeWrittenIsReportedAndStillListed) {
     ASSERT_EQ(outcome.report.problems.size(), 1u);
     const auto& problem = outcome.report.problems[0];
     EXPECT_EQ(problem.severity, Problem::Severity::Error);
-    EXPECT_TRUE(problem.message.starts_with("impossible de créer le fichier d:\\lif\\~100M HAIES "
-                                            "CAF.lif."))
-        << problem.message;
-    EXPECT_TRUE(problem.message.ends_with(" : dossier introuvable")) << problem.message;
+    EXPECT_EQ(problem.message,
+              "impossible de créer le fichier d:\\lif\\100M HAIES CAF.lif : dossier introuvable");
 }
 
 TEST(ResultConversion, EveryFailingFileOperationLeavesTheOldLifWholeOrTheNewOne) {
@@ -343,29 +341,38 @@ TEST(ResultConversion, EveryFailingFileOperationLeavesTheOldLifWholeOrTheNewOne)
     const std::string lifPath = "d:\\lif\\100M HAIES CAF.lif";
     const std::string fromFileName =
         crlf({"12S2CA,1,4,100m Haies CAF  ,+1.2,,,,,,,"}) + kSovAsPrinted;
+    const std::string secondPath = "d:\\lif\\100M HAIES CAF (2).lif";
+    // The same race converted before (an earlier camera file for it): replaced when all goes well.
+    const std::string old = crlf({"12,S,2,100m Haies CAF  ,+1.2,,,,,,,", "old,"});
     FaultyFileSystem faulty(drives.fs());
     for (long n = 1;; ++n) {
-        drives.put(lifPath, "old\r\n");
+        drives.put(lifPath, old);
+        std::filesystem::remove(drives.native(secondPath));
         faulty.failOperation(n);
         const auto logged = faulty.log().size();
         auto outcome = convertResult(faulty, inputsFor("12S2CAF.cl", false));
-        EXPECT_EQ(drives.namesIn("d:\\lif"), Names{"100M HAIES CAF.lif"}) << n;
         if (!faulty.failed()) {
-            EXPECT_GE(n, 7); // two reads, then create, write, flush, close, rename
+            EXPECT_GE(n, 8); // three reads, then create, write, flush, close, rename
+            EXPECT_EQ(drives.namesIn("d:\\lif"), Names{"100M HAIES CAF.lif"});
             EXPECT_EQ(drives.get(lifPath), kSovLif);
             EXPECT_TRUE(outcome.report.clean());
             break;
         }
         const auto& failed = faulty.log()[logged + static_cast<std::size_t>(n - 1)];
+        EXPECT_EQ(drives.get(lifPath), old) << failed;
         if (failed == "read c:\\camera\\12S2CAF.cl") {
             EXPECT_EQ(outcome.listlifEntry, std::nullopt);
-            EXPECT_EQ(drives.get(lifPath), "old\r\n");
-        } else if (failed == "read c:\\work\\Temp12S2CAF") {
-            EXPECT_EQ(drives.get(lifPath), fromFileName);
+        } else if (failed == "read c:\\work\\Temp12S2CAF" || failed == "read " + lifPath) {
+            // Without the copy the race line comes from the file name, and an existing file
+            // that cannot be read may hold anything: either way the old file is kept and the
+            // results go beside it.
+            EXPECT_EQ(outcome.listlifEntry, "100M HAIES CAF (2).lif") << failed;
+            EXPECT_EQ(drives.get(secondPath), failed == "read " + lifPath ? kSovLif : fromFileName);
             EXPECT_FALSE(outcome.report.hasErrors());
+            EXPECT_EQ(outcome.report.notes.size(), 1u);
         } else {
+            EXPECT_EQ(drives.namesIn("d:\\lif"), Names{"100M HAIES CAF.lif"}) << n;
             EXPECT_EQ(outcome.listlifEntry, "100M HAIES CAF.lif") << failed;
-            EXPECT_EQ(drives.get(lifPath), "old\r\n") << failed;
             EXPECT_TRUE(outcome.report.hasErrors()) << failed;
         }
     }

@@ -153,7 +153,7 @@ TEST(StartListRun, LinesTooShortAreSkippedAndReported) {
                              ",457,3,MOREL,Eve,AC NICE\r\n"
                              "x\r\n"
                              "15,2,1,400m SEM\r\n"
-                             ",9,1,PETIT,Zoé,CA BREST\r\n");
+                             ",9,1,PETIT,Zo\xE9,CA BREST\r\n");
     EXPECT_TRUE(out.begun);
     EXPECT_EQ(out.report.problems,
               (std::vector<Problem>{
@@ -161,22 +161,25 @@ TEST(StartListRun, LinesTooShortAreSkippedAndReported) {
                              "ligne ignorée"),
                   warning(4, "en-tête de course trop court (3 champs, il en faut au moins 4) : "
                              "ligne ignorée"),
-                  warning(5, "concurrents sans en-tête de course lisible (ligne 4) : aucune "
-                             "copie Temp n'est écrite pour eux"),
+                  warning(5, "2 concurrents (lignes 5 à 6) sous l'en-tête de course illisible "
+                             "de la ligne 4 : laissés hors de Startlist.csv et des copies Temp"),
                   warning(7, "en-tête de course trop court (1 champ, il en faut au moins 4) : "
                              "ligne ignorée"),
               }));
-    EXPECT_EQ(out.list1,
-              (Lines{"12,1,2,100m CAF", ",124,5,DUVAL,Anne,ES LYON", ",456,2,MARTIN,Paul,AC NICE",
-                     ",457,3,MOREL,Eve,AC NICE", "15,2,1,400m SEM", ",9,1,PETIT,Zoé,CA BREST"}));
+    // The competitors of the unreadable race are in neither Startlist.csv nor any copy: the
+    // camera must not show them in the race above, nor its results find them there.
+    EXPECT_EQ(out.list1, (Lines{"12,1,2,100m CAF", ",124,5,DUVAL,Anne,ES LYON", "15,2,1,400m SEM",
+                                ",9,1,PETIT,Zo\xE9,CA BREST"}));
+    EXPECT_EQ(drives.get("d:\\cam\\Startlist.csv"), "\r\n\r\n12S2CAF;;;;;;;;100;100m CAF\r\n"
+                                                    ";;;5;124;Anne;DUVAL;ES LYON\r\n"
+                                                    "1521SEM;;;;;;;;400;400m SEM\r\n"
+                                                    ";;;1;9;Zo\xE9;PETIT;CA BREST\r\n");
     EXPECT_EQ(out.list3.size(), out.list1.size());
     EXPECT_EQ(out.tempLif.size(), out.list1.size());
     const std::string temp12 = "12,S,2,100m CAF,\r\n5,124,Anne,DUVAL,ES LYON\r\n";
     EXPECT_EQ(drives.get("c:\\work\\Temp12S2CAF"), temp12);
-    EXPECT_EQ(drives.get("c:\\work\\Temp1521SEM"), temp12 + "2,456,Paul,MARTIN,AC NICE\r\n"
-                                                            "3,457,Eve,MOREL,AC NICE\r\n"
-                                                            "15,2,1,400m SEM,\r\n"
-                                                            "1,9,Zoé,PETIT,CA BREST\r\n");
+    EXPECT_EQ(drives.get("c:\\work\\Temp1521SEM"), temp12 + "15,2,1,400m SEM,\r\n"
+                                                            "1,9,Zo\xE9,PETIT,CA BREST\r\n");
     EXPECT_EQ(drives.namesIn("c:\\work"), (Lines{"Temp12S2CAF", "Temp1521SEM"}));
     EXPECT_TRUE(drives.exists("d:\\cam\\Startlist.csv"));
 }
@@ -227,7 +230,7 @@ TEST(StartListRun, CameraFolderThatCannotTakeTheListStillGetsTheCopiesWritten) {
         EXPECT_TRUE(p.message.starts_with(camera +
                                           "\\Startlist.csv non écrit : impossible de créer "
                                           "le fichier " +
-                                          camera + "\\~Startlist.csv."))
+                                          camera + "\\Startlist.csv : "))
             << p.message;
         EXPECT_EQ(drives.get("c:\\work\\Temp13F1CAM"), kTemp13);
         EXPECT_EQ(drives.namesIn("d:\\"), Lines{"file"});

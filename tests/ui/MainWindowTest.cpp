@@ -35,6 +35,56 @@ TEST(MainWindow, StartsCentredOnTheFirstTabWithTheAutomaticModeOff) {
     }
 }
 
+// Whatever the restore did, the labels the conversions read name the folders their lists show,
+// so that the first camera file is converted into the LOGICA folder on screen.
+TEST(MainWindow, LabelsNameTheFoldersShownFromTheStartWhateverTheRestoreDid) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> settings; // none: no settings file
+        std::string cameraFolder;            // where the list of camera files stands
+    };
+    const Case cases[] = {
+        // The saved result folder is the folder the program starts in: restoring it moves
+        // nothing, so no reaction fills the label.
+        {"saved folder is the start folder", ";c:\\lif;c:\\lif;d:\\cam;c:\\lif;c:\\lif;0;\r\n",
+         "d:\\cam"},
+        {"no settings file", std::nullopt, "c:\\lif"},
+        // The camera-list drive q: does not exist: the restore stops at step 6, before the
+        // result side.
+        {"restore stops early", ";c:\\lif;q:\\cam;d:\\cam;d:\\lif;c:\\lif;0;\r\n", "c:\\lif"},
+    };
+    for (const auto& c : cases) {
+        Program p;
+        p.fs.startFolder = "c:\\lif";
+        p.conversions = realConversions();
+        p.drives.makeFolder("c:\\lif");
+        p.drives.makeFolder("d:\\lif");
+        p.put(winpath::join(c.cameraFolder, "12S2CAF.cl"),
+              test::readFixture("results/scanovision.cl"));
+        if (c.settings)
+            p.saveSettings(*c.settings);
+        auto& frm = p.start();
+        auto& panel = frm.results;
+
+        EXPECT_EQ(panel.Filelif.path(), "c:\\lif") << c.what;
+        EXPECT_EQ(panel.Flif.caption(), "c:\\lif\\") << c.what;
+        EXPECT_EQ(panel.NomFic2.caption(), winpath::withTrailingSeparator(c.cameraFolder))
+            << c.what;
+        EXPECT_EQ(frm.startList.NomFic.caption(), "c:\\lif\\") << c.what;
+        EXPECT_EQ(frm.startList.Fcsv.caption(), frm.startList.Dircsv.path()) << c.what;
+
+        frm.autoMode.fonctionauto.click();
+        EXPECT_TRUE(p.drives.exists("c:\\lif\\100M HAIES CAF.lif")) << c.what;
+        EXPECT_EQ(panel.Listlif.items(), std::vector<std::string>{"100M HAIES CAF.lif"}) << c.what;
+        EXPECT_EQ(panel.Filelif.names(), std::vector<std::string>{"100M HAIES CAF.lif"}) << c.what;
+        // The manual button writes to the same place.
+        std::filesystem::remove(p.drives.native("c:\\lif\\100M HAIES CAF.lif"));
+        ASSERT_TRUE(panel.Fichier2.click(0)) << c.what;
+        panel.cllif.click();
+        EXPECT_TRUE(p.drives.exists("c:\\lif\\100M HAIES CAF.lif")) << c.what;
+    }
+}
+
 TEST(MainWindow, CtrlTabAloneMovesToTheNextTabAndBackToTheFirst) {
     struct Case {
         long from;

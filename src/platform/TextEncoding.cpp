@@ -1,0 +1,283 @@
+#include "platform/TextEncoding.h"
+
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace passerelle::text {
+
+namespace {
+
+// The Windows-1252 byte of a code point, or nothing when the code page lacks it.
+std::optional<char> windows1252Byte(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<char>(cp);
+    // Round trip through the display decoder: 0x80..0x9F hold the letters and signs that
+    // Windows puts there (and the five C1 controls the code page leaves to themselves).
+    static const std::array<char32_t, 32> high = [] {
+        std::array<char32_t, 32> table{};
+        for (int b = 0x80; b <= 0x9F; ++b) {
+            auto utf8 = decode1252(std::string(1, static_cast<char>(b)));
+            char32_t value = 0;
+            auto lead = static_cast<unsigned char>(utf8[0]);
+            value = utf8.size() == 2
+                        ? ((lead & 0x1F) << 6) | (utf8[1] & 0x3F)
+                        : ((lead & 0x0F) << 12) | ((utf8[1] & 0x3F) << 6) | (utf8[2] & 0x3F);
+            table[static_cast<std::size_t>(b - 0x80)] = value;
+        }
+        return table;
+    }();
+    for (std::size_t i = 0; i < high.size(); ++i)
+        if (high[i] == cp)
+            return static_cast<char>(0x80 + i);
+    return std::nullopt;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+// One well-formed UTF-8 sequence at `at` (no overlong forms, no surrogates, nothing past
+// U+10FFFF): its code point and length, or kInvalid and 1.
+std::pair<char32_t, std::size_t> utf8At(std::string_view s, std::size_t at) {
+    auto byte = [&](std::size_t i) {
+        return static_cast<unsigned char>(s[i]);
+    };
+    auto lead = byte(at);
+    if (lead < 0x80)
+        return {lead, 1};
+    std::size_t len = 0;
+    char32_t cp = 0, least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2, cp = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3, cp = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4, cp = lead & 0x07, least = 0x10000;
+    } else {
+        return {kInvalid, 1};
+    }
+    if (at + len > s.size())
+        return {kInvalid, 1};
+    for (std::size_t i = 1; i < len; ++i) {
+        auto next = byte(at + i);
+        if ((next & 0xC0) != 0x80)
+            return {kInvalid, 1};
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return {kInvalid, 1};
+    return {cp, len};
+}
+
+// Valid UTF-8 with at least one multi-byte sequence. Stops at the first byte that rules it out,
+// so a Windows-1252 file with accents costs little more than a scan to its first accent.
+bool looksLikeUtf8(std::string_view s) {
+    bool multiByte = false;
+    for (std::size_t at = 0; at < s.size();) {
+        if (static_cast<unsigned char>(s[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        auto [cp, len] = utf8At(s, at);
+        if (cp == kInvalid)
+            return false;
+        multiByte = true;
+        at += len;
+    }
+    return multiByte;
+}
+
+// UTF-16 text without a mark: plain Latin text has a NUL in one byte of nearly every pair and
+// never in the other. Nothing a start list or a camera file holds looks like that.
+std::optional<Encoding> unmarkedUtf16(std::string_view s) {
+    const std::size_t pairs = std::min<std::size_t>(s.size() / 2, 4096);
+    if (pairs < 2)
+        return std::nullopt;
+    std::size_t nulHigh = 0, nulLow = 0; // NUL in the second byte of a pair, in the first
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const bool first = s[2 * i] == '\0', second = s[2 * i + 1] == '\0';
+        if (second && !first)
+            ++nulHigh;
+        else if (first && !second)
+            ++nulLow;
+    }
+    if (nulHigh * 2 >= pairs && nulLow == 0)
+        return Encoding::Utf16Le;
+    if (nulLow * 2 >= pairs && nulHigh == 0)
+        return Encoding::Utf16Be;
+    return std::nullopt;
+}
+
+// Builds the Windows-1252 text and remembers where each "?" for a missing character went.
+class Writer {
+public:
+    explicit Writer(std::size_t size) { out_.reserve(size); }
+
+    void add(char32_t cp) {
+        if (cp != kInvalid)
+            if (auto b = windows1252Byte(cp)) {
+                out_ += *b;
+                return;
+            }
+        replacements_.push_back({out_.size(), cp});
+        out_ += '?';
+    }
+
+    Windows1252Text finish(Encoding encoding) {
+        Windows1252Text text;
+        text.encoding = encoding;
+        text.bytes = std::move(out_);
+        if (replacements_.empty())
+            return text;
+        // Line numbers as the readers will count them in the converted text.
+        LineCursor lines(text.bytes);
+        std::string_view line;
+        long number = 0;
+        std::size_t next = 0;
+        while (next < replacements_.size() && lines.next(line)) {
+            ++number;
+            const auto start = static_cast<std::size_t>(line.data() - text.bytes.data());
+            const auto end = start + line.size();
+            std::string characters;
+            for (; next < replacements_.size() && replacements_[next].at < end; ++next) {
+                if (replacements_[next].at < start)
+                    continue; // never: a "?" is not a line end
+                if (replacements_[next].cp == kInvalid)
+                    characters += "\xEF\xBF\xBD"; // U+FFFD, what a viewer shows for bad bytes
+                else
+                    appendUtf8(characters, replacements_[next].cp);
+            }
+            if (!characters.empty())
+                text.replaced.push_back({number, std::move(characters)});
+        }
+        return text;
+    }
+
+private:
+    struct Replacement {
+        std::size_t at;
+        char32_t cp;
+    };
+    std::string out_;
+    std::vector<Replacement> replacements_;
+};
+
+Windows1252Text fromUtf8(std::string_view s) {
+    Writer w(s.size());
+    for (std::size_t at = 0; at < s.size();) {
+        auto [cp, len] = utf8At(s, at);
+        w.add(cp);
+        at += len;
+    }
+    return w.finish(Encoding::Utf8);
+}
+
+Windows1252Text fromUtf16(std::string_view s, bool littleEndian) {
+    Writer w(s.size() / 2);
+    auto unit = [&](std::size_t i) -> char32_t {
+        auto a = static_cast<unsigned char>(s[2 * i]), b = static_cast<unsigned char>(s[2 * i + 1]);
+        return littleEndian ? (b << 8) | a : (a << 8) | b;
+    };
+    const std::size_t units = s.size() / 2;
+    for (std::size_t i = 0; i < units; ++i) {
+        char32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
+            char32_t low = unit(i + 1);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                w.add(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        w.add(u >= 0xD800 && u <= 0xDFFF ? kInvalid : u); // a surrogate left alone
+    }
+    return w.finish(littleEndian ? Encoding::Utf16Le : Encoding::Utf16Be);
+}
+
+Windows1252Text failure(std::string why) {
+    Windows1252Text text;
+    text.failure = std::move(why);
+    return text;
+}
+
+} // namespace
+
+Windows1252Text toWindows1252(std::string bytes) {
+    std::string_view s = bytes;
+    if (s.starts_with("\xEF\xBB\xBF"))
+        return fromUtf8(s.substr(3));
+    const bool le = s.starts_with("\xFF\xFE"), be = s.starts_with("\xFE\xFF");
+    if (le || be) {
+        if (s.size() % 2 != 0)
+            return failure(std::string("texte ") + (le ? "UTF-16 LE" : "UTF-16 BE") +
+                           " de longueur impaire (" + std::to_string(s.size()) +
+                           " octets) : fichier tronqué ou abîmé, rien n'en est tiré");
+        return fromUtf16(s.substr(2), le);
+    }
+    if (auto utf16 = unmarkedUtf16(s))
+        return failure(std::string("texte ") + std::string(encodingName(*utf16)) +
+                       " sans marque d'ordre des octets : enregistrez-le en UTF-8 ou en "
+                       "Windows-1252 (ANSI), ou en UTF-16 avec sa marque");
+    if (looksLikeUtf8(s))
+        return fromUtf8(s);
+    Windows1252Text text;
+    text.bytes = std::move(bytes);
+    return text;
+}
+
+std::optional<std::string> asWindows1252(std::string bytes, Report& report) {
+    auto text = toWindows1252(std::move(bytes));
+    if (!text.ok()) {
+        report.error(0, text.failure);
+        return std::nullopt;
+    }
+    if (text.encoding != Encoding::Windows1252)
+        report.notes.push_back("texte lu en " + std::string(encodingName(text.encoding)) +
+                               " et converti en Windows-1252");
+    // A file in a script the code page lacks would otherwise bury the report under its lines.
+    constexpr std::size_t kLinesSaid = 20;
+    for (std::size_t i = 0; i < text.replaced.size() && i < kLinesSaid; ++i)
+        report.warn(text.replaced[i].line,
+                    "« " + text.replaced[i].characters + " » absent de Windows-1252, écrit « ? »");
+    if (text.replaced.size() > kLinesSaid)
+        report.warn(text.replaced[kLinesSaid].line,
+                    "et " + std::to_string(text.replaced.size() - kLinesSaid) +
+                        " autres lignes où des caractères absents de Windows-1252 sont écrits "
+                        "« ? »");
+    return std::move(text.bytes);
+}
+
+std::string_view encodingName(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Utf8:
+        return "UTF-8";
+    case Encoding::Utf16Le:
+        return "UTF-16 LE";
+    case Encoding::Utf16Be:
+        return "UTF-16 BE";
+    case Encoding::Windows1252:
+        break;
+    }
+    return "Windows-1252";
+}
+
+} // namespace passerelle::text

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/Report.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Start lists and camera result files are Windows-1252 text, but a file saved by today's
+// editors or exported by other meet software may come as UTF-8 or UTF-16. Such a file is turned
+// into Windows-1252 as soon as it is read, so that everything downstream, and every file
+// written, is the same as from the file saved in Windows-1252.
+namespace passerelle::text {
+
+enum class Encoding {
+    Windows1252, // no mark and not UTF-8: the bytes pass through unchanged
+    Utf8,        // a UTF-8 mark, or valid UTF-8 holding at least one multi-byte sequence
+    Utf16Le,     // a UTF-16 little-endian mark
+    Utf16Be,     // a UTF-16 big-endian mark
+};
+
+// What a reader is told about a file it has to read as Windows-1252.
+struct Windows1252Text {
+    std::string bytes; // Windows-1252, line ends as the file had them; empty after a failure
+    Encoding encoding = Encoding::Windows1252;
+    // Each line (1-based, counted as the readers split the converted text) that held characters
+    // Windows-1252 lacks, each written as "?", with those characters in UTF-8.
+    struct Replaced {
+        long line = 0;
+        std::string characters;
+    };
+    std::vector<Replaced> replaced;
+    std::string failure; // why the file cannot be read as text at all; empty when it can
+
+    bool ok() const { return failure.empty(); }
+};
+
+// Reads a file's bytes as text: a byte-order mark decides UTF-8 or UTF-16; without one, text
+// that is valid UTF-8 with at least one multi-byte sequence is UTF-8; anything else is
+// Windows-1252 and passes through untouched. UTF-16 without a mark, or of an odd length, is a
+// failure (nothing must be made from it).
+Windows1252Text toWindows1252(std::string bytes);
+
+// The same for a reader that reports to the user: says once which encoding was read when it
+// was not Windows-1252 (a note), each line where a character became "?" (a warning), and why
+// a file cannot be read at all (an error, and nothing comes back).
+std::optional<std::string> asWindows1252(std::string bytes, Report& report);
+
+// "UTF-8", "UTF-16 LE", "UTF-16 BE", "Windows-1252".
+std::string_view encodingName(Encoding encoding);
+
+} // namespace passerelle::text

@@ -4,6 +4,8 @@
 #include "platform/NativePath.h"
 #include "platform/SystemFileSystem.h"
 
+#include <cctype>
+
 namespace passerelle::cli {
 
 std::optional<std::string> programPathOf(std::string_view command, const std::string& native,
@@ -26,13 +28,40 @@ std::string shownPath(const std::string& programPath) {
 #endif
 }
 
+std::string shownMessage(std::string_view message,
+                         const std::function<std::string(const std::string&)>& show) {
+    // The core's messages hold program paths such as "c:\cam\Startlist.csv", each running from
+    // its drive to the " : " that follows (a Windows name holds no ":") or to the end.
+    std::string out;
+    std::size_t at = 0;
+    while (at < message.size()) {
+        const bool startsPath = (at == 0 || message[at - 1] == ' ' || message[at - 1] == '(') &&
+                                at + 2 < message.size() &&
+                                std::isalpha(static_cast<unsigned char>(message[at])) &&
+                                message[at + 1] == ':' && message[at + 2] == '\\';
+        if (!startsPath) {
+            out += message[at++];
+            continue;
+        }
+        auto end = message.find(" : ", at);
+        if (end == std::string_view::npos)
+            end = message.size();
+        const std::string path(message.substr(at, end - at));
+        out += show ? show(path) : shownPath(path);
+        at = end;
+    }
+    return out;
+}
+
 void printProblems(std::string_view command, const Report& report, std::ostream& err) {
+    for (const auto& note : report.notes)
+        err << command << ": note : " << shownMessage(note) << "\n";
     for (const auto& p : report.problems) {
         err << command << ": ";
         if (p.line > 0)
             err << "ligne " << p.line << " : ";
         err << (p.severity == Problem::Severity::Error ? "erreur" : "attention") << " : "
-            << p.message << "\n";
+            << shownMessage(p.message) << "\n";
     }
 }
 

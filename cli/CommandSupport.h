@@ -2,6 +2,7 @@
 
 #include "platform/Report.h"
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,7 +18,13 @@ std::optional<std::string> programPathOf(std::string_view command, const std::st
 // A program path shown the way the user typed paths: native on Linux, as it is on Windows.
 std::string shownPath(const std::string& programPath);
 
-// One line per problem: "<command>: [ligne N : ]erreur|attention : <message>".
+// A message of the core with each program path in it ("c:\cam\Startlist.csv") shown by
+// `show` (shownPath when not given).
+std::string shownMessage(std::string_view message,
+                         const std::function<std::string(const std::string&)>& show = {});
+
+// One line per note, "<command>: note : <note>", then one per problem:
+// "<command>: [ligne N : ]erreur|attention : <message>"; paths shown native.
 void printProblems(std::string_view command, const Report& report, std::ostream& err);
 
 } // namespace passerelle::cli

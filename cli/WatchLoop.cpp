@@ -1,6 +1,7 @@
 #include "WatchLoop.h"
 
 #include "CliApp.h"
+#include "CommandSupport.h"
 #include "auto/AutoMode.h"
 #include "platform/WinPath.h"
 #include "ui/controls/CheckBox.h"
@@ -62,7 +63,8 @@ int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultCo
         auto before = failures.count();
         auto moved = list.setPath(path);
         if (!moved || failures.count() != before) {
-            err << "passerelle-cli: " << (moved ? failures.last() : moved.message()) << "\n";
+            err << "passerelle-cli: "
+                << shownMessage(moved ? failures.last() : moved.message(), shownPath) << "\n";
             return kUsage;
         }
     }
@@ -76,7 +78,7 @@ int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultCo
         out << clock.timeOfDay() << "  " << describe(run, shownPath) << std::endl;
     });
     failures.recorded.connect([&](const std::string& message) {
-        err << clock.timeOfDay() << "  " << message << std::endl;
+        err << clock.timeOfDay() << "  " << shownMessage(message, shownPath) << std::endl;
     });
 
     mode.fonctionauto.click();

@@ -158,11 +158,12 @@ TEST(AutoMode, ManualConversionWithNoFileChosenSaysSoAndConvertsNothing) {
               s.p.clock.timeOfDay() +
                   "  Conversion impossible : aucun fichier *.cl choisi dans c:\\cam\\");
 
-    Program fresh; // no settings: nothing names a camera file at all
+    Program fresh; // no settings: the camera list stays at the start folder
     fresh.start().results.cllif.click();
     EXPECT_TRUE(fresh.resultRuns.empty());
     EXPECT_EQ(fresh.frm->statusLine.caption(),
-              fresh.clock.timeOfDay() + "  Conversion impossible : aucun fichier *.cl choisi");
+              fresh.clock.timeOfDay() +
+                  "  Conversion impossible : aucun fichier *.cl choisi dans c:\\");
 }
 
 TEST(AutoMode, NewLogicaResultFolderConvertsEveryCameraFileAgainIntoIt) {
@@ -270,7 +271,7 @@ TEST(AutoMode, FailedConversionIsNotTriedAgain) {
     EXPECT_EQ(s.panel->List2.items(), (Names{"1F1.cl"}));
     auto status = s.frm->statusLine.caption();
     EXPECT_NE(status.find("1F1.cl : aucun fichier *.lif écrit : impossible de créer le fichier "
-                          "c:\\lif\\~1F1.lif."),
+                          "c:\\lif\\1F1.lif : dossier introuvable"),
               std::string::npos)
         << status;
 }

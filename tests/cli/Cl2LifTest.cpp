@@ -119,7 +119,7 @@ TEST(Cl2Lif, ExitStatusSaysWhatWasNotDone) {
         EXPECT_EQ(run.out, (f.lif / "100M HAIES CAF.lif").string() + "\n");
         EXPECT_EQ(run.err, "cl2lif: attention : pas de liste de départ pour cette "
                            "course (impossible d'ouvrir le fichier " +
-                               f.program(f.work / "Temp12S2CAF") +
+                               (f.work / "Temp12S2CAF").string() +
                                " : introuvable) : numéro, tour et série tirés du nom du "
                                "fichier, noms et clubs tels que la caméra les donne\n");
     }
@@ -132,10 +132,10 @@ TEST(Cl2Lif, ExitStatusSaysWhatWasNotDone) {
         auto run = runCli(argsFor(f, cl));
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.err.starts_with("cl2lif: erreur : impossible de créer le fichier " +
-                                        f.program(f.lif) + "\\~100M HAIES CAF.lif."))
-            << run.err;
-        EXPECT_TRUE(run.err.ends_with(" : dossier introuvable\n")) << run.err;
+        // The file the user asked for, never its temporary sibling, as a native path.
+        EXPECT_EQ(run.err, "cl2lif: erreur : impossible de créer le fichier " +
+                               (f.lif / "100M HAIES CAF.lif").string() +
+                               " : dossier introuvable\n");
     }
     {
         Folders f;
@@ -143,7 +143,7 @@ TEST(Cl2Lif, ExitStatusSaysWhatWasNotDone) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "cl2lif: erreur : impossible d'ouvrir le fichier " +
-                               f.program(f.camera / "12S2CAF.cl") + " : introuvable\n");
+                               (f.camera / "12S2CAF.cl").string() + " : introuvable\n");
         EXPECT_TRUE(fs::is_empty(f.lif));
     }
     {
@@ -153,6 +153,24 @@ TEST(Cl2Lif, ExitStatusSaysWhatWasNotDone) {
         EXPECT_EQ(run.err,
                   "passerelle-cli: --lif-dir is required\nEssayez 'passerelle-cli --help'.\n");
     }
+}
+
+TEST(Cl2Lif, SecondHeatOfARaceNameGoesUnderItsOwnNameAndSaysSo) {
+    Folders f;
+    for (const char* heat : {"1", "2"}) {
+        write(f.camera / ("12S" + std::string(heat) + "CAF.cl"),
+              readFixture("results/scanovision.cl"));
+        write(f.work / ("Temp12S" + std::string(heat) + "CAF"),
+              "12,S," + std::string(heat) + ",100m Haies CAF,\r\n4,123,Marie,DUPONT,ES LYON\r\n");
+    }
+    ASSERT_EQ(runCli(argsFor(f, f.camera / "12S1CAF.cl")).exitCode, 0);
+    auto run = runCli(argsFor(f, f.camera / "12S2CAF.cl"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, (f.lif / "100M HAIES CAF (2).lif").string() + "\n");
+    EXPECT_EQ(run.err, "cl2lif: note : 100M HAIES CAF.lif tient déjà les résultats d'une autre "
+                       "course (course 12, tour S, série 1) : résultats écrits sous 100M HAIES "
+                       "CAF (2).lif\n");
+    EXPECT_EQ(read(f.lif / "100M HAIES CAF.lif").substr(0, 7), "12,S,1,");
 }
 
 TEST(Cl2Lif, ResultsMeetTheStartListThatEvt2CsvLeft) {

@@ -88,9 +88,11 @@ TEST(Evt2Csv, ExitStatusTellsWhatWasLeftUndone) {
     args[4] = (noCamera.drives.root('d') / "gone").string();
     ran = runCli(args);
     EXPECT_EQ(ran.code, kIncomplete);
-    const auto gone = programPathFromNative(args[4]);
-    EXPECT_TRUE(ran.err.starts_with("evt2csv: erreur : " + gone + "\\Startlist.csv non écrit : "))
-        << ran.err;
+    // Paths on stderr as the user typed them, and the file he knows, not a temporary one.
+    const auto gone = (std::filesystem::path(args[4]) / "Startlist.csv").string();
+    EXPECT_EQ(ran.err, "evt2csv: erreur : " + gone +
+                           " non écrit : impossible de créer le fichier " + gone +
+                           " : dossier introuvable\n");
     EXPECT_EQ(ran.out, (noCamera.drives.root('c') / "work" / "Temp12S2CAF").string() + "\n");
 
     Meeting noEvt;
@@ -98,10 +100,33 @@ TEST(Evt2Csv, ExitStatusTellsWhatWasLeftUndone) {
     args[2] += ".missing";
     ran = runCli(args);
     EXPECT_EQ(ran.code, kUsage);
-    EXPECT_EQ(ran.err, "evt2csv: erreur : impossible d'ouvrir le fichier " +
-                           programPathFromNative(args[2]) + " : introuvable\n");
+    EXPECT_EQ(ran.err,
+              "evt2csv: erreur : impossible d'ouvrir le fichier " + args[2] + " : introuvable\n");
     EXPECT_EQ(ran.out, "");
     EXPECT_EQ(noEvt.drives.namesIn("d:\\cam"), std::vector<std::string>{});
+}
+
+TEST(Evt2Csv, StartListFromAnotherToolIsReadAsLogicaWouldWriteIt) {
+    Meeting windows;
+    ASSERT_EQ(runCli(windows.args()).code, kAllWritten);
+    // LF line ends and UTF-8, as a web download or a Unix tool leaves it.
+    std::string unix = kEvt;
+    for (auto at = unix.find("\r\n"); at != std::string::npos; at = unix.find("\r\n", at))
+        unix.erase(at, 1);
+    Meeting downloaded(unix + ",124,5,DUVAL,Hélène,ES LYON\n");
+    auto ran = runCli(downloaded.args());
+    EXPECT_EQ(ran.code, kAllWritten) << ran.err;
+    EXPECT_EQ(ran.err, "evt2csv: note : texte lu en UTF-8 et converti en Windows-1252\n");
+    EXPECT_EQ(downloaded.drives.get("d:\\cam\\Startlist.csv"),
+              windows.drives.get("d:\\cam\\Startlist.csv") +
+                  ";;;5;124;H\xE9l\xE8ne;DUVAL;ES LYON\r\n");
+
+    Meeting noMark(std::string("1\0,\0", 4));
+    ran = runCli(noMark.args());
+    EXPECT_EQ(ran.code, kUsage);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_TRUE(ran.err.starts_with("evt2csv: erreur : texte UTF-16 LE sans marque")) << ran.err;
+    EXPECT_EQ(noMark.drives.namesIn("d:\\cam"), std::vector<std::string>{});
 }
 
 TEST(Evt2Csv, BadUsageWritesNothing) {

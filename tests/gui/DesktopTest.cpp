@@ -160,6 +160,7 @@ private Q_SLOTS:
     void versionMessageKeepsTheAutomaticModeTicking();
     void convertStartListButtonRunsTheChosenFile();
     void automaticModeConvertsACameraFileThatAppears();
+    void logicaFolderShownIsTheOneWrittenToWhateverTheRestoreDid();
     void optionsThenValidationSavesTheSettingsLine();
     void closeBoxSavesTheSettingsAndEnds();
 
@@ -369,6 +370,39 @@ void DesktopTest::automaticModeConvertsACameraFileThatAppears() {
     QCOMPARE(child<QLabel>(window, "statusLine")->text(),
              q("13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit"));
     QCOMPARE(window.timerDriver().qtimer().interval(), 1000);
+}
+
+void DesktopTest::logicaFolderShownIsTheOneWrittenToWhateverTheRestoreDid() {
+    struct Case {
+        const char* what;
+        const char* settings; // null: no settings file
+        const char* cameraFolder;
+    };
+    // The program starts in d:\lif each time.
+    const Case cases[] = {
+        {"saved LOGICA folder is the start folder", ";c:\\evt;c:\\cam;d:\\cl;d:\\lif;c:\\work;0;",
+         "d:\\cl"},
+        {"no settings file", nullptr, "d:\\lif"},
+        {"restore stopped by a missing drive", ";c:\\evt;q:\\cam;d:\\cl;d:\\lif;c:\\work;0;",
+         "d:\\lif"},
+    };
+    for (const auto& c : cases) {
+        session_ = std::make_unique<Session>();
+        session_->meeting();
+        session_->fs.startFolder = "d:\\lif";
+        std::filesystem::remove(session_->drives.native("c:\\prog\\TmpOmega\\TempDir.ini"));
+        if (c.settings)
+            session_->putSettings(c.settings);
+        session_->putSettled(winpath::join(c.cameraFolder, "1F1.cl"), "first");
+        auto& window = session_->start();
+
+        QCOMPARE(child<QLabel>(window, "Flif")->text(), QStringLiteral("d:\\lif\\"));
+        QTest::mouseClick(child<QPushButton>(window, "fonctionauto"), Qt::LeftButton);
+        QVERIFY2(session_->drives.exists("d:\\lif\\1F1.lif"), c.what);
+        QVERIFY2(itemsOf(child<QListWidget>(window, "Filelif")).contains("1F1.lif"), c.what);
+        QCOMPARE(child<QLabel>(window, "statusLine")->text(),
+                 q("13:20:00  1F1.cl : d:\\lif\\1F1.lif écrit"));
+    }
 }
 
 void DesktopTest::optionsThenValidationSavesTheSettingsLine() {

@@ -1,4 +1,7 @@
 #include "platform/Text.h"
+#include "platform/TextEncoding.h"
+
+#include "support/TextForms.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,10 @@ TEST(SplitLines, EndMarkersAndLastLine) {
         {"a\rb\r", {"a", "b"}},
         {"\r\n\r\n", {"", ""}},
         {"a\nb\r\n", {"a\nb"}}, // a lone LF stays inside its line
+        {"a\nb\r", {"a\nb"}},   // ... of a file holding any CR
+        {"a\nb\n", {"a", "b"}}, // without any CR, LF ends a line
+        {"a\n\nb", {"a", "", "b"}},
+        {"\n", {""}},
         {"a\r\r\nb", {"a", "", "b"}},
         {std::string("x\0y\r\n", 5), {std::string("x\0y", 3)}},
     };
@@ -62,6 +69,44 @@ TEST(Windows1252, DecodeAndEncodeRoundTrip) {
     EXPECT_EQ(encode1252("日"), "?");
 }
 
+TEST(Encoding, MarksAndValidUtf8DecideAndEverythingElsePassesThrough) {
+    struct Row {
+        const char* what;
+        std::string bytes;
+        Encoding encoding;
+        std::string windows1252;
+    };
+    const Row rows[] = {
+        {"plain ASCII", "DUPONT,Marie\r\n", Encoding::Windows1252, "DUPONT,Marie\r\n"},
+        {"Windows-1252 accents", "Zo\xE9 \x80\x9C", Encoding::Windows1252, "Zo\xE9 \x80\x9C"},
+        {"almost UTF-8: a lead byte without its follower", "\xC3(", Encoding::Windows1252, "\xC3("},
+        {"overlong UTF-8 is no UTF-8", "\xC0\xAF", Encoding::Windows1252, "\xC0\xAF"},
+        {"UTF-8 without mark", "Zoé € Œ", Encoding::Utf8, "Zo\xE9 \x80 \x8C"},
+        {"UTF-8 with mark, ASCII only", test::kUtf8Mark + "a", Encoding::Utf8, "a"},
+        {"UTF-16 LE", test::utf16("É\r\n", true, true), Encoding::Utf16Le, "\xC9\r\n"},
+        {"UTF-16 BE, outside the first plane", test::utf16("a😀", false, true), Encoding::Utf16Be,
+         "a?"},
+        {"empty", "", Encoding::Windows1252, ""},
+    };
+    for (const auto& row : rows) {
+        auto got = toWindows1252(row.bytes);
+        EXPECT_TRUE(got.ok()) << row.what;
+        EXPECT_EQ(got.encoding, row.encoding) << row.what;
+        EXPECT_EQ(got.bytes, row.windows1252) << row.what;
+    }
+}
+
+TEST(Encoding, MissingCharactersAreCountedOnTheLinesTheReadersSee) {
+    auto got = toWindows1252("a\n日本\nb\n\nc ✓ d");
+    ASSERT_TRUE(got.ok());
+    EXPECT_EQ(got.bytes, "a\n??\nb\n\nc ? d");
+    ASSERT_EQ(got.replaced.size(), 2u);
+    EXPECT_EQ(got.replaced[0].line, 2);
+    EXPECT_EQ(got.replaced[0].characters, "日本");
+    EXPECT_EQ(got.replaced[1].line, 5);
+    EXPECT_EQ(got.replaced[1].characters, "✓");
+}
+
 TEST(NameOrder, CaseIgnoredThenBytes) {
     EXPECT_TRUE(lessIgnoringCase("abc", "ABD"));
     EXPECT_TRUE(lessIgnoringCase("B.cl", "a1.cl") == false);
@@ -78,14 +123,20 @@ TEST(Pattern, WildcardsCaseIgnored) {
         bool match;
     };
     const Row rows[] = {
-        {"start.evt", "*.evt", true},   {"START.EVT", "*.evt", true},
-        {"start.evt.tmp", "*.evt", false}, {"a.cl", "*.cl", true},
-        {"a.clx", "*.cl", false},       {".cl", "*.cl", true},
-        {"x", "?", true},               {"xy", "?", false},
-        {"a.b.c.lif", "*.lif", true},   {"Startlist.csv", "*.lif", false},
+        {"start.evt", "*.evt", true},
+        {"START.EVT", "*.evt", true},
+        {"start.evt.tmp", "*.evt", false},
+        {"a.cl", "*.cl", true},
+        {"a.clx", "*.cl", false},
+        {".cl", "*.cl", true},
+        {"x", "?", true},
+        {"xy", "?", false},
+        {"a.b.c.lif", "*.lif", true},
+        {"Startlist.csv", "*.lif", false},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(matchesPattern(row.name, row.pattern), row.match) << row.name << " " << row.pattern;
+        EXPECT_EQ(matchesPattern(row.name, row.pattern), row.match)
+            << row.name << " " << row.pattern;
 }
 
 } // namespace

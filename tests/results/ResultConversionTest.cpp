@@ -1,10 +1,12 @@
 #include "results/ResultConversion.h"
 
+#include "platform/Text.h"
 #include "platform/WinPath.h"
 
 #include "CameraLines.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TempDrives.h"
+#include "support/TextForms.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,103 @@ TEST(ResultConversion, BothCameraModelsCompletedFromTheCopy) {
         EXPECT_TRUE(outcome.report.clean()) << row.fixture;
         EXPECT_EQ(outcome.report.written, Names{lifPath}) << row.fixture;
     }
+}
+
+// A camera file (or a copy) saved again by another tool converts as the camera's own does.
+TEST(ResultConversion, EveryLineEndAndEncodingGivesTheSameLif) {
+    const auto original = readFixture("results/scanovision.cl");
+    const auto utf8 = text::decode1252(original);
+    struct Form {
+        const char* what;
+        std::string cl;
+        std::string copy;
+        const char* encoding;
+    };
+    const Form forms[] = {
+        {"Windows-1252, LF; copy LF", test::withLineEnds(original, "\n"),
+         test::withLineEnds(kSovCopy, "\n"), nullptr},
+        {"UTF-8, CR LF", utf8, kSovCopy, "UTF-8"},
+        {"UTF-8 with its mark, LF", test::kUtf8Mark + test::withLineEnds(utf8, "\n"), kSovCopy,
+         "UTF-8"},
+        {"UTF-16 LE, CR LF", test::utf16(utf8, true, true), kSovCopy, "UTF-16 LE"},
+        {"UTF-16 BE, LF", test::utf16(test::withLineEnds(utf8, "\n"), false, true), kSovCopy,
+         "UTF-16 BE"},
+    };
+    for (const auto& form : forms) {
+        TempDrives drives;
+        drives.put("c:\\camera\\12S2CAF.cl", form.cl);
+        drives.put("c:\\work\\Temp12S2CAF", form.copy);
+        drives.makeFolder("d:\\lif");
+        auto outcome = convertResult(drives.fs(), inputsFor("12S2CAF.cl", false));
+        EXPECT_EQ(drives.get("d:\\lif\\100M HAIES CAF.lif"), kSovLif) << form.what;
+        EXPECT_TRUE(outcome.report.clean()) << form.what;
+        EXPECT_EQ(outcome.report.notes, form.encoding
+                                            ? Names{std::string("texte lu en ") + form.encoding +
+                                                    " et converti en Windows-1252"}
+                                            : Names{})
+            << form.what;
+    }
+}
+
+// "100m Men - Open", heats 1 and 2: the same race name, so the same usual *.lif name.
+TEST(ResultConversion, HeatsSharingARaceNameNeverReplaceEachOther) {
+    TempDrives drives;
+    drives.makeFolder("d:\\lif");
+    const auto camera = readFixture("results/scanovision.cl");
+    for (const char* heat : {"1", "2"}) {
+        drives.put("c:\\camera\\12S" + std::string(heat) + "CAF.cl", camera);
+        drives.put(
+            "c:\\work\\Temp12S" + std::string(heat) + "CAF",
+            crlf({"12,S," + std::string(heat) + ",100m Haies CAF,", "4,123,Marie,DUPONT,ES LYON"}));
+    }
+    auto heat = [&](const char* h) {
+        return convertResult(drives.fs(), inputsFor("12S" + std::string(h) + "CAF.cl", false));
+    };
+    auto race = [&](const std::string& name) {
+        auto bytes = drives.get("d:\\lif\\" + name);
+        return bytes.substr(0, bytes.find(",100m"));
+    };
+
+    auto first = heat("1");
+    EXPECT_EQ(first.lifPath, "d:\\lif\\100M HAIES CAF.lif");
+    EXPECT_TRUE(first.report.notes.empty());
+
+    auto second = heat("2");
+    EXPECT_EQ(second.listlifEntry, "100M HAIES CAF (2).lif");
+    EXPECT_EQ(second.lifPath, "d:\\lif\\100M HAIES CAF (2).lif");
+    EXPECT_EQ(second.report.written, Names{second.lifPath});
+    EXPECT_EQ(second.report.notes,
+              Names{"100M HAIES CAF.lif tient déjà les résultats d'une autre course (course 12, "
+                    "tour S, série 1) : résultats écrits sous 100M HAIES CAF (2).lif"});
+    EXPECT_TRUE(second.report.clean());
+
+    // Corrected camera files replace their own race's file, whichever name it went under.
+    EXPECT_EQ(heat("2").lifPath, "d:\\lif\\100M HAIES CAF (2).lif");
+    EXPECT_EQ(heat("1").lifPath, "d:\\lif\\100M HAIES CAF.lif");
+    EXPECT_EQ(drives.namesIn("d:\\lif"), (Names{"100M HAIES CAF (2).lif", "100M HAIES CAF.lif"}));
+    EXPECT_EQ(race("100M HAIES CAF.lif"), "12,S,1");
+    EXPECT_EQ(race("100M HAIES CAF (2).lif"), "12,S,2");
+}
+
+TEST(ResultConversion, BlankBibIsFoundByLaneAndNeverByAnEmptyField) {
+    auto camera = readFixture("results/scanovision.cl");
+    const std::string withZero = "  3   3     0 Lea ";
+    ASSERT_NE(camera.find(withZero), std::string::npos);
+    camera.replace(camera.find(withZero), withZero.size(), "  3   3       Lea ");
+    // A competitor without bib or lane: nothing to find him by.
+    camera += at({{3, "9"}, {15, "Anna"}, {32, "SANS"}, {47, "AC TEST"}, {74, "15.00"}}) + "\r\n";
+    TempDrives drives;
+    drives.put("c:\\camera\\12S2CAF.cl", camera);
+    // The last line of the copy holds an empty field: ",," alone would find it.
+    drives.put("c:\\work\\Temp12S2CAF", kSovCopy + crlf({"9,,Aude,AUTRE,AS AILLEURS"}));
+    drives.makeFolder("d:\\lif");
+
+    auto outcome = convertResult(drives.fs(), inputsFor("12S2CAF.cl", false));
+
+    const auto lif = drives.get(outcome.lifPath);
+    EXPECT_NE(lif.find("\r\n3,,3,MOREAU,L\xE9o,AC NICE,14.01,\r\n"), std::string::npos) << lif;
+    EXPECT_TRUE(lif.ends_with("\r\n9,,,SANS,Anna,AC TEST,15.00,\r\n")) << lif;
+    EXPECT_EQ(lif.find("AUTRE"), std::string::npos) << lif;
 }
 
 TEST(ResultConversion, MissingCopyTakesTheRaceFromTheFileNameAndTheNamesFromTheCamera) {

@@ -104,13 +104,13 @@ TEST(SettingsRestore, LineIsAppliedThroughTheControlsOverTwoDrives) {
         int failedStep;
         Restored expected;
     };
-    // Nothing restored: every list at the start folder c:\work.
+    // Nothing restored: every list at the start folder c:\work, and every label naming it.
     const std::vector<Case> cases{
         {"no settings file",
          "",
          0,
-         {"c:\\work", "c:", "", "c:\\work", "c:", "", "c:\\work", "c:", "", "c:\\work", "c:", "",
-          "c:\\work", "c:", 0, kScanOVision}},
+         {"c:\\work", "c:", "c:\\work\\", "c:\\work", "c:", "c:\\work", "c:\\work",
+          "c:", "c:\\work\\", "c:\\work", "c:", "c:\\work\\", "c:\\work", "c:", 0, kScanOVision}},
         {"folders on both drives",
          ";d:\\evt;d:\\csv;d:\\cl;d:\\lif;d:\\tmp;1;\r\n",
          0,
@@ -124,13 +124,13 @@ TEST(SettingsRestore, LineIsAppliedThroughTheControlsOverTwoDrives) {
         {"a removed camera folder",
          ";d:\\evt;c:\\csv;d:\\gone;d:\\lif;d:\\tmp;1;\r\n",
          7,
-         {"d:\\evt", "d:", "d:\\evt\\", "c:\\csv", "c:", "c:\\csv", "c:\\work", "c:", "",
-          "c:\\work", "c:", "", "c:\\work", "c:", 0, kScanOVision}},
+         {"d:\\evt", "d:", "d:\\evt\\", "c:\\csv", "c:", "c:\\csv", "c:\\work", "c:", "c:\\work\\",
+          "c:\\work", "c:", "c:\\work\\", "c:\\work", "c:", 0, kScanOVision}},
         {"a line cut after F2",
          ";d:\\evt;c:\\csv\r\n",
          7,
-         {"d:\\evt", "d:", "d:\\evt\\", "c:\\csv", "c:", "c:\\csv", "c:\\work", "c:", "",
-          "c:\\work", "c:", "", "c:\\work", "c:", 0, kScanOVision}},
+         {"d:\\evt", "d:", "d:\\evt\\", "c:\\csv", "c:", "c:\\csv", "c:\\work", "c:", "c:\\work\\",
+          "c:\\work", "c:", "c:\\work\\", "c:\\work", "c:", 0, kScanOVision}},
         {"two lines, the second wins",
          ";d:\\evt;d:\\csv;d:\\cl;d:\\lif;d:\\tmp;1;\r\n;c:\\evt;c:\\csv;c:\\cl;c:\\lif;c:\\tmp;0;"
          "\r\n",
@@ -145,8 +145,8 @@ TEST(SettingsRestore, LineIsAppliedThroughTheControlsOverTwoDrives) {
         {"an empty line applies nothing",
          "\r\n",
          1,
-         {"c:\\work", "c:", "", "c:\\work", "c:", "", "c:\\work", "c:", "", "c:\\work", "c:", "",
-          "c:\\work", "c:", 0, kScanOVision}},
+         {"c:\\work", "c:", "c:\\work\\", "c:\\work", "c:", "c:\\work", "c:\\work",
+          "c:", "c:\\work\\", "c:\\work", "c:", "c:\\work\\", "c:\\work", "c:", 0, kScanOVision}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.story);

@@ -1,7 +1,10 @@
 #include "startlist/StartListRun.h"
 
+#include "platform/Text.h"
+
 #include "support/FaultyFileSystem.h"
 #include "support/TempDrives.h"
+#include "support/TextForms.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +185,86 @@ TEST(StartListRun, LinesTooShortAreSkippedAndReported) {
                                                             "1,9,Zo\xE9,PETIT,CA BREST\r\n");
     EXPECT_EQ(drives.namesIn("c:\\work"), (Lines{"Temp12S2CAF", "Temp1521SEM"}));
     EXPECT_TRUE(drives.exists("d:\\cam\\Startlist.csv"));
+}
+
+// A start list saved by another tool gives exactly what the list saved by LOGICA in
+// Windows-1252 with CR LF gives: accented capitals, "œ" and "€" arrive as their Windows-1252
+// bytes, and a character the code page lacks ("日") as "?", said on its line.
+TEST(StartListRun, EveryLineEndAndEncodingGivesTheWindows1252Outputs) {
+    const std::string original = "12,1,2,100m CAF\r\n"
+                                 ",123,4,\xC9LO\xCFSE,C\x9Cur,ES LYON \x80\r\n"
+                                 ",124,5,?,Zo\xE9,AC NICE\r\n";
+    std::string utf8 = text::decode1252(original);
+    utf8.replace(utf8.find('?'), 1, "日");
+    TempDrives reference;
+    const auto expected = runOn(reference, original);
+    ASSERT_TRUE(expected.report.clean());
+    const auto csv = reference.get("d:\\cam\\Startlist.csv");
+    const auto copy = reference.get("c:\\work\\Temp12S2CAF");
+    ASSERT_NE(csv.find(";C\x9Cur;\xC9LO\xCFSE;ES LYON \x80\r\n"), std::string::npos);
+
+    struct Form {
+        const char* what;
+        std::string bytes;
+        const char* encoding; // nullptr: read as Windows-1252
+    };
+    const Form forms[] = {
+        {"Windows-1252, LF", test::withLineEnds(original, "\n"), nullptr},
+        {"Windows-1252, CR", test::withLineEnds(original, "\r"), nullptr},
+        {"UTF-8, CR LF", utf8, "UTF-8"},
+        {"UTF-8 with its mark, LF", test::kUtf8Mark + test::withLineEnds(utf8, "\n"), "UTF-8"},
+        {"UTF-16 LE, CR LF", test::utf16(utf8, true, true), "UTF-16 LE"},
+        {"UTF-16 BE, LF", test::utf16(test::withLineEnds(utf8, "\n"), false, true), "UTF-16 BE"},
+    };
+    for (const auto& form : forms) {
+        TempDrives drives;
+        auto out = runOn(drives, form.bytes);
+        EXPECT_TRUE(out.begun) << form.what;
+        EXPECT_EQ(drives.get("d:\\cam\\Startlist.csv"), csv) << form.what;
+        EXPECT_EQ(drives.get("c:\\work\\Temp12S2CAF"), copy) << form.what;
+        EXPECT_EQ(out.list1, expected.list1) << form.what;
+        if (!form.encoding) {
+            EXPECT_TRUE(out.report.clean()) << form.what;
+            EXPECT_TRUE(out.report.notes.empty()) << form.what;
+            continue;
+        }
+        EXPECT_EQ(out.report.notes,
+                  Lines{"texte lu en "s + form.encoding + " et converti en Windows-1252"})
+            << form.what;
+        EXPECT_EQ(out.report.problems,
+                  (std::vector<Problem>{warning(3, "« 日 » absent de Windows-1252, écrit « ? »")}))
+            << form.what;
+    }
+}
+
+TEST(StartListRun, Utf16ThatCannotBeReadWritesNothing) {
+    const std::string utf8 = "12,1,2,100m CAF\r\n,123,4,DUPONT,Marie,ES LYON\r\n";
+    struct Row {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"no mark", test::utf16(utf8, true, false),
+         "texte UTF-16 LE sans marque d'ordre des octets : enregistrez-le en UTF-8 ou en "
+         "Windows-1252 (ANSI), ou en UTF-16 avec sa marque"},
+        {"no mark, big-endian", test::utf16(utf8, false, false),
+         "texte UTF-16 BE sans marque d'ordre des octets : enregistrez-le en UTF-8 ou en "
+         "Windows-1252 (ANSI), ou en UTF-16 avec sa marque"},
+        {"odd length", test::utf16(utf8, true, true) + "x",
+         "texte UTF-16 LE de longueur impaire (95 octets) : fichier tronqué ou abîmé, rien n'en "
+         "est tiré"},
+    };
+    for (const auto& row : rows) {
+        TempDrives drives;
+        auto out = runOn(drives, row.bytes);
+        EXPECT_FALSE(out.begun) << row.what;
+        EXPECT_EQ(out.report.problems,
+                  (std::vector<Problem>{{Problem::Severity::Error, 0, row.message}}))
+            << row.what;
+        EXPECT_EQ(drives.namesIn("d:\\cam"), Lines{}) << row.what;
+        EXPECT_EQ(drives.namesIn("c:\\work"), Lines{}) << row.what;
+    }
 }
 
 TEST(StartListRun, UnreadableStartListBeginsNothing) {

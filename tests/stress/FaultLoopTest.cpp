@@ -39,18 +39,26 @@ TEST(FaultLoop, AutomaticPassLeavesEachResultFileOldOrNewAndSaysWhatFailed) {
             fresh.push_back(s.p.drives.get(lif));
     }
 
+    // The same races converted before: their files are replaced when nothing fails. (One that
+    // cannot be read is kept, and the results go beside it.)
+    Names old;
+    for (const auto& f : fresh)
+        old.push_back(f.substr(0, f.find("\r\n") + 2) + "old,\r\n");
+
     for (long n = 1;; ++n) {
         SCOPED_TRACE(n);
         Scene s;
         for (std::size_t i = 0; i < races.size(); ++i) {
             s.p.put("c:\\cam\\" + std::to_string(i + 1) + "S1.cl", cameraFile(races[i]));
-            s.p.drives.put(lifs[i], "old\r\n");
+            s.p.drives.put(lifs[i], old[i]);
         }
         s.start();
         std::vector<std::string> said;
         s.frm->results.converted.connect([&](const ResultRun& run) {
             for (const auto& problem : run.outcome.report.problems)
                 said.push_back(problem.message);
+            for (const auto& note : run.outcome.report.notes)
+                said.push_back(note);
         });
 
         const auto logged = s.faulty.log().size();
@@ -61,7 +69,7 @@ TEST(FaultLoop, AutomaticPassLeavesEachResultFileOldOrNewAndSaysWhatFailed) {
 
         for (std::size_t i = 0; i < lifs.size(); ++i) {
             auto lif = s.p.drives.get(lifs[i]);
-            EXPECT_TRUE(lif == "old\r\n" || lif == fresh[i]) << lifs[i] << ": " << lif;
+            EXPECT_TRUE(lif == old[i] || lif == fresh[i]) << lifs[i] << ": " << lif;
         }
         EXPECT_EQ(temporaries(s), Names{});
         // Still on, and a new camera file is still converted.
@@ -77,7 +85,12 @@ TEST(FaultLoop, AutomaticPassLeavesEachResultFileOldOrNewAndSaysWhatFailed) {
         // The operation that failed is named in what the conversions said.
         const auto& what = s.faulty.log()[logged + static_cast<std::size_t>(n - 1)];
         const auto verb = what.substr(0, what.find(' '));
-        const auto path = what.substr(what.find(' ') + 1);
+        auto path = what.substr(what.find(' ') + 1);
+        // A failure on a temporary sibling is said under the name of the file being written.
+        if (auto name = path.rfind("\\~"); name != std::string::npos && path.ends_with(".tmp")) {
+            path.erase(name + 1, 1);
+            path.erase(path.rfind('.', path.size() - 5));
+        }
         const auto message = "échec simulé (" + verb + ") " + path;
         EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& m) {
             return m.find(message) != std::string::npos;

@@ -117,7 +117,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
          },
          "Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichiers Temp) ; 1 problème : ligne 1 : "
          "d:\\work\\Temp12S2CAF non écrit : impossible de créer le fichier "
-         "d:\\work\\~Temp12S2CAF.N.tmp : dossier introuvable"},
+         "d:\\work\\Temp12S2CAF : dossier introuvable"},
         {"a settings file of 10 MB",
          [](Scene& s) {
              std::string line = ";c:\\meet;c:\\cam;c:\\cam;c:\\lif;d:\\work;0;\r\n";
@@ -181,8 +181,8 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
              s.convertStartList("a.evt");
              s.frm->autoMode.fonctionauto.click();
          },
-         "long.cl : aucun fichier *.lif écrit : impossible de créer le fichier c:\\lif\\~" +
-             name300 + ".lif.N.tmp : " + kNameTooLong},
+         "long.cl : aucun fichier *.lif écrit : impossible de créer le fichier c:\\lif\\" +
+             name300 + ".lif : " + kNameTooLong},
         {"a camera file locked by the camera",
          {},
          [](Scene& s) {

@@ -2,6 +2,7 @@
 
 #include "platform/NativePath.h"
 #include "platform/Text.h"
+#include "platform/TextEncoding.h"
 #include "platform/WinPath.h"
 #include "results/ResultConversion.h"
 #include "startlist/StarlistTemp.h"
@@ -9,10 +10,11 @@
 #include "ui/frmOptions.h"
 
 #include "support/ProgramHarness.h"
-#include "support/TempDrives.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace passerelle::fuzz {
@@ -20,28 +22,6 @@ namespace passerelle::fuzz {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TempDrives;
-
-// Every folder (ending in "\") and file on both drives, as program paths, sorted.
-std::vector<std::string> everything(const TempDrives& drives) {
-    std::vector<std::string> all;
-    for (char letter : {'c', 'd'}) {
-        const auto& root = drives.root(letter);
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(root, ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            // As the program names files: bytes in the system's 8-bit code page.
-            auto relative = bytesFromNative(it->path().lexically_relative(root));
-            std::replace(relative.begin(), relative.end(), '/', '\\');
-            auto path = std::string(1, letter) + ":\\" + relative;
-            if (it->is_directory(ec))
-                path += "\\";
-            all.push_back(std::move(path));
-        }
-    }
-    std::sort(all.begin(), all.end());
-    return all;
-}
 
 std::string linesCrLf(const std::vector<std::string>& lines) {
     std::string bytes;
@@ -82,32 +62,103 @@ private:
     std::string text_;
 };
 
+// The same text as Windows-1252 with CR LF, when `bytes` is another form of it that the
+// readers must take the same way: UTF-8 or UTF-16 (whose Windows-1252 text is not itself
+// valid UTF-8, which would be read as UTF-8 in turn), or Windows-1252 with LF line ends.
+std::optional<std::string> windows1252CrLfForm(const std::string& bytes) {
+    auto decoded = text::toWindows1252(bytes);
+    if (!decoded.ok())
+        return std::nullopt;
+    auto stable = [](const std::string& candidate) {
+        auto again = text::toWindows1252(candidate);
+        return again.ok() && again.encoding == text::Encoding::Windows1252;
+    };
+    if (decoded.encoding != text::Encoding::Windows1252)
+        return stable(decoded.bytes) ? std::optional(decoded.bytes) : std::nullopt;
+    if (!text::endsLinesAtLf(bytes) || bytes.find('\n') == std::string::npos)
+        return std::nullopt;
+    std::string crlf;
+    for (char c : bytes) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return stable(crlf) ? std::optional(crlf) : std::nullopt;
+}
+
 } // namespace
 
-void emptyDrives(const TempDrives& drives) {
+void DiskDrives::clear() {
     for (char letter : {'c', 'd'}) {
         std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(drives.root(letter), ec))
+        for (const auto& entry : fs::directory_iterator(drives_.root(letter), ec))
             fs::remove_all(entry.path(), ec);
     }
 }
 
-std::string startListInput(std::string_view data, TempDrives& drives) {
-    emptyDrives(drives);
+std::vector<std::string> DiskDrives::everything() {
+    std::vector<std::string> all;
+    for (char letter : {'c', 'd'}) {
+        const auto& root = drives_.root(letter);
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(root, ec);
+             it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            // As the program names files: bytes in the system's 8-bit code page.
+            auto relative = bytesFromNative(it->path().lexically_relative(root));
+            std::replace(relative.begin(), relative.end(), '/', '\\');
+            auto path = std::string(1, letter) + ":\\" + relative;
+            if (it->is_directory(ec))
+                path += "\\";
+            all.push_back(std::move(path));
+        }
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+namespace {
+
+// Every file on the drives with its bytes.
+std::map<std::string, std::string> filesOn(Drives& drives) {
+    std::map<std::string, std::string> files;
+    for (const auto& path : drives.everything())
+        if (!path.ends_with("\\"))
+            files[path] = drives.get(path);
+    return files;
+}
+
+} // namespace
+
+std::string startListInput(std::string_view data, Drives& drives) {
     const std::string evtPath = "c:\\meet\\a.evt";
     const std::string csvPath = "d:\\cam\\Startlist.csv";
     const std::string evt(data);
-    drives.put(evtPath, evt);
-    drives.makeFolder("d:\\cam");
-    drives.makeFolder("c:\\work");
     const bool star = data.size() % 2 == 1;
-    auto out = convertStartList(drives.fs(), {evtPath, "d:\\cam", "c:\\work", star});
+    auto run = [&](const std::string& bytes) {
+        drives.clear();
+        drives.put(evtPath, bytes);
+        drives.makeFolder("d:\\cam");
+        drives.makeFolder("c:\\work");
+        return convertStartList(drives.fs(), {evtPath, "d:\\cam", "c:\\work", star});
+    };
+    auto out = run(evt);
 
     Findings f;
-    f.check(out.begun, "a readable start list did not begin a run");
+    f.check(drives.get(evtPath) == evt, "the start list was changed");
+    // Only text that cannot be told from other bytes (UTF-16 without its mark) is refused.
+    f.check(out.begun == text::toWindows1252(evt).ok(),
+            out.begun ? "a start list that cannot be read as text began a run"
+                      : "a readable start list did not begin a run");
+    if (!out.begun) {
+        f.check(out.report.hasErrors() && out.report.written.empty(),
+                "a refused start list wrote something or did not say why");
+        f.check(drives.everything() ==
+                    std::vector<std::string>{"c:\\meet\\", evtPath, "c:\\work\\", "d:\\cam\\"},
+                "a refused start list left files");
+        return f.text();
+    }
     f.check(out.list1.size() == out.list3.size() && out.list1.size() == out.tempLif.size(),
             "the run window's three lists differ in length");
-    f.check(drives.get(evtPath) == evt, "the start list was changed");
 
     // The camera list is all of List3 after two empty lines, whole.
     f.check(drives.exists(csvPath) && contains(out.report.written, csvPath),
@@ -117,7 +168,7 @@ std::string startListInput(std::string_view data, TempDrives& drives) {
 
     // Each copy is the StarlistTemp list up to some line: a prefix that ends at a line end.
     const auto tempBytes = linesCrLf(out.tempLif);
-    for (const auto& path : everything(drives)) {
+    for (const auto& path : drives.everything()) {
         if (path == "c:\\meet\\" || path == evtPath || path == "c:\\work\\" ||
             path == "d:\\cam\\" || path == csvPath)
             continue;
@@ -133,11 +184,21 @@ std::string startListInput(std::string_view data, TempDrives& drives) {
     }
     for (const auto& path : out.report.written)
         f.check(drives.exists(path), "the report names a file that is not there: " + path);
+
+    // The same list saved in Windows-1252 with CR LF writes the very same files.
+    if (auto same = windows1252CrLfForm(evt)) {
+        auto files = filesOn(drives);
+        files.erase(evtPath);
+        auto again = run(*same);
+        auto filesAgain = filesOn(drives);
+        filesAgain.erase(evtPath);
+        f.check(files == filesAgain && out.list1 == again.list1,
+                "another encoding or LF line ends gave other files than Windows-1252 CR LF");
+    }
     return f.text();
 }
 
-std::string resultInput(std::string_view data, TempDrives& drives) {
-    emptyDrives(drives);
+std::string resultInput(std::string_view data, Drives& drives) {
     const unsigned flags = data.empty() ? 0 : static_cast<unsigned char>(data[0]);
     if (!data.empty())
         data.remove_prefix(1);
@@ -154,20 +215,28 @@ std::string resultInput(std::string_view data, TempDrives& drives) {
     const std::string lifFolder = flags & 2 ? "d:\\" : "d:\\lif\\";
     const std::string workFolder = flags & 4 ? "c:\\" : "c:\\work";
     const auto copyPath = starlistTempPath(workFolder, winpath::baseName(name));
-    drives.put(clPath, cl);
-    drives.makeFolder(lifFolder);
-    drives.makeFolder(workFolder);
-    drives.put(copyPath, copy); // a name too long for the system leaves no copy: fine too
-
-    auto out = convertResult(drives.fs(), {clPath, name, lifFolder, (flags & 1) != 0, workFolder});
+    const ResultInputs inputs{clPath, name, lifFolder, (flags & 1) != 0, workFolder};
+    auto run = [&](const std::string& bytes) {
+        drives.clear();
+        drives.put(clPath, bytes);
+        drives.makeFolder(lifFolder);
+        drives.makeFolder(workFolder);
+        drives.put(copyPath, copy); // a name too long for the system leaves no copy: fine too
+        return convertResult(drives.fs(), inputs);
+    };
+    auto out = run(cl);
 
     Findings f;
     f.check(drives.get(clPath) == cl, "the camera file was changed");
     f.check(!drives.exists(copyPath) || drives.get(copyPath) == copy, "the copy was changed");
-    f.check(out.listlifEntry.has_value(), "a readable camera file gave no *.lif name");
+    f.check(out.listlifEntry.has_value() == text::toWindows1252(cl).ok(),
+            out.listlifEntry ? "a camera file that cannot be read as text gave a *.lif name"
+                             : "a readable camera file gave no *.lif name");
     const auto entry = out.listlifEntry.value_or("");
-    f.check(entry.ends_with(".lif") && entry.find_first_of("\\/:*?\"<>|") == std::string::npos,
+    f.check(!out.listlifEntry || (entry.ends_with(".lif") &&
+                                  entry.find_first_of("\\/:*?\"<>|") == std::string::npos),
             "a *.lif name that is not one plain file name: " + entry);
+    const auto lif = drives.get(out.lifPath);
     if (out.lifPath.empty()) {
         f.check(out.report.hasErrors(), "no *.lif written and no error said");
     } else {
@@ -175,23 +244,55 @@ std::string resultInput(std::string_view data, TempDrives& drives) {
         f.check(out.report.written == std::vector<std::string>{out.lifPath},
                 "the report does not name the *.lif written");
         // Every line LOGICA reads ends with a comma and CR LF.
-        const auto lif = drives.get(out.lifPath);
         f.check(lif.empty() || lif.ends_with(",\r\n"), "a *.lif whose last line is cut short");
         for (std::size_t at = lif.find("\r\n"); at != std::string::npos;
              at = lif.find("\r\n", at + 2))
             f.check(at > 0 && lif[at - 1] == ',', "a *.lif line without its final comma");
     }
-    for (const auto& path : everything(drives)) {
+
+    // Another race's results under the same name (a heat sharing the race's name) are never
+    // replaced: the same results go beside them, under another name, and the report says so.
+    std::string beside;
+    const std::string other = "other,race,1,\r\n";
+    if ((flags & 8) && !out.lifPath.empty() && !lif.starts_with("other,race,1,")) {
+        drives.put(out.lifPath, other);
+        auto second = convertResult(drives.fs(), inputs);
+        f.check(drives.get(out.lifPath) == other, "another race's *.lif was replaced");
+        if (second.lifPath.empty()) {
+            f.check(second.report.hasErrors(), "no *.lif written beside another race's, no error");
+        } else {
+            beside = second.lifPath;
+            f.check(beside != out.lifPath && second.listlifEntry &&
+                        beside == lifFolder + *second.listlifEntry,
+                    "the *.lif beside another race's is not named as written: " + beside);
+            f.check(drives.get(beside) == lif, "the *.lif beside another race's differs");
+            f.check(std::any_of(second.report.notes.begin(), second.report.notes.end(),
+                                [&](const std::string& note) {
+                                    return note.ends_with(" écrits sous " + *second.listlifEntry);
+                                }),
+                    "a *.lif written beside another race's without a word");
+        }
+    }
+    for (const auto& path : drives.everything()) {
         const bool expected = path == "c:\\camera\\" || path == clPath || path == "c:\\work\\" ||
                               path == copyPath || path == lifFolder ||
-                              (!out.lifPath.empty() && path == out.lifPath);
+                              (!out.lifPath.empty() && path == out.lifPath) ||
+                              (!beside.empty() && path == beside);
         f.check(expected, "a file outside the places the run writes to: " + path);
+    }
+
+    // The same camera file saved in Windows-1252 with CR LF gives the very same *.lif.
+    if (auto same = windows1252CrLfForm(cl)) {
+        auto again = run(*same);
+        f.check(again.listlifEntry == out.listlifEntry && again.lifPath == out.lifPath &&
+                    drives.get(again.lifPath) == lif,
+                "another encoding or LF line ends gave another *.lif than Windows-1252 CR LF");
     }
     return f.text();
 }
 
-std::string settingsInput(std::string_view data, TempDrives& drives) {
-    emptyDrives(drives);
+std::string settingsInput(std::string_view data, Drives& drives) {
+    drives.clear();
     const std::string app = "c:\\prog";
     const std::string settingsPath = app + "\\TmpOmega\\TempDir.ini";
     const std::vector<std::string> folders = {"c:\\prog\\", "c:\\prog\\TmpOmega\\", "c:\\evt\\",
@@ -232,7 +333,7 @@ std::string settingsInput(std::string_view data, TempDrives& drives) {
                     "a saved folder that does not exist: " + std::string(fields[i]));
         f.check(fields[6] == "0" || fields[6] == "1", "a camera field other than 0 or 1");
     }
-    for (const auto& path : everything(drives))
+    for (const auto& path : drives.everything())
         f.check(path == settingsPath ||
                     std::find(folders.begin(), folders.end(), path) != folders.end(),
                 "a file the restore and the saves should not leave: " + path);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static passerelle::test::TempDrives drives;
+    static passerelle::fuzz::MemoryDrives drives;
     auto broken =
         passerelle::fuzz::resultInput({reinterpret_cast<const char*>(data), size}, drives);
     if (!broken.empty()) {

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Body = std::string (*)(std::string_view, test::TempDrives&);
+using Body = std::string (*)(std::string_view, fuzz::Drives&);
 
 std::string bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -20,15 +20,19 @@ std::string bytesOf(const fs::path& path) {
     return s.str();
 }
 
-// Runs every file of a folder through a fuzz body; returns how many it ran.
+// Runs every file of a folder through a fuzz body, on drives in memory as the fuzzer does and
+// on a real disk; returns how many it ran.
 int replayFolder(const fs::path& folder, Body body) {
     int ran = 0;
     std::error_code ec;
+    fuzz::MemoryDrives memory;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file())
             continue;
-        test::TempDrives drives;
-        EXPECT_EQ(body(bytesOf(entry.path()), drives), "") << entry.path();
+        fuzz::DiskDrives disk;
+        const auto input = bytesOf(entry.path());
+        EXPECT_EQ(body(input, memory), "") << entry.path() << " (in memory)";
+        EXPECT_EQ(body(input, disk), "") << entry.path() << " (on disk)";
         ++ran;
     }
     return ran;

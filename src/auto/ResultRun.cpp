@@ -3,6 +3,15 @@
 namespace passerelle {
 
 namespace {
+// What the user should know although nothing failed: the encoding the camera file was read
+// in, the name the *.lif went under when another race held the usual one.
+std::string notesSuffix(const Report& report) {
+    std::string out;
+    for (const auto& note : report.notes)
+        out += " ; " + note;
+    return out;
+}
+
 std::string problemsSuffix(const Report& report) {
     auto n = report.problems.size();
     if (n == 0)
@@ -23,7 +32,8 @@ std::string describeResultRun(const ResultRun& run) {
         return "Conversion impossible : " + why;
     }
     if (!run.outcome.lifPath.empty())
-        return run.clName + " : " + run.outcome.lifPath + " écrit" + problemsSuffix(report);
+        return run.clName + " : " + run.outcome.lifPath + " écrit" + notesSuffix(report) +
+               problemsSuffix(report);
     std::string why = "raison inconnue";
     for (const auto& p : report.problems)
         if (p.severity == Problem::Severity::Error) {

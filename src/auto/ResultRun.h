@@ -18,6 +18,7 @@ struct ResultRun {
 // why none was, and the first problem met. No time of day.
 //   "12F1.cl : c:\lif\12F1.lif écrit"
 //   "12F1.cl : c:\lif\12F1.lif écrit ; 1 problème : ..."
+//   "12F1.cl : c:\lif\100M (2).lif écrit ; 100M.lif tient déjà les résultats d'une autre ..."
 //   "12F1.cl : aucun fichier *.lif écrit : impossible d'ouvrir le fichier ..."
 //   "Conversion impossible : aucun fichier *.cl choisi dans c:\cam\"
 std::string describeResultRun(const ResultRun& run);

@@ -3,7 +3,6 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 namespace passerelle::text {
@@ -12,27 +11,74 @@ namespace {
 
 // The Windows-1252 byte of a code point, or nothing when the code page lacks it.
 std::optional<char> windows1252Byte(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+    // 0x80..0x9F hold the letters and signs Windows puts there; the five bytes it leaves
+    // undefined stand for the C1 controls of the same value.
+    if (cp < 0x80 || (cp >= 0xA0 && cp < 0x100))
         return static_cast<char>(cp);
-    // Round trip through the display decoder: 0x80..0x9F hold the letters and signs that
-    // Windows puts there (and the five C1 controls the code page leaves to themselves).
-    static const std::array<char32_t, 32> high = [] {
-        std::array<char32_t, 32> table{};
-        for (int b = 0x80; b <= 0x9F; ++b) {
-            auto utf8 = decode1252(std::string(1, static_cast<char>(b)));
-            char32_t value = 0;
-            auto lead = static_cast<unsigned char>(utf8[0]);
-            value = utf8.size() == 2
-                        ? ((lead & 0x1F) << 6) | (utf8[1] & 0x3F)
-                        : ((lead & 0x0F) << 12) | ((utf8[1] & 0x3F) << 6) | (utf8[2] & 0x3F);
-            table[static_cast<std::size_t>(b - 0x80)] = value;
-        }
-        return table;
-    }();
-    for (std::size_t i = 0; i < high.size(); ++i)
-        if (high[i] == cp)
-            return static_cast<char>(0x80 + i);
-    return std::nullopt;
+    switch (cp) {
+    case 0x81:
+    case 0x8D:
+    case 0x8F:
+    case 0x90:
+    case 0x9D:
+        return static_cast<char>(cp);
+    case 0x20AC:
+        return '\x80';
+    case 0x201A:
+        return '\x82';
+    case 0x0192:
+        return '\x83';
+    case 0x201E:
+        return '\x84';
+    case 0x2026:
+        return '\x85';
+    case 0x2020:
+        return '\x86';
+    case 0x2021:
+        return '\x87';
+    case 0x02C6:
+        return '\x88';
+    case 0x2030:
+        return '\x89';
+    case 0x0160:
+        return '\x8A';
+    case 0x2039:
+        return '\x8B';
+    case 0x0152:
+        return '\x8C';
+    case 0x017D:
+        return '\x8E';
+    case 0x2018:
+        return '\x91';
+    case 0x2019:
+        return '\x92';
+    case 0x201C:
+        return '\x93';
+    case 0x201D:
+        return '\x94';
+    case 0x2022:
+        return '\x95';
+    case 0x2013:
+        return '\x96';
+    case 0x2014:
+        return '\x97';
+    case 0x02DC:
+        return '\x98';
+    case 0x2122:
+        return '\x99';
+    case 0x0161:
+        return '\x9A';
+    case 0x203A:
+        return '\x9B';
+    case 0x0153:
+        return '\x9C';
+    case 0x017E:
+        return '\x9E';
+    case 0x0178:
+        return '\x9F';
+    default:
+        return std::nullopt;
+    }
 }
 
 void appendUtf8(std::string& out, char32_t cp) {

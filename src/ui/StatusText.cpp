@@ -41,6 +41,8 @@ std::string describeStartListRun(const StartListOutcome& outcome) {
                        std::to_string(outcome.list3.size() + 2) + " lignes, " +
                        std::to_string(temps.size()) +
                        (temps.size() == 1 ? " fichier Temp)" : " fichiers Temp)");
+    for (const auto& note : report.notes)
+        line += " ; " + note;
     auto n = report.problems.size();
     if (n == 1)
         line += " ; 1 problème : " + firstProblem(report, false);

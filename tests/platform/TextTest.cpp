@@ -87,6 +87,8 @@ TEST(Encoding, MarksAndValidUtf8DecideAndEverythingElsePassesThrough) {
         {"UTF-16 BE, outside the first plane", test::utf16("a😀", false, true), Encoding::Utf16Be,
          "a?"},
         {"empty", "", Encoding::Windows1252, ""},
+        // U+0080 is no "€": C1 controls are kept only where Windows-1252 has a hole.
+        {"C1 controls", "\u0080\u0081\u009D\u009F", Encoding::Utf8, "?\x81\x9D?"},
     };
     for (const auto& row : rows) {
         auto got = toWindows1252(row.bytes);
@@ -94,6 +96,15 @@ TEST(Encoding, MarksAndValidUtf8DecideAndEverythingElsePassesThrough) {
         EXPECT_EQ(got.encoding, row.encoding) << row.what;
         EXPECT_EQ(got.bytes, row.windows1252) << row.what;
     }
+}
+
+TEST(Encoding, EveryWindows1252CharacterComesBackAsItsByte) {
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+        all += static_cast<char>(c);
+    auto got = toWindows1252(test::kUtf8Mark + decode1252(all));
+    EXPECT_EQ(got.bytes, all);
+    EXPECT_TRUE(got.replaced.empty());
 }
 
 TEST(Encoding, MissingCharactersAreCountedOnTheLinesTheReadersSee) {

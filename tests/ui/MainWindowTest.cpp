@@ -1,3 +1,5 @@
+#include "platform/Text.h"
+
 #include "support/ProgramHarness.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,29 @@ TEST(MainWindow, LabelsNameTheFoldersShownFromTheStartWhateverTheRestoreDid) {
         panel.cllif.click();
         EXPECT_TRUE(p.drives.exists("c:\\lif\\100M HAIES CAF.lif")) << c.what;
     }
+}
+
+// The status line says what the user should know although nothing failed: the encoding a file
+// was read in, and the name a heat's *.lif went under beside another heat's.
+TEST(MainWindow, StatusSaysTheEncodingReadAndTheNameChosen) {
+    Program p;
+    p.conversions = realConversions();
+    for (const char* f : {"c:\\cam", "c:\\lif", "c:\\work"})
+        p.drives.makeFolder(f);
+    const auto camera = test::readFixture("results/scanovision.cl");
+    p.put("c:\\cam\\12S1CAF.cl", camera);
+    p.put("c:\\cam\\12S2CAF.cl", text::decode1252(camera)); // saved again as UTF-8
+    p.drives.put("c:\\work\\Temp12S1CAF", "12,S,1,100m Haies CAF,\r\n");
+    p.drives.put("c:\\work\\Temp12S2CAF", "12,S,2,100m Haies CAF,\r\n");
+    p.saveSettings(";c:\\;c:\\;c:\\cam;c:\\lif;c:\\work;0;\r\n");
+    auto& frm = p.start();
+    frm.autoMode.fonctionauto.click();
+    EXPECT_EQ(frm.statusLine.caption(),
+              p.clock.timeOfDay() +
+                  "  12S2CAF.cl : c:\\lif\\100M HAIES CAF (2).lif écrit ; texte lu en UTF-8 et "
+                  "converti en Windows-1252 ; 100M HAIES CAF.lif tient déjà les résultats d'une "
+                  "autre course (course 12, tour S, série 1) : résultats écrits sous 100M HAIES "
+                  "CAF (2).lif");
 }
 
 TEST(MainWindow, CtrlTabAloneMovesToTheNextTabAndBackToTheFirst) {

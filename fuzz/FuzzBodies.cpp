@@ -7,7 +7,7 @@
 #include "results/ResultConversion.h"
 #include "startlist/StarlistTemp.h"
 #include "startlist/StartListRun.h"
-#include "ui/frmOptions.h"
+#include "ui/MainWindow.h"
 
 #include "support/ProgramHarness.h"
 
@@ -157,17 +157,17 @@ std::string startListInput(std::string_view data, Drives& drives) {
                 "a refused start list left files");
         return f.text();
     }
-    f.check(out.list1.size() == out.list3.size() && out.list1.size() == out.tempLif.size(),
+    f.check(out.startListLines.size() == out.csvLines.size() && out.startListLines.size() == out.tempLines.size(),
             "the run window's three lists differ in length");
 
     // The camera list is all of List3 after two empty lines, whole.
     f.check(drives.exists(csvPath) && contains(out.report.written, csvPath),
             "Startlist.csv was not written to a healthy camera folder");
-    f.check(drives.get(csvPath) == "\r\n\r\n" + linesCrLf(out.list3),
+    f.check(drives.get(csvPath) == "\r\n\r\n" + linesCrLf(out.csvLines),
             "Startlist.csv does not hold what the run window lists");
 
     // Each copy is the StarlistTemp list up to some line: a prefix that ends at a line end.
-    const auto tempBytes = linesCrLf(out.tempLif);
+    const auto tempBytes = linesCrLf(out.tempLines);
     for (const auto& path : drives.everything()) {
         if (path == "c:\\meet\\" || path == evtPath || path == "c:\\work\\" ||
             path == "d:\\cam\\" || path == csvPath)
@@ -192,7 +192,7 @@ std::string startListInput(std::string_view data, Drives& drives) {
         auto again = run(*same);
         auto filesAgain = filesOn(drives);
         filesAgain.erase(evtPath);
-        f.check(files == filesAgain && out.list1 == again.list1,
+        f.check(files == filesAgain && out.startListLines == again.startListLines,
                 "another encoding or LF line ends gave other files than Windows-1252 CR LF");
     }
     return f.text();
@@ -229,11 +229,11 @@ std::string resultInput(std::string_view data, Drives& drives) {
     Findings f;
     f.check(drives.get(clPath) == cl, "the camera file was changed");
     f.check(!drives.exists(copyPath) || drives.get(copyPath) == copy, "the copy was changed");
-    f.check(out.listlifEntry.has_value() == text::toWindows1252(cl).ok(),
-            out.listlifEntry ? "a camera file that cannot be read as text gave a *.lif name"
+    f.check(out.writtenLifName.has_value() == text::toWindows1252(cl).ok(),
+            out.writtenLifName ? "a camera file that cannot be read as text gave a *.lif name"
                              : "a readable camera file gave no *.lif name");
-    const auto entry = out.listlifEntry.value_or("");
-    f.check(!out.listlifEntry || (entry.ends_with(".lif") &&
+    const auto entry = out.writtenLifName.value_or("");
+    f.check(!out.writtenLifName || (entry.ends_with(".lif") &&
                                   entry.find_first_of("\\/:*?\"<>|") == std::string::npos),
             "a *.lif name that is not one plain file name: " + entry);
     const auto lif = drives.get(out.lifPath);
@@ -262,13 +262,13 @@ std::string resultInput(std::string_view data, Drives& drives) {
             f.check(second.report.hasErrors(), "no *.lif written beside another race's, no error");
         } else {
             beside = second.lifPath;
-            f.check(beside != out.lifPath && second.listlifEntry &&
-                        beside == lifFolder + *second.listlifEntry,
+            f.check(beside != out.lifPath && second.writtenLifName &&
+                        beside == lifFolder + *second.writtenLifName,
                     "the *.lif beside another race's is not named as written: " + beside);
             f.check(drives.get(beside) == lif, "the *.lif beside another race's differs");
             f.check(std::any_of(second.report.notes.begin(), second.report.notes.end(),
                                 [&](const std::string& note) {
-                                    return note.ends_with(" écrits sous " + *second.listlifEntry);
+                                    return note.ends_with(" écrits sous " + *second.writtenLifName);
                                 }),
                     "a *.lif written beside another race's without a word");
         }
@@ -284,7 +284,7 @@ std::string resultInput(std::string_view data, Drives& drives) {
     // The same camera file saved in Windows-1252 with CR LF gives the very same *.lif.
     if (auto same = windows1252CrLfForm(cl)) {
         auto again = run(*same);
-        f.check(again.listlifEntry == out.listlifEntry && again.lifPath == out.lifPath &&
+        f.check(again.writtenLifName == out.writtenLifName && again.lifPath == out.lifPath &&
                     drives.get(again.lifPath) == lif,
                 "another encoding or LF line ends gave another *.lif than Windows-1252 CR LF");
     }
@@ -307,15 +307,15 @@ std::string settingsInput(std::string_view data, Drives& drives) {
     test::RecordedQuit application;
     Findings f;
     {
-        frmOptions frm({fs, clock, app, Screen{19200, 14400, 120, 720}, messages, application,
+        MainWindow frm({fs, clock, app, Screen{19200, 14400, 120, 720}, messages, application,
                         realConversions()});
         frm.load();
         frm.show();
-        frm.mnu_Options.click();
-        frm.form2.activate();
-        frm.form2.TmpValide.click();
+        frm.optionsMenu.click();
+        frm.workingFolderDialog.activate();
+        frm.workingFolderDialog.validateButton.click();
         frm.activate();
-        frm.cmdCancel.click();
+        frm.exitButton.click();
         f.check(application.quits == 1, "the exit button did not end the program");
     }
 

@@ -170,7 +170,7 @@ std::string describeRace(const std::vector<std::string_view>& race) {
 constexpr int kMostCopies = 99;
 
 struct LifTarget {
-    std::string name; // what `Listlif` lists
+    std::string name; // what `writtenLifNames` lists
     std::string path; // empty when no name could be given
 };
 
@@ -241,7 +241,7 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
     const auto lif = text::joinLinesCrLf(conversion.lines());
     auto target =
         chooseLifTarget(fs, inputs.lifFolder, conversion.race().lifName, lif, outcome.report);
-    outcome.listlifEntry = target.name;
+    outcome.writtenLifName = target.name;
     if (target.path.empty())
         return outcome;
     const auto& path = target.path;

@@ -10,22 +10,22 @@ namespace passerelle {
 
 // What one result conversion reads, as the windows hold it (program paths).
 struct ResultInputs {
-    std::string clPath;     // full path of the camera result file (`NomFic2`)
-    std::string clName;     // its name (`NomFic3`); the part before the first "." is the RaceId
-    std::string lifFolder;  // the *.lif folder, ending in "\" (`Flif`)
+    std::string clPath;     // full path of the camera result file (`chosenCameraFile`)
+    std::string clName;     // its name (`chosenCameraName`); the part before the first "." is the RaceId
+    std::string lifFolder;  // the *.lif folder, ending in "\" (`lifFolderLabel`)
     bool star = false;      // OSV STAR columns when true, Scan 'O' Vision otherwise
-    std::string workFolder; // where the StarlistTemp copies are (`TmpDir` of `Form2`)
+    std::string workFolder; // where the StarlistTemp copies are (`workingFolder` of `WorkingFolderDialog`)
 };
 
 struct ResultOutcome {
-    // The name to add to `Listlif` (the *.lif file name, without folder); absent when the run
+    // The name to add to `writtenLifNames` (the *.lif file name, without folder); absent when the run
     // did not get that far (empty `clPath`, or a camera file that cannot be read).
-    std::optional<std::string> listlifEntry;
+    std::optional<std::string> writtenLifName;
     std::string lifPath; // the *.lif file written, empty when none was
     Report report;
 };
 
-// Converts one camera result file into its LOGICA result file (`ConverClLif`).
+// Converts one camera result file into its LOGICA result file (`convertChosenCameraFile`).
 //
 // The camera file may be Windows-1252 (as cameras write), UTF-8 or UTF-16 (a file edited or
 // exported elsewhere); it is read as the same file in Windows-1252 would be.
@@ -36,7 +36,7 @@ struct ResultOutcome {
 // LOGICA sees the old file or the new one, never half of one. A file of that name holding
 // another race (two heats sharing a race name) is never replaced: the results go under the
 // first of "NAME (2).lif", "NAME (3).lif", ... that is free or holds this race, and a note
-// says so. `listlifEntry` and `lifPath` name the file actually written.
+// says so. `writtenLifName` and `lifPath` name the file actually written.
 //
 // Report: an error when the camera file cannot be read (nothing written, no entry) or the
 // *.lif file cannot be written (the entry is still given); a warning when the race's

@@ -157,7 +157,8 @@ std::string startListInput(std::string_view data, Drives& drives) {
                 "a refused start list left files");
         return f.text();
     }
-    f.check(out.startListLines.size() == out.csvLines.size() && out.startListLines.size() == out.tempLines.size(),
+    f.check(out.startListLines.size() == out.csvLines.size() &&
+                out.startListLines.size() == out.tempLines.size(),
             "the run window's three lists differ in length");
 
     // The camera list is all of List3 after two empty lines, whole.
@@ -231,10 +232,10 @@ std::string resultInput(std::string_view data, Drives& drives) {
     f.check(!drives.exists(copyPath) || drives.get(copyPath) == copy, "the copy was changed");
     f.check(out.writtenLifName.has_value() == text::toWindows1252(cl).ok(),
             out.writtenLifName ? "a camera file that cannot be read as text gave a *.lif name"
-                             : "a readable camera file gave no *.lif name");
+                               : "a readable camera file gave no *.lif name");
     const auto entry = out.writtenLifName.value_or("");
     f.check(!out.writtenLifName || (entry.ends_with(".lif") &&
-                                  entry.find_first_of("\\/:*?\"<>|") == std::string::npos),
+                                    entry.find_first_of("\\/:*?\"<>|") == std::string::npos),
             "a *.lif name that is not one plain file name: " + entry);
     const auto lif = drives.get(out.lifPath);
     if (out.lifPath.empty()) {

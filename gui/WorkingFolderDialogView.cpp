@@ -11,7 +11,8 @@
 
 namespace passerelle::gui {
 
-WorkingFolderDialogView::WorkingFolderDialogView(WorkingFolderDialog& form, const FailureSink& failures, QWidget* owner)
+WorkingFolderDialogView::WorkingFolderDialogView(WorkingFolderDialog& form,
+                                                 const FailureSink& failures, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
       form_(form) {

@@ -73,11 +73,13 @@ TEST(MainWindow, LabelsNameTheFoldersShownFromTheStartWhateverTheRestoreDid) {
         EXPECT_EQ(panel.chosenCameraFile.caption(), winpath::withTrailingSeparator(c.cameraFolder))
             << c.what;
         EXPECT_EQ(frm.startListPanel.startListPath.caption(), "c:\\lif\\") << c.what;
-        EXPECT_EQ(frm.startListPanel.csvFolderLabel.caption(), frm.startListPanel.csvFolder.path()) << c.what;
+        EXPECT_EQ(frm.startListPanel.csvFolderLabel.caption(), frm.startListPanel.csvFolder.path())
+            << c.what;
 
         frm.autoMode.autoModeButton.click();
         EXPECT_TRUE(p.drives.exists("c:\\lif\\100M HAIES CAF.lif")) << c.what;
-        EXPECT_EQ(panel.writtenLifNames.items(), std::vector<std::string>{"100M HAIES CAF.lif"}) << c.what;
+        EXPECT_EQ(panel.writtenLifNames.items(), std::vector<std::string>{"100M HAIES CAF.lif"})
+            << c.what;
         EXPECT_EQ(panel.lifFiles.names(), std::vector<std::string>{"100M HAIES CAF.lif"}) << c.what;
         // The manual button writes to the same place.
         std::filesystem::remove(p.drives.native("c:\\lif\\100M HAIES CAF.lif"));

@@ -1,5 +1,6 @@
 #include "MainWindowView.h"
 
+#include "Dpi.h"
 #include "RunWindowView.h"
 #include "Text.h"
 #include "WorkingFolderDialogView.h"
@@ -13,6 +14,8 @@
 #include "controls/PanelView.h"
 #include "controls/TabStripView.h"
 #include "controls/TimerView.h"
+
+#include <algorithm>
 
 namespace passerelle::win32 {
 
@@ -255,6 +258,16 @@ LRESULT MainWindowView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // The close box, Alt+F4, the system menu: the program saves and ends.
         program_.requestClose();
         return 0;
+    case WM_GETMINMAXINFO: {
+        // The layout wants its whole client area, even on a screen too small for it.
+        WindowView::handle(message, wParam, lParam);
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+        RECT outer = frameFor({0, 0, px(frmOptions::kClientWidth), px(frmOptions::kClientHeight)},
+                              kStyle, WS_EX_CONTROLPARENT, true, dpi());
+        limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, outer.right - outer.left);
+        limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, outer.bottom - outer.top);
+        return 0;
+    }
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:

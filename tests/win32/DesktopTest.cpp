@@ -263,6 +263,13 @@ struct Session {
         SetKeyboardState(keys);
     }
 
+    // Alt and a letter: the shortcut a caption's "&" marks.
+    void pressAlt(wchar_t letter) {
+        HWND focus = GetFocus();
+        PostMessageW(focus ? focus : desktop->window().hwnd(), WM_SYSCHAR, letter, 0x20000001);
+        pump();
+    }
+
     void clickTab(int index) {
         HWND tabs = control("tbsOptions");
         RECT r;
@@ -444,6 +451,12 @@ TEST_F(DesktopTest, StartUpDrawsTheWindowAndTheRestoredFolders) {
     EXPECT_EQ(GetFocus(), session.control("Unite"));
     session.press(VK_TAB);
     EXPECT_EQ(GetFocus(), session.control("Repertoire"));
+
+    // The buttons' Alt shortcuts.
+    session.pressAlt(L'm');
+    EXPECT_EQ(textOf(session.control("fonctionauto")), "&Arrêt");
+    session.pressAlt(L'a');
+    EXPECT_EQ(textOf(session.control("fonctionauto")), "&Marche");
 
     // A click on the box: the label follows at once.
     session.click("StarFormat");
@@ -653,6 +666,34 @@ TEST_F(DesktopTest, CloseBoxSavesTheSettingsAndEnds) {
     EXPECT_EQ(session.settings(), ";c:\\evt;c:\\cam;d:\\cl;d:\\lif;c:\\work;0;\r\n");
     EXPECT_EQ(session.quits, 1);
     EXPECT_FALSE(IsWindowVisible(window.hwnd()));
+}
+
+// Moved onto a monitor of another scaling, the window lays itself out again at its DPI: the
+// client area and every control keep their size in twips, the text grows with them.
+TEST_F(DesktopTest, AnotherMonitorsScalingLaysTheWindowOutAgain) {
+    session.meeting();
+    auto& window = session.start();
+    HWND main = window.hwnd();
+    LOGFONTW before{};
+    GetObjectW(window.font(), sizeof(before), &before);
+    RECT outer;
+    GetWindowRect(main, &outer);
+    RECT suggested{outer.left, outer.top, outer.left + 800, outer.top + 1000};
+
+    // A small step (wine's screen without a display is small: the window must fit on it).
+    SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
+    session.pump();
+
+    EXPECT_EQ(window.dpi(), 120u);
+    RECT client;
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, 660); // 7920 x 9615 twips at 120 DPI
+    EXPECT_EQ(client.bottom, 801);
+    EXPECT_EQ(sizeAndPlace(session.control("Fichier")), (Place{268, 70, 261, 203}));
+    EXPECT_LT(placeOf(session.control("Fichier2")).right, 0);
+    LOGFONTW after{};
+    GetObjectW(window.font(), sizeof(after), &after);
+    EXPECT_NEAR(std::abs(after.lfHeight), std::abs(before.lfHeight) * 1.25, 1.0);
 }
 
 // Pictures of every window for people to look at, when asked for.

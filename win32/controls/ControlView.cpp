@@ -47,9 +47,12 @@ int ControlView::lineHeight(const WindowView& window) {
 void ControlView::createWindow(const wchar_t* windowClass, const std::wstring& text, DWORD style,
                                DWORD exStyle) {
     int id = window_.nextControlId();
-    hwnd_ = CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | style, 0, 0, 0, 0,
-                            window_.hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                            GetModuleHandleW(nullptr), nullptr);
+    // Clipped by the controls made before it where they overlap (the camera file's name runs
+    // under the conversion button): drawing one never paints over another.
+    hwnd_ =
+        CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, 0,
+                        0, 0, 0, window_.hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                        GetModuleHandleW(nullptr), nullptr);
     if (hwnd_) {
         SetPropW(hwnd_, kViewProperty, this);
         window_.addToolTip(hwnd_);

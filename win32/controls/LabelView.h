@@ -27,12 +27,16 @@ public:
 
     std::wstring text() const { return text_; }
     std::wstring toolTipText() const override;
+    void place() override;
 
 private:
     void redraw();
 
     Label& label_;
     TextKind kind_;
+    // A one-line label without a frame takes no more room than its text: what lies under the
+    // rest of its place (a box's edge, the tab's) stays in view, as on a see-through label.
+    bool fitsText_;
     std::wstring text_;
     ScopedConnection changed_;
 };

@@ -52,7 +52,7 @@ Screen primaryScreen() {
 Desktop::Desktop(Options options) : ending_(std::make_unique<Ending>(std::move(options.quit))) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    program_ = std::make_unique<frmOptions>(frmOptions::Environment{
+    program_ = std::make_unique<MainWindow>(MainWindow::Environment{
         options.fs, options.clock, std::move(options.applicationFolder), primaryScreen(), messages_,
         *ending_, std::move(options.conversions)});
     window_ = std::make_unique<MainWindowView>(*program_);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Win32MessageBoxes.h"
-#include "ui/frmOptions.h"
+#include "ui/MainWindow.h"
 
 #include <windows.h>
 
@@ -12,7 +12,7 @@ namespace passerelle::win32 {
 
 class MainWindowView;
 
-// The desktop program on Windows put together: the main window `frmOptions` with what it needs
+// The desktop program on Windows put together: the main window `MainWindow` with what it needs
 // from the system (files, clock, screen, message boxes, the way to end), and its Win32 views.
 class Desktop {
 public:
@@ -42,7 +42,7 @@ public:
     // The message loop, until the program ends; returns the exit code.
     int run();
 
-    frmOptions& program() { return *program_; }
+    MainWindow& program() { return *program_; }
     MainWindowView& window() { return *window_; }
     Win32MessageBoxes& messageBoxes() { return messages_; }
 
@@ -51,7 +51,7 @@ private:
 
     std::unique_ptr<Ending> ending_;
     Win32MessageBoxes messages_;
-    std::unique_ptr<frmOptions> program_;
+    std::unique_ptr<MainWindow> program_;
     std::unique_ptr<MainWindowView> window_;
 };
 

@@ -28,13 +28,13 @@ constexpr UINT kDropClosedRunWindow = WM_APP + 1;
 
 } // namespace
 
-MainWindowView::MainWindowView(frmOptions& program) : program_(program) {
+MainWindowView::MainWindowView(MainWindow& program) : program_(program) {
     failures_ = [this](const Status& status) {
         program_.failures.record(status);
     };
 
     HMENU bar = CreateMenu();
-    for (MenuItem* item : {&program.mnu_Fichier, &program.mnu_Options, &program.mnu_Version}) {
+    for (MenuItem* item : {&program.fileMenu, &program.optionsMenu, &program.versionMenu}) {
         auto id = kFirstMenuId + static_cast<UINT>(menuItems_.size());
         AppendMenuW(bar, MF_STRING, id, caption(item->caption()).c_str());
         menuItems_.push_back(item);
@@ -45,25 +45,26 @@ MainWindowView::MainWindowView(frmOptions& program) : program_(program) {
         }));
     }
     createWindow(caption(program.caption()), kStyle, WS_EX_CONTROLPARENT, nullptr, bar);
-    setClientSize(px(frmOptions::kClientWidth), px(frmOptions::kClientHeight));
+    setClientSize(px(MainWindow::kClientWidth), px(MainWindow::kClientHeight));
 
     // Made in the Tab key's order: the tab strip, the pages, then what lies outside them.
-    tabs_ = &add<TabStripView>(program.tbsOptions);
-    buildStartListPanel(add<PanelView>(program.picOptions[0]));
-    buildResultPanel(add<PanelView>(program.picOptions[1]));
-    add<LabelView>(program.NomFic3, TextKind::Path, Overflow::Path);
-    add<LabelView>(program.StyleCamera, TextKind::Caption);
-    add<LabelView>(program.autoMode.Heure, TextKind::Path);
-    add<ButtonView>(program.autoMode.fonctionauto);
-    add<ButtonView>(program.cmdCancel);
-    add<CheckBoxView>(program.StarFormat);
-    add<LabelView>(program.Label1, TextKind::Caption);
+    tabs_ = &add<TabStripView>(program.tabs);
+    buildStartListPanel(add<PanelView>(program.tabPanels[0]));
+    buildResultPanel(add<PanelView>(program.tabPanels[1]));
+    add<LabelView>(program.chosenCameraName, TextKind::Path, Overflow::Path);
+    add<LabelView>(program.cameraModelLabel, TextKind::Caption);
+    add<LabelView>(program.autoMode.pollTimeLabel, TextKind::Path);
+    add<ButtonView>(program.autoMode.autoModeButton);
+    add<ButtonView>(program.exitButton);
+    add<CheckBoxView>(program.cameraModelBox);
+    add<LabelView>(program.bannerLabel, TextKind::Caption);
     add<LabelView>(program.statusLine, TextKind::Mixed, Overflow::End, nullptr, true);
     sendFramesBack();
     makePageImage();
 
-    timer_ = std::make_unique<TimerView>(*this, program.results.Timer1);
-    dialog_ = std::make_unique<WorkingFolderDialogView>(program.form2, failures_, hwnd_);
+    timer_ = std::make_unique<TimerView>(*this, program.resultPanel.pollTimer);
+    dialog_ =
+        std::make_unique<WorkingFolderDialogView>(program.workingFolderDialog, failures_, hwnd_);
 
     connections_.emplace_back(program.stateChanged.connect([this] { follow(); }));
     connections_.emplace_back(program.frontRequested.connect([this] {
@@ -73,8 +74,8 @@ MainWindowView::MainWindowView(frmOptions& program) : program_(program) {
             SetForegroundWindow(hwnd_);
     }));
     connections_.emplace_back(
-        program.runWindowOpened.connect([this](MSOmega& run) { openRunWindow(run); }));
-    connections_.emplace_back(program.tbsOptions.clicked.connect([this] { keepFocusReachable(); }));
+        program.runWindowOpened.connect([this](RunWindow& run) { openRunWindow(run); }));
+    connections_.emplace_back(program.tabs.clicked.connect([this] { keepFocusReachable(); }));
     follow();
 }
 
@@ -89,36 +90,36 @@ MainWindowView::~MainWindowView() {
 }
 
 void MainWindowView::buildStartListPanel(ControlView& panel) {
-    auto& side = program_.startList;
-    auto& evt = add<FrameView>(side.fraSample1, &panel);
+    auto& side = program_.startListPanel;
+    auto& evt = add<FrameView>(side.startListFrame, &panel);
     frames_.push_back(&evt);
-    add<DriveListView>(side.Unite, failures_, &evt);
-    add<FolderListView>(side.Repertoire, failures_, &evt);
-    add<FileListView>(side.Fichier, failures_, &evt);
-    add<LabelView>(side.NomFic, TextKind::Path, Overflow::Path, &evt);
-    auto& csv = add<FrameView>(side.Frame1, &panel);
+    add<DriveListView>(side.startListDrive, failures_, &evt);
+    add<FolderListView>(side.startListFolder, failures_, &evt);
+    add<FileListView>(side.startListFiles, failures_, &evt);
+    add<LabelView>(side.startListPath, TextKind::Path, Overflow::Path, &evt);
+    auto& csv = add<FrameView>(side.csvFrame, &panel);
     frames_.push_back(&csv);
-    add<DriveListView>(side.Drivecsv, failures_, &csv);
-    add<FolderListView>(side.Dircsv, failures_, &csv);
-    add<LabelView>(side.Fcsv, TextKind::Path, Overflow::Path, &csv);
-    add<ButtonView>(side.evtcsv, &panel);
+    add<DriveListView>(side.csvDrive, failures_, &csv);
+    add<FolderListView>(side.csvFolder, failures_, &csv);
+    add<LabelView>(side.csvFolderLabel, TextKind::Path, Overflow::Path, &csv);
+    add<ButtonView>(side.convertStartListButton, &panel);
 }
 
 void MainWindowView::buildResultPanel(ControlView& panel) {
-    auto& side = program_.results;
-    auto& cl = add<FrameView>(side.fraSample2, &panel);
+    auto& side = program_.resultPanel;
+    auto& cl = add<FrameView>(side.cameraFrame, &panel);
     frames_.push_back(&cl);
-    add<DriveListView>(side.Unite2, failures_, &cl);
-    add<FolderListView>(side.Repertoire2, failures_, &cl);
-    add<FileListView>(side.Fichier2, failures_, &cl);
-    add<LabelView>(side.NomFic2, TextKind::Path, Overflow::Path, &cl);
-    auto& lif = add<FrameView>(side.Frame2, &panel);
+    add<DriveListView>(side.cameraDrive, failures_, &cl);
+    add<FolderListView>(side.cameraFolder, failures_, &cl);
+    add<FileListView>(side.cameraFiles, failures_, &cl);
+    add<LabelView>(side.chosenCameraFile, TextKind::Path, Overflow::Path, &cl);
+    auto& lif = add<FrameView>(side.lifFrame, &panel);
     frames_.push_back(&lif);
-    add<DriveListView>(side.Drivelif, failures_, &lif);
-    add<FolderListView>(side.Dirlif, failures_, &lif);
-    add<FileListView>(side.Filelif, failures_, &lif);
-    add<LabelView>(side.Flif, TextKind::Path, Overflow::Path, &lif);
-    add<ButtonView>(side.cllif, &panel);
+    add<DriveListView>(side.lifDrive, failures_, &lif);
+    add<FolderListView>(side.lifFolder, failures_, &lif);
+    add<FileListView>(side.lifFiles, failures_, &lif);
+    add<LabelView>(side.lifFolderLabel, TextKind::Path, Overflow::Path, &lif);
+    add<ButtonView>(side.convertResultButton, &panel);
 }
 
 void MainWindowView::sendFramesBack() {
@@ -187,7 +188,7 @@ void MainWindowView::paintBackground(HDC dc) {
 }
 
 void MainWindowView::dpiChanged() {
-    setClientSize(px(frmOptions::kClientWidth), px(frmOptions::kClientHeight));
+    setClientSize(px(MainWindow::kClientWidth), px(MainWindow::kClientHeight));
     makePageImage();
 }
 
@@ -216,7 +217,7 @@ void MainWindowView::keepFocusReachable() {
     }
 }
 
-void MainWindowView::openRunWindow(MSOmega& run) {
+void MainWindowView::openRunWindow(RunWindow& run) {
     run_ = std::make_unique<RunWindowView>(
         run, hwnd_, [this] { PostMessageW(hwnd_, kDropClosedRunWindow, 0, 0); });
 }
@@ -262,7 +263,7 @@ LRESULT MainWindowView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // The layout wants its whole client area, even on a screen too small for it.
         WindowView::handle(message, wParam, lParam);
         auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
-        RECT outer = frameFor({0, 0, px(frmOptions::kClientWidth), px(frmOptions::kClientHeight)},
+        RECT outer = frameFor({0, 0, px(MainWindow::kClientWidth), px(MainWindow::kClientHeight)},
                               kStyle, WS_EX_CONTROLPARENT, true, dpi());
         limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, outer.right - outer.left);
         limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, outer.bottom - outer.top);

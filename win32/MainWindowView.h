@@ -2,7 +2,7 @@
 
 #include "WindowView.h"
 #include "controls/FailureSink.h"
-#include "ui/frmOptions.h"
+#include "ui/MainWindow.h"
 
 #include <memory>
 #include <vector>
@@ -14,17 +14,17 @@ class TabStripView;
 class TimerView;
 class WorkingFolderDialogView;
 
-// Draws the main window `frmOptions` and everything it holds: the menu bar, the tab strip with
+// Draws the main window `MainWindow` and everything it holds: the menu bar, the tab strip with
 // the two panels over its page, the controls outside the tabs and the status line; the
 // working-folder dialog and, while a start list converts, the run window. User actions go to
 // the program's objects; what they change comes back through their events. Fixed size: it can
 // be minimised, never enlarged.
 class MainWindowView : public WindowView {
 public:
-    explicit MainWindowView(frmOptions& program);
+    explicit MainWindowView(MainWindow& program);
     ~MainWindowView() override;
 
-    frmOptions& program() { return program_; }
+    MainWindow& program() { return program_; }
     WorkingFolderDialogView& workingFolderDialog() { return *dialog_; }
     // The run window's view while one is drawn, else null.
     RunWindowView* runWindow() { return run_.get(); }
@@ -52,11 +52,11 @@ private:
     void buildResultPanel(ControlView& panel);
     void sendFramesBack();
     void follow();
-    void openRunWindow(MSOmega& run);
+    void openRunWindow(RunWindow& run);
     void makePageImage();
     void keepFocusReachable();
 
-    frmOptions& program_;
+    MainWindow& program_;
     FailureSink failures_;
     TabStripView* tabs_ = nullptr;
     std::vector<ControlView*> frames_;

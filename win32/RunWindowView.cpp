@@ -28,19 +28,19 @@ void centreOnOwner(HWND window, HWND owner) {
     SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-RunWindowView::RunWindowView(MSOmega& run, HWND owner, std::function<void()> closed)
+RunWindowView::RunWindowView(RunWindow& run, HWND owner, std::function<void()> closed)
     : run_(&run), closed_(std::move(closed)) {
     createWindow(caption(run.caption()), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
                  WS_EX_CONTROLPARENT, owner);
     const Rect& r = run.geometry();
     setClientSize(px(r.width), px(r.height));
     centreOnOwner(hwnd_, owner);
-    add<LabelView>(run.Label1, TextKind::Caption);
-    add<LabelView>(run.Label2, TextKind::Caption);
-    add<LabelView>(run.Label3, TextKind::Caption);
-    add<PlainListView>(run.List1);
-    add<PlainListView>(run.List3);
-    add<PlainListView>(run.TempLif);
+    add<LabelView>(run.startListLinesLabel, TextKind::Caption);
+    add<LabelView>(run.csvLinesLabel, TextKind::Caption);
+    add<LabelView>(run.tempLinesLabel, TextKind::Caption);
+    add<PlainListView>(run.startListLines);
+    add<PlainListView>(run.csvLines);
+    add<PlainListView>(run.tempLines);
 
     connections_.emplace_back(run.stateChanged.connect([this] { follow(); }));
     connections_.emplace_back(run.frontRequested.connect([this] {

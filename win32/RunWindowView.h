@@ -1,19 +1,19 @@
 #pragma once
 
 #include "WindowView.h"
-#include "startlist/MSOmega.h"
+#include "startlist_ui/RunWindow.h"
 
 #include <functional>
 
 namespace passerelle::win32 {
 
-// Draws the run window `MSOmega`: its three lists, each under its label, for as long as the run
+// Draws the run window `RunWindow`: its three lists, each under its label, for as long as the run
 // window exists. The system's activation of it is the run's start; when the run window closes
 // itself this view hides, drops every link to it and says so through `closed`, after which its
 // owner destroys it at the next turn of the message loop.
 class RunWindowView : public WindowView {
 public:
-    RunWindowView(MSOmega& run, HWND owner, std::function<void()> closed);
+    RunWindowView(RunWindow& run, HWND owner, std::function<void()> closed);
     ~RunWindowView() override;
 
     // False once the run window has closed.
@@ -26,7 +26,7 @@ private:
     void follow();
     void detach();
 
-    MSOmega* run_;
+    RunWindow* run_;
     std::function<void()> closed_;
     std::vector<ScopedConnection> connections_;
 };

@@ -9,18 +9,18 @@
 
 namespace passerelle::win32 {
 
-WorkingFolderDialogView::WorkingFolderDialogView(Form2& form, const FailureSink& failures,
-                                                 HWND owner)
+WorkingFolderDialogView::WorkingFolderDialogView(WorkingFolderDialog& form,
+                                                 const FailureSink& failures, HWND owner)
     : form_(form), owner_(owner) {
     createWindow(caption(form.caption()), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
                  WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, owner);
     const Rect& r = form.geometry();
     setClientSize(px(r.width), px(r.height));
     // Made in the Tab key's order.
-    add<DriveListView>(form.TmpDrive, failures);
-    add<FolderListView>(form.TmpDir, failures);
-    add<LabelView>(form.TempName, TextKind::Path, Overflow::WordWrap);
-    add<ButtonView>(form.TmpValide);
+    add<DriveListView>(form.workingDrive, failures);
+    add<FolderListView>(form.workingFolder, failures);
+    add<LabelView>(form.workingFolderLabel, TextKind::Path, Overflow::WordWrap);
+    add<ButtonView>(form.validateButton);
 
     connections_.emplace_back(form.stateChanged.connect([this] { follow(); }));
     connections_.emplace_back(form.frontRequested.connect([this] {

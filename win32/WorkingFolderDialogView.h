@@ -2,16 +2,17 @@
 
 #include "WindowView.h"
 #include "controls/FailureSink.h"
-#include "settings/Form2.h"
+#include "settings/WorkingFolderDialog.h"
 
 namespace passerelle::win32 {
 
-// Draws the working-folder dialog `Form2`, never modal, owned by the main window. Each time the
-// system makes it the active window, the dialog's activation runs. Its close box and Escape
-// hide it, as "&Validation" does, but without saving: its folder list keeps the working folder.
+// Draws the working-folder dialog `WorkingFolderDialog`, never modal, owned by the main window.
+// Each time the system makes it the active window, the dialog's activation runs. Its close box and
+// Escape hide it, as "&Validation" does, but without saving: its folder list keeps the working
+// folder.
 class WorkingFolderDialogView : public WindowView {
 public:
-    WorkingFolderDialogView(Form2& form, const FailureSink& failures, HWND owner);
+    WorkingFolderDialogView(WorkingFolderDialog& form, const FailureSink& failures, HWND owner);
     ~WorkingFolderDialogView() override;
 
 protected:
@@ -20,7 +21,7 @@ protected:
 private:
     void follow();
 
-    Form2& form_;
+    WorkingFolderDialog& form_;
     HWND owner_;
     bool placed_ = false;
     std::vector<ScopedConnection> connections_;

@@ -271,7 +271,7 @@ struct Session {
     }
 
     void clickTab(int index) {
-        HWND tabs = control("tbsOptions");
+        HWND tabs = control("tabs");
         RECT r;
         SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index),
                      reinterpret_cast<LPARAM>(&r));
@@ -330,8 +330,8 @@ struct Session {
             }
             out.begun = true;
             for (auto line : text::splitLines(*bytes)) {
-                out.list1.emplace_back(line);
-                out.list3.emplace_back(line);
+                out.startListLines.emplace_back(line);
+                out.csvLines.emplace_back(line);
             }
             auto path = winpath::join(in.cameraFolder, "Startlist.csv");
             if (auto s = writeFileAtomically(files, path, "\r\n\r\n" + *bytes, Durability::Flushed))
@@ -382,7 +382,7 @@ TEST_F(DesktopTest, StartUpDrawsTheWindowAndTheRestoredFolders) {
     }
     EXPECT_EQ(menus, (std::vector<std::string>{"&Fichier", "&Options", "&Version"}));
 
-    HWND tabs = session.control("tbsOptions");
+    HWND tabs = session.control("tabs");
     ASSERT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 2);
     EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 0);
     std::vector<std::string> tabTexts, tabTips;
@@ -412,72 +412,74 @@ TEST_F(DesktopTest, StartUpDrawsTheWindowAndTheRestoredFolders) {
 
     // Positions in twips, 15 to a pixel at 96 DPI, from the window through panel and frame.
     EXPECT_EQ(sizeAndPlace(tabs), (Place{16, 8, 441, 475}));
-    EXPECT_EQ(sizeAndPlace(session.control("fraSample1")), (Place{46, 32, 400, 231}));
-    EXPECT_EQ(sizeAndPlace(session.control("Fichier")), (Place{214, 56, 209, 162}));
-    EXPECT_EQ(sizeAndPlace(session.control("evtcsv")), (Place{182, 464, 129, 25}));
-    EXPECT_EQ(sizeAndPlace(session.control("StarFormat")), (Place{112, 536, 209, 41}));
+    EXPECT_EQ(sizeAndPlace(session.control("startListFrame")), (Place{46, 32, 400, 231}));
+    EXPECT_EQ(sizeAndPlace(session.control("startListFiles")), (Place{214, 56, 209, 162}));
+    EXPECT_EQ(sizeAndPlace(session.control("convertStartListButton")), (Place{182, 464, 129, 25}));
+    EXPECT_EQ(sizeAndPlace(session.control("cameraModelBox")), (Place{112, 536, 209, 41}));
     EXPECT_EQ(sizeAndPlace(session.control("statusLine")), (Place{8, 600, 512, 17}));
     // The second page lies off the window's left edge, disabled.
-    EXPECT_LT(placeOf(session.control("Fichier2")).right, 0);
-    EXPECT_FALSE(IsWindowEnabled(session.control("Fichier2")));
-    EXPECT_TRUE(IsWindowEnabled(session.control("Fichier")));
-    EXPECT_EQ(textOf(session.control("Frame1")), "Répertoire Fichier Starlist.csv");
-    EXPECT_EQ(utf8(window.find("Repertoire")->toolTipText()), "Cliquer une fois pour raffraichir");
-    EXPECT_EQ(utf8(window.find("Fichier2")->toolTipText()),
+    EXPECT_LT(placeOf(session.control("cameraFiles")).right, 0);
+    EXPECT_FALSE(IsWindowEnabled(session.control("cameraFiles")));
+    EXPECT_TRUE(IsWindowEnabled(session.control("startListFiles")));
+    EXPECT_EQ(textOf(session.control("csvFrame")), "Répertoire Fichier Starlist.csv");
+    EXPECT_EQ(utf8(window.find("startListFolder")->toolTipText()),
+              "Cliquer une fois pour raffraichir");
+    EXPECT_EQ(utf8(window.find("cameraFiles")->toolTipText()),
               "Liste des fichiers Résultats Omega *.cl");
-    EXPECT_EQ(utf8(window.find("cmdCancel")->toolTipText()), "Fermeture du Programme");
-    EXPECT_EQ(utf8(window.find("fonctionauto")->toolTipText()),
+    EXPECT_EQ(utf8(window.find("exitButton")->toolTipText()), "Fermeture du Programme");
+    EXPECT_EQ(utf8(window.find("autoModeButton")->toolTipText()),
               "Enclenche la Fonction Auto pour les *.cl et *.lif");
 
     // The restored folders, as the lists show them.
-    EXPECT_EQ(itemsOf(session.control("Fichier")), (std::vector<std::string>{"a.evt", "b.evt"}));
-    EXPECT_EQ(textOf(session.control("NomFic")), "c:\\evt\\");
-    EXPECT_EQ(textOf(session.control("Fcsv")), "c:\\cam");
-    EXPECT_EQ(comboText(session.control("Unite2")), "d:");
-    HWND cameraFolders = session.control("Repertoire2");
+    EXPECT_EQ(itemsOf(session.control("startListFiles")),
+              (std::vector<std::string>{"a.evt", "b.evt"}));
+    EXPECT_EQ(textOf(session.control("startListPath")), "c:\\evt\\");
+    EXPECT_EQ(textOf(session.control("csvFolderLabel")), "c:\\cam");
+    EXPECT_EQ(comboText(session.control("cameraDrive")), "d:");
+    HWND cameraFolders = session.control("cameraFolder");
     EXPECT_EQ(itemsOf(cameraFolders), (std::vector<std::string>{"d:\\", "cl"}));
     EXPECT_EQ(SendMessageW(cameraFolders, LB_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(textOf(session.control("Flif")), "d:\\lif\\");
+    EXPECT_EQ(textOf(session.control("lifFolderLabel")), "d:\\lif\\");
 
     // Camera field "1": the box ticked and said in words; the automatic mode off.
-    HWND star = session.control("StarFormat");
+    HWND star = session.control("cameraModelBox");
     EXPECT_EQ(SendMessageW(star, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(textOf(star), "StartList pour Caméra Star");
-    EXPECT_EQ(textOf(session.control("StyleCamera")), " StartList pour Caméra OSV STAR");
-    EXPECT_EQ(textOf(session.control("fonctionauto")), "&Marche");
+    EXPECT_EQ(textOf(session.control("cameraModelLabel")), " StartList pour Caméra OSV STAR");
+    EXPECT_EQ(textOf(session.control("autoModeButton")), "&Marche");
     EXPECT_FALSE(window.timer().running());
 
     // The keyboard starts on the first control and Tab goes on in the window's order.
-    EXPECT_EQ(GetFocus(), session.control("Unite"));
+    EXPECT_EQ(GetFocus(), session.control("startListDrive"));
     session.press(VK_TAB);
-    EXPECT_EQ(GetFocus(), session.control("Repertoire"));
+    EXPECT_EQ(GetFocus(), session.control("startListFolder"));
 
     // The buttons' Alt shortcuts.
     session.pressAlt(L'm');
-    EXPECT_EQ(textOf(session.control("fonctionauto")), "&Arrêt");
+    EXPECT_EQ(textOf(session.control("autoModeButton")), "&Arrêt");
     session.pressAlt(L'a');
-    EXPECT_EQ(textOf(session.control("fonctionauto")), "&Marche");
+    EXPECT_EQ(textOf(session.control("autoModeButton")), "&Marche");
 
     // A click on the box: the label follows at once.
-    session.click("StarFormat");
+    session.click("cameraModelBox");
     EXPECT_EQ(SendMessageW(star, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    EXPECT_EQ(textOf(session.control("StyleCamera")), "StartList pour Caméra Scan 'O' Vision");
+    EXPECT_EQ(textOf(session.control("cameraModelLabel")), "StartList pour Caméra Scan 'O' Vision");
 }
 
 TEST_F(DesktopTest, CtrlTabSwitchesTabsAndNoOtherTabKeyDoes) {
     session.meeting();
     auto& window = session.start();
-    HWND tabs = session.control("tbsOptions");
-    HWND files = session.control("Fichier");
+    HWND tabs = session.control("tabs");
+    HWND files = session.control("startListFiles");
     SetFocus(files);
 
     session.press(VK_TAB, true);
     EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(placeOf(session.control("Fichier2")).left, 214);
+    EXPECT_EQ(placeOf(session.control("cameraFiles")).left, 214);
     EXPECT_LT(placeOf(files).right, 0);
     EXPECT_FALSE(IsWindowEnabled(files));
     // The focus left the page that went away for the first control of the one shown.
-    EXPECT_EQ(GetFocus(), session.control("Unite2"));
+    EXPECT_EQ(GetFocus(), session.control("cameraDrive"));
 
     // Ctrl+Shift+Tab: neither the window nor the system does anything with it.
     HWND focused = GetFocus();
@@ -493,8 +495,8 @@ TEST_F(DesktopTest, CtrlTabSwitchesTabsAndNoOtherTabKeyDoes) {
     // The mouse on a tab, and the wheel over the strip, which changes nothing.
     session.clickTab(1);
     EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(window.program().tbsOptions.selectedIndex(), 1);
-    EXPECT_EQ(placeOf(session.control("Fichier2")).left, 214);
+    EXPECT_EQ(window.program().tabs.selectedIndex(), 1);
+    EXPECT_EQ(placeOf(session.control("cameraFiles")).left, 214);
     SendMessageW(tabs, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
     session.pump();
     EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 1);
@@ -504,13 +506,13 @@ TEST_F(DesktopTest, VersionMessageKeepsTheAutomaticModeTicking) {
     session.meeting();
     auto& window = session.start();
     auto& program = window.program();
-    session.click("fonctionauto");
-    EXPECT_EQ(textOf(session.control("fonctionauto")), "&Arrêt");
+    session.click("autoModeButton");
+    EXPECT_EQ(textOf(session.control("autoModeButton")), "&Arrêt");
     EXPECT_EQ(window.timer().interval(), 4000);
     int ticks = 0;
-    auto counting = program.results.Timer1.ticked.connect([&ticks] { ++ticks; });
+    auto counting = program.resultPanel.pollTimer.ticked.connect([&ticks] { ++ticks; });
     // Not four seconds in a test: the first tick comes sooner, then every second.
-    program.results.Timer1.setInterval(20);
+    program.resultPanel.pollTimer.setInterval(20);
 
     // The real message box, closed with its Cancel button once it has been open a while: its
     // own message loop runs the timers meanwhile.
@@ -557,7 +559,7 @@ TEST_F(DesktopTest, VersionMessageKeepsTheAutomaticModeTicking) {
     EXPECT_GT(seen.ticksWhenClosed, seen.ticksWhenShown) << "no tick while the message was open";
     EXPECT_EQ(window.timer().interval(), 1000);
     // Cancel did nothing more than OK would: the mode is still on.
-    EXPECT_EQ(textOf(session.control("fonctionauto")), "&Arrêt");
+    EXPECT_EQ(textOf(session.control("autoModeButton")), "&Arrêt");
     EXPECT_TRUE(window.timer().running());
     EXPECT_TRUE(IsWindowEnabled(window.hwnd()));
 }
@@ -566,10 +568,10 @@ TEST_F(DesktopTest, ConvertStartListButtonRunsTheChosenFile) {
     session.meeting();
     auto& window = session.start();
 
-    session.chooseEntry("Fichier", "a.evt");
-    EXPECT_EQ(textOf(session.control("NomFic")), "c:\\evt\\a.evt");
-    EXPECT_EQ(textOf(session.control("Heure")), "En Attente");
-    session.click("evtcsv");
+    session.chooseEntry("startListFiles", "a.evt");
+    EXPECT_EQ(textOf(session.control("startListPath")), "c:\\evt\\a.evt");
+    EXPECT_EQ(textOf(session.control("pollTimeLabel")), "En Attente");
+    session.click("convertStartListButton");
 
     ASSERT_EQ(session.startLists.size(), 1u);
     const auto& in = session.startLists.front();
@@ -597,21 +599,23 @@ TEST_F(DesktopTest, AutomaticModeConvertsACameraFileThatAppears) {
     auto& window = session.start();
     session.clickTab(1);
 
-    session.click("fonctionauto");
-    EXPECT_EQ(itemsOf(session.control("Filelif")), (std::vector<std::string>{"1F1.lif"}));
-    EXPECT_EQ(textOf(session.control("Heure")), "13:20:00");
+    session.click("autoModeButton");
+    EXPECT_EQ(itemsOf(session.control("lifFiles")), (std::vector<std::string>{"1F1.lif"}));
+    EXPECT_EQ(textOf(session.control("pollTimeLabel")), "13:20:00");
 
     session.putSettled("d:\\cl\\2F1.cl", "second");
     session.clock.advanceMs(1000);
-    window.program().results.Timer1.setInterval(20); // the first tick sooner than in 4 s
-    EXPECT_TRUE(session.pumpUntil([&] { return itemsOf(session.control("Filelif")).size() == 2; }));
+    window.program().resultPanel.pollTimer.setInterval(20); // the first tick sooner than in 4 s
+    EXPECT_TRUE(
+        session.pumpUntil([&] { return itemsOf(session.control("lifFiles")).size() == 2; }));
 
-    EXPECT_EQ(itemsOf(session.control("Filelif")),
+    EXPECT_EQ(itemsOf(session.control("lifFiles")),
               (std::vector<std::string>{"1F1.lif", "2F1.lif"}));
     EXPECT_EQ(session.drives.get("d:\\lif\\2F1.lif"), "lif:second");
-    ASSERT_FALSE(session.results.empty());
-    EXPECT_EQ(session.results.back().clPath, "d:\\cl\\2F1.cl");
-    EXPECT_EQ(itemsOf(session.control("Fichier2")), (std::vector<std::string>{"1F1.cl", "2F1.cl"}));
+    ASSERT_FALSE(session.resultPanel.empty());
+    EXPECT_EQ(session.resultPanel.back().clPath, "d:\\cl\\2F1.cl");
+    EXPECT_EQ(itemsOf(session.control("cameraFiles")),
+              (std::vector<std::string>{"1F1.cl", "2F1.cl"}));
     EXPECT_EQ(textOf(session.control("statusLine")), "13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit");
     EXPECT_EQ(window.timer().interval(), 1000);
 }
@@ -642,12 +646,12 @@ TEST_F(DesktopTest, OptionsThenValidationSavesTheSettingsLine) {
     EXPECT_EQ(GetActiveWindow(), window.hwnd());
     SetActiveWindow(dialog);
     session.pump();
-    EXPECT_EQ(textOf(session.control("TempName")), "c:\\other");
+    EXPECT_EQ(textOf(session.control("workingFolderLabel")), "c:\\other");
 
-    session.chooseEntry("TmpDir", "c:\\", true);
-    session.chooseEntry("TmpDir", "work", true);
-    EXPECT_EQ(textOf(session.control("TempName")), "c:\\work");
-    session.click("TmpValide");
+    session.chooseEntry("workingFolder", "c:\\", true);
+    session.chooseEntry("workingFolder", "work", true);
+    EXPECT_EQ(textOf(session.control("workingFolderLabel")), "c:\\work");
+    session.click("validateButton");
 
     EXPECT_EQ(session.settings(), ";c:\\;c:\\;c:\\;c:\\;c:\\work;0;\r\n");
     EXPECT_FALSE(IsWindowVisible(dialog));
@@ -658,7 +662,7 @@ TEST_F(DesktopTest, OptionsThenValidationSavesTheSettingsLine) {
 TEST_F(DesktopTest, CloseBoxSavesTheSettingsAndEnds) {
     session.meeting();
     auto& window = session.start();
-    session.click("StarFormat");
+    session.click("cameraModelBox");
 
     SendMessageW(window.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
     session.pump();
@@ -689,8 +693,8 @@ TEST_F(DesktopTest, AnotherMonitorsScalingLaysTheWindowOutAgain) {
     GetClientRect(main, &client);
     EXPECT_EQ(client.right, 660); // 7920 x 9615 twips at 120 DPI
     EXPECT_EQ(client.bottom, 801);
-    EXPECT_EQ(sizeAndPlace(session.control("Fichier")), (Place{268, 70, 261, 203}));
-    EXPECT_LT(placeOf(session.control("Fichier2")).right, 0);
+    EXPECT_EQ(sizeAndPlace(session.control("startListFiles")), (Place{268, 70, 261, 203}));
+    EXPECT_LT(placeOf(session.control("cameraFiles")).right, 0);
     LOGFONTW after{};
     GetObjectW(window.font(), sizeof(after), &after);
     EXPECT_NEAR(std::abs(after.lfHeight), std::abs(before.lfHeight) * 1.25, 1.0);
@@ -707,19 +711,19 @@ TEST_F(DesktopTest, Screenshots) {
     session.putSettled("d:\\cl\\2F1.cl", "second");
     session.drives.makeFolder("c:\\evt\\2019 Meeting d'été");
     auto& window = session.start();
-    session.chooseEntry("Fichier", "a.evt");
+    session.chooseEntry("startListFiles", "a.evt");
     writePicture(window.hwnd(), to + "main-tab1.bmp");
     // The run window once its lists are full, just before it closes.
     std::vector<ScopedConnection> watching;
-    watching.emplace_back(window.program().runWindowOpened.connect([&](MSOmega& run) {
+    watching.emplace_back(window.program().runWindowOpened.connect([&](RunWindow& run) {
         watching.emplace_back(run.finished.connect([&](const StartListOutcome&) {
             if (auto* view = window.runWindow())
                 writePicture(view->hwnd(), to + "run-window.bmp");
         }));
     }));
-    session.click("evtcsv");
+    session.click("convertStartListButton");
     session.clickTab(1);
-    session.click("fonctionauto");
+    session.click("autoModeButton");
     writePicture(window.hwnd(), to + "main-tab2.bmp");
     session.menu(1);
     writePicture(window.workingFolderDialog().hwnd(), to + "dialog.bmp");

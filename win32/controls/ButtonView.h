@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/Button.h"
 #include "controls/ControlView.h"
-#include "ui/controls/Button.h"
 
 namespace passerelle::win32 {
 

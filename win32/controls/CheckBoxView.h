@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/CheckBox.h"
 #include "controls/ControlView.h"
-#include "ui/controls/CheckBox.h"
 
 namespace passerelle::win32 {
 

@@ -2,7 +2,7 @@
 
 #include "controls/ControlView.h"
 #include "controls/FailureSink.h"
-#include "ui/controls/FileList.h"
+#include "controls/FileList.h"
 
 namespace passerelle::win32 {
 

@@ -2,7 +2,7 @@
 
 #include "controls/ControlView.h"
 #include "controls/FailureSink.h"
-#include "ui/controls/FolderList.h"
+#include "controls/FolderList.h"
 
 namespace passerelle::win32 {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/ControlView.h"
-#include "ui/controls/Frame.h"
+#include "controls/Frame.h"
 
 namespace passerelle::win32 {
 

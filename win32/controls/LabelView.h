@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/ControlView.h"
-#include "ui/controls/Label.h"
+#include "controls/Label.h"
 
 namespace passerelle::win32 {
 

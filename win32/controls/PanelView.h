@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/ControlView.h"
-#include "ui/controls/Panel.h"
+#include "controls/Panel.h"
 
 namespace passerelle::win32 {
 

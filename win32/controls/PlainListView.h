@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/ControlView.h"
-#include "ui/controls/PlainList.h"
+#include "controls/PlainList.h"
 
 namespace passerelle::win32 {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/ControlView.h"
-#include "ui/controls/TabStrip.h"
+#include "controls/TabStrip.h"
 
 namespace passerelle::win32 {
 

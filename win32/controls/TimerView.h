@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/controls/Event.h"
-#include "ui/controls/Timer.h"
+#include "controls/Event.h"
+#include "controls/Timer.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include "controls/ControlState.h"
 #include "controls/FailureSink.h"
-#include "ui/controls/DriveList.h"
+#include "controls/DriveList.h"
 
 #include <QComboBox>
 

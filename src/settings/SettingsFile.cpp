@@ -28,7 +28,7 @@ Status writeLine(FileSystem& fs, const std::string& applicationFolder, std::stri
 }
 } // namespace
 
-Status EcritTempDir(FileSystem& fs, const std::string& applicationFolder,
+Status saveSettings(FileSystem& fs, const std::string& applicationFolder,
                     const SettingsValues& values) {
     return writeLine(fs, applicationFolder, settingsLine(values));
 }

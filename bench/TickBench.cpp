@@ -4,11 +4,11 @@
 //   bench_tick [--runs 7] [--dir /tmp]
 #include "auto/AutoMode.h"
 #include "auto/ResultPanel.h"
-#include "platform/MappedFileSystem.h"
 #include "controls/CheckBox.h"
 #include "controls/FolderList.h"
 #include "controls/Label.h"
 #include "controls/StepFailures.h"
+#include "platform/MappedFileSystem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -84,11 +84,11 @@ Figures measure(const fs::path& base, std::size_t n, int runs) {
     CountingFileSystem files(map);
     SystemClock clock;
     StepFailures failures;
-    Label nomFic3("chosenCameraName");
-    CheckBox starFormat("cameraModelBox", {}, "");
-    FolderList tmpDir("workingFolder", files);
+    Label chosenCameraName("chosenCameraName");
+    CheckBox cameraModel("cameraModelBox", {}, "");
+    FolderList workingFolder("workingFolder", files);
     long conversions = 0;
-    ResultPanel panel(files, failures, {nomFic3, starFormat, tmpDir},
+    ResultPanel panel(files, failures, {chosenCameraName, cameraModel, workingFolder},
                       [&](FileSystem&, const ResultInputs&) {
                           ++conversions;
                           return ResultOutcome{};

@@ -6,7 +6,7 @@
 namespace passerelle {
 
 std::string settingsLine(const SettingsValues& v) {
-    std::string camera = v.starFormat == 0 ? "0" : "1";
+    std::string camera = v.cameraModel == 0 ? "0" : "1";
     return ";" + v.evtFolder + ";" + v.csvFolder + ";" + v.clFolder + ";" + v.lifFolder + ";" +
            v.workFolder + ";" + camera + ";";
 }

@@ -14,13 +14,13 @@ using test::Program;
 
 TEST(SettingsFile, LineHoldsTheFiveFoldersAndTheCameraAsZeroOrOne) {
     struct Case {
-        int starFormat;
+        int cameraModel;
         const char* line;
     };
     for (auto c : {Case{0, ";c:\\evt;d:\\;c:\\cam;c:\\lif;c:\\tmp;0;"},
                    Case{1, ";c:\\evt;d:\\;c:\\cam;c:\\lif;c:\\tmp;1;"},
                    Case{2, ";c:\\evt;d:\\;c:\\cam;c:\\lif;c:\\tmp;1;"}}) {
-        SettingsValues v{"c:\\evt", "d:\\", "c:\\cam", "c:\\lif", "c:\\tmp", c.starFormat};
+        SettingsValues v{"c:\\evt", "d:\\", "c:\\cam", "c:\\lif", "c:\\tmp", c.cameraModel};
         EXPECT_EQ(settingsLine(v), c.line);
     }
 }
@@ -37,7 +37,7 @@ TEST(SettingsFile, SaveReplacesTheFileWithOneLineAndNeedsTmpOmega) {
 
     drives.makeFolder("c:\\prog\\TmpOmega");
     ASSERT_TRUE(saveSettings(drives.fs(), "c:\\prog", v));
-    v.starFormat = 0;
+    v.cameraModel = 0;
     ASSERT_TRUE(saveSettings(drives.fs(), "c:\\prog", v));
     EXPECT_EQ(drives.get("c:\\prog\\TmpOmega\\TempDir.ini"),
               ";c:\\a;c:\\b;c:\\c;c:\\d;c:\\e;0;\r\n");
@@ -67,16 +67,17 @@ TEST(SettingsFile, FailedSaveLeavesThePreviousLineWhole) {
 
 // Where each group of controls stands after a restore.
 struct Restored {
-    std::string evt, unite, nomFic, csv, drivecsv, fcsv, cl, unite2, nomFic2, lif, drivelif, flif,
-        tmp, tmpDrive;
+    std::string evt, startListDrive, startListPath, csv, csvDrive, csvFolderLabel, cl, cameraDrive,
+        chosenCameraFile, lif, lifDrive, lifFolderLabel, tmp, workingDrive;
     int star;
-    std::string styleCamera;
+    std::string cameraModelLabel;
     friend bool operator==(const Restored&, const Restored&) = default;
     friend std::ostream& operator<<(std::ostream& o, const Restored& r) {
-        return o << r.evt << "|" << r.unite << "|" << r.nomFic << "|" << r.csv << "|" << r.drivecsv
-                 << "|" << r.fcsv << "|" << r.cl << "|" << r.unite2 << "|" << r.nomFic2 << "|"
-                 << r.lif << "|" << r.drivelif << "|" << r.flif << "|" << r.tmp << "|" << r.tmpDrive
-                 << "|" << r.star << "|" << r.styleCamera;
+        return o << r.evt << "|" << r.startListDrive << "|" << r.startListPath << "|" << r.csv
+                 << "|" << r.csvDrive << "|" << r.csvFolderLabel << "|" << r.cl << "|"
+                 << r.cameraDrive << "|" << r.chosenCameraFile << "|" << r.lif << "|" << r.lifDrive
+                 << "|" << r.lifFolderLabel << "|" << r.tmp << "|" << r.workingDrive << "|"
+                 << r.star << "|" << r.cameraModelLabel;
     }
 };
 
@@ -86,11 +87,21 @@ Restored restoredOf(MainWindow& f) {
     EXPECT_EQ(s.startListFolder.path(), s.startListFiles.path());
     EXPECT_EQ(r.cameraFolder.path(), r.cameraFiles.path());
     EXPECT_EQ(r.lifFolder.path(), r.lifFiles.path());
-    return {s.startListFiles.path(),       s.startListDrive.drive(),          s.startListPath.caption(),
-            s.csvFolder.path(),        s.csvDrive.drive(),       s.csvFolderLabel.caption(),
-            r.cameraFiles.path(),      r.cameraDrive.drive(),         r.chosenCameraFile.caption(),
-            r.lifFiles.path(),       r.lifDrive.drive(),       r.lifFolderLabel.caption(),
-            f.workingFolderDialog.workingFolder.path(),  f.workingFolderDialog.workingDrive.drive(), f.cameraModelBox.value(),
+    return {s.startListFiles.path(),
+            s.startListDrive.drive(),
+            s.startListPath.caption(),
+            s.csvFolder.path(),
+            s.csvDrive.drive(),
+            s.csvFolderLabel.caption(),
+            r.cameraFiles.path(),
+            r.cameraDrive.drive(),
+            r.chosenCameraFile.caption(),
+            r.lifFiles.path(),
+            r.lifDrive.drive(),
+            r.lifFolderLabel.caption(),
+            f.workingFolderDialog.workingFolder.path(),
+            f.workingFolderDialog.workingDrive.drive(),
+            f.cameraModelBox.value(),
             f.cameraModelLabel.caption()};
 }
 

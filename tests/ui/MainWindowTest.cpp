@@ -113,7 +113,7 @@ struct StartListScene {
     }
 };
 
-TEST(StartListPanel, NomFicHoldsTheChosenFileOrTheFolder) {
+TEST(StartListPanel, StartListPathHoldsTheChosenFileOrTheFolder) {
     StartListScene s;
     auto& panel = *s.panel;
     EXPECT_EQ(panel.startListPath.caption(), "c:\\meet\\");

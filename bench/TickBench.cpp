@@ -4,11 +4,11 @@
 //   bench_tick [--runs 7] [--dir /tmp]
 #include "auto/AutoMode.h"
 #include "auto/ResultPanel.h"
-#include "platform/MappedFileSystem.h"
 #include "controls/CheckBox.h"
 #include "controls/FolderList.h"
 #include "controls/Label.h"
 #include "controls/StepFailures.h"
+#include "platform/MappedFileSystem.h"
 
 #include <algorithm>
 #include <chrono>

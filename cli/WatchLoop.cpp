@@ -2,11 +2,11 @@
 
 #include "CliApp.h"
 #include "auto/AutoMode.h"
-#include "platform/WinPath.h"
 #include "controls/CheckBox.h"
 #include "controls/FolderList.h"
 #include "controls/Label.h"
 #include "controls/StepFailures.h"
+#include "platform/WinPath.h"
 
 namespace passerelle::cli {
 
@@ -49,7 +49,8 @@ int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultCo
     CheckBox cameraModel("cameraModelBox", {}, "");
     cameraModel.setValue(options.star ? CheckBox::kChecked : CheckBox::kCleared);
     FolderList workingFolder("workingFolder", fs);
-    ResultPanel panel(fs, failures, {chosenCameraName, cameraModel, workingFolder}, std::move(convert));
+    ResultPanel panel(fs, failures, {chosenCameraName, cameraModel, workingFolder},
+                      std::move(convert));
     AutoMode mode(panel, fs, clock, failures, nullptr);
 
     struct Folder {
@@ -57,8 +58,8 @@ int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultCo
         FolderList& list;
     };
     for (auto [path, list] :
-         {Folder{options.cameraFolder, panel.cameraFolder}, Folder{options.lifFolder, panel.lifFolder},
-          Folder{options.workFolder, workingFolder}}) {
+         {Folder{options.cameraFolder, panel.cameraFolder},
+          Folder{options.lifFolder, panel.lifFolder}, Folder{options.workFolder, workingFolder}}) {
         auto before = failures.count();
         auto moved = list.setPath(path);
         if (!moved || failures.count() != before) {

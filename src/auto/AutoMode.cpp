@@ -10,9 +10,9 @@ namespace passerelle {
 AutoMode::AutoMode(ResultPanel& panel, FileSystem& fs, Clock& clock, StepFailures& failures,
                    FileList* startListFiles)
     : autoModeButton("autoModeButton", {5640, 7800, 1335, 375}, "&Marche",
-                   "Enclenche la Fonction Auto pour les *.cl et *.lif"),
-      pollTimeLabel("pollTimeLabel", {5400, 7440, 1455, 255}), panel_(panel), fs_(fs), clock_(clock),
-      failures_(failures), startListFiles_(startListFiles) {
+                     "Enclenche la Fonction Auto pour les *.cl et *.lif"),
+      pollTimeLabel("pollTimeLabel", {5400, 7440, 1455, 255}), panel_(panel), fs_(fs),
+      clock_(clock), failures_(failures), startListFiles_(startListFiles) {
     autoModeButton.clicked.connect([this] {
         if (on_)
             switchOff();
@@ -25,7 +25,8 @@ AutoMode::AutoMode(ResultPanel& panel, FileSystem& fs, Clock& clock, StepFailure
     };
 }
 
-void AutoMode::stopAutomaticMode(const std::string& buttonCaption, const std::string& heureCaption) {
+void AutoMode::stopAutomaticMode(const std::string& buttonCaption,
+                                 const std::string& heureCaption) {
     panel_.pollTimer.setEnabled(false);
     on_ = false;
     waiting_.clear();
@@ -76,9 +77,10 @@ void AutoMode::runAutomaticPass() {
     const std::vector<std::string> listing = panel_.cameraFiles.names();
     const std::string folder = panel_.cameraFiles.path();
     std::map<std::string, FileInfo> stillWaiting;
-    // `convertedNames` is a sorted set of the names handed over, in the listing's order: the two are
-    // walked side by side, and a listed name `convertedNames` lacks is new. Names `convertedNames` holds that the
-    // listing lacks (files removed, another camera folder) are simply stepped over.
+    // `convertedNames` is a sorted set of the names handed over, in the listing's order: the two
+    // are walked side by side, and a listed name `convertedNames` lacks is new. Names
+    // `convertedNames` holds that the listing lacks (files removed, another camera folder) are
+    // simply stepped over.
     const auto& handedOver = panel_.convertedNames.items();
     auto less = [](const std::string& a, const std::string& b) {
         return text::lessIgnoringCase(a, b);

@@ -10,33 +10,35 @@ ResultPanel::ResultPanel(FileSystem& fs, StepFailures& failures, Links links,
       cameraDrive("cameraDrive", fs, {120, 360, 2175, 315}),
       cameraFolder("cameraFolder", fs, {120, 840, 2200, 1890}, "Cliquer une fois pour raffraichir"),
       cameraFiles("cameraFiles", fs, "*.cl", {2520, 360, 3135, 2430},
-               "Liste des fichiers Résultats Omega *.cl"),
+                  "Liste des fichiers Résultats Omega *.cl"),
       chosenCameraFile("chosenCameraFile", {2955, 3000, 2925, 255}),
       lifFrame("lifFrame", {480, 3480, 6000, 2895}, "Répertoire Fichier *.lif"),
-      lifDrive("lifDrive", fs, {120, 360, 2055, 315}), lifFolder("lifFolder", fs, {120, 840, 2055, 1440}),
+      lifDrive("lifDrive", fs, {120, 360, 2055, 315}),
+      lifFolder("lifFolder", fs, {120, 840, 2055, 1440}),
       lifFiles("lifFiles", fs, "*.lif", {2520, 360, 3135, 2040}, "Fichier *.lif Retour Logica"),
-      writtenLifNames("writtenLifNames", false), lifFolderLabel("lifFolderLabel", {2985, 2520, 2895, 255}),
-      convertResultButton("convertResultButton", {2520, 6480, 1935, 375}, "&Conv. cl -> lif"), List1("List1", false),
-      convertedNames("convertedNames", true), List3("List3", false), pollTimer("pollTimer", 4000), fs_(fs),
+      writtenLifNames("writtenLifNames", false),
+      lifFolderLabel("lifFolderLabel", {2985, 2520, 2895, 255}),
+      convertResultButton("convertResultButton", {2520, 6480, 1935, 375}, "&Conv. cl -> lif"),
+      convertedNames("convertedNames", true), pollTimer("pollTimer", 4000), fs_(fs),
       failures_(failures), links_(links), convert_(std::move(convert)) {
     writtenLifNames.setVisible(false);
-    List1.setVisible(false);
     convertedNames.setVisible(false);
-    List3.setVisible(false);
 
-    cameraDrive.changed.connect([this] { failures_.record(cameraFolder.setPath(cameraDrive.drive())); });
+    cameraDrive.changed.connect(
+        [this] { failures_.record(cameraFolder.setPath(cameraDrive.drive())); });
     cameraFolder.changed.connect(
         [this] { failures_.record(cameraFiles.setFileName(cameraFolder.path())); });
     cameraFolder.clicked.connect([this] {
         if (failures_.record(cameraFiles.refresh()))
             failures_.record(cameraFiles.setFileName(cameraFolder.path()));
     });
-    cameraFiles.pathChanged.connect(
-        [this] { chosenCameraFile.setCaption(winpath::withTrailingSeparator(cameraFiles.path())); });
+    cameraFiles.pathChanged.connect([this] {
+        chosenCameraFile.setCaption(winpath::withTrailingSeparator(cameraFiles.path()));
+    });
     cameraFiles.clicked.connect([this] {
         const auto& folder = cameraFiles.path();
         chosenCameraFile.setCaption(folder.size() == 3 ? folder + cameraFiles.fileName()
-                                              : folder + "\\" + cameraFiles.fileName());
+                                                       : folder + "\\" + cameraFiles.fileName());
         links_.chosenCameraName.setCaption(cameraFiles.fileName());
     });
     lifDrive.changed.connect([this] { failures_.record(lifFolder.setPath(lifDrive.drive())); });

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "auto/ResultRun.h"
-#include "platform/FileSystem.h"
-#include "results/ResultConversion.h"
 #include "controls/Button.h"
 #include "controls/CheckBox.h"
 #include "controls/DriveList.h"
@@ -13,6 +11,8 @@
 #include "controls/PlainList.h"
 #include "controls/StepFailures.h"
 #include "controls/Timer.h"
+#include "platform/FileSystem.h"
+#include "results/ResultConversion.h"
 
 #include <functional>
 
@@ -28,25 +28,28 @@ using ResultConversion = std::function<ResultOutcome(FileSystem&, const ResultIn
 // `lifFrame`) or the panel.
 //
 // Reactions wired here:
-// - `cameraDrive` Change: `cameraFolder` moves to that drive. `cameraFolder` Change: `cameraFiles` lists
-//   that folder. `cameraFolder` Click: `cameraFiles` re-reads it.
-// - `cameraFiles` PathChange: `chosenCameraFile` becomes its folder, ending in "\". `cameraFiles` Click:
-//   `chosenCameraFile` becomes the chosen file's path, `chosenCameraName` its name.
-// - `lifDrive` Change: `lifFolder` moves to that drive. `lifFolder` Change: `lifFiles` lists that
-//   folder; `writtenLifNames` and `convertedNames` are emptied, so the automatic mode hands every camera file
-//   over again, into the new folder.
+// - `cameraDrive` Change: `cameraFolder` moves to that drive.
+// - `cameraFolder` Change: `cameraFiles` lists that folder. `cameraFolder` Click: `cameraFiles`
+//   re-reads it.
+// - `cameraFiles` PathChange: `chosenCameraFile` becomes its folder, ending in "\".
+//   `cameraFiles` Click: `chosenCameraFile` becomes the chosen file's path, `chosenCameraName`
+//   its name.
+// - `lifDrive` Change: `lifFolder` moves to that drive. `lifFolder` Change: `lifFiles` lists
+//   that folder; `writtenLifNames` and `convertedNames` are emptied, so the automatic mode hands
+//   every camera file over again, into the new folder.
 // - `lifFiles` PathChange and Click: `lifFolderLabel` becomes its folder, ending in "\".
-// - `convertResultButton` ("&Conv. cl -> lif") Click: `beforeManualConversion` runs (the automatic mode
-//   stops), then the file `chosenCameraFile` names is converted. With no camera file chosen (`chosenCameraFile`
-//   is empty or names a folder) nothing is converted and `converted` tells why.
+// - `convertResultButton` ("&Conv. cl -> lif") Click: `beforeManualConversion` runs (the
+//   automatic mode stops), then the file `chosenCameraFile` names is converted. With no camera
+//   file chosen (`chosenCameraFile` is empty or names a folder) nothing is converted and
+//   `converted` tells why.
 // A step that fails (a folder or drive that cannot be read) goes to `failures`.
 class ResultPanel {
 public:
     // Controls of the main window the conversion reads.
     struct Links {
-        Label& chosenCameraName;             // the camera file's name
-        const CheckBox& cameraModelBox; // camera model: 1 is OSV STAR
-        const FolderList& workingFolder;   // the working folder (`WorkingFolderDialog`)
+        Label& chosenCameraName;         // the camera file's name
+        const CheckBox& cameraModelBox;  // camera model: 1 is OSV STAR
+        const FolderList& workingFolder; // the working folder (`WorkingFolderDialog`)
     };
 
     ResultPanel(FileSystem& fs, StepFailures& failures, Links links, ResultConversion convert);
@@ -62,17 +65,16 @@ public:
     DriveList lifDrive;
     FolderList lifFolder;
     FileList lifFiles;
-    PlainList writtenLifNames; // *.lif names written since the result folder last changed; never shown
+    PlainList
+        writtenLifNames; // *.lif names written since the result folder last changed; never shown
     Label lifFolderLabel;
     Button convertResultButton;
-    PlainList List1; // never shown
     PlainList convertedNames; // sorted: the camera files handed to the conversion; never shown
-    PlainList List3; // never shown
-    Timer pollTimer;    // the automatic mode's poll: 4000 ms as created, disabled
+    Timer pollTimer;          // the automatic mode's poll: 4000 ms as created, disabled
 
-    // `convertChosenCameraFile`: converts the camera file `chosenCameraFile` and `chosenCameraName` name into `lifFolderLabel`, lists
-    // the *.lif name in `writtenLifNames`, re-reads `lifFiles`, and raises `converted`. An empty
-    // `chosenCameraFile` does nothing.
+    // `convertChosenCameraFile`: converts the camera file `chosenCameraFile` and `chosenCameraName`
+    // name into `lifFolderLabel`, lists the *.lif name in `writtenLifNames`, re-reads `lifFiles`,
+    // and raises `converted`. An empty `chosenCameraFile` does nothing.
     void convertChosenCameraFile(bool automatic);
 
     // The main window's `chosenCameraName`, which the conversion reads with `chosenCameraFile`.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/Control.h"
 #include "platform/FileSystem.h"
 #include "platform/Status.h"
-#include "controls/Control.h"
 
 #include <string>
 #include <vector>

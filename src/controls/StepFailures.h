@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Status.h"
 #include "controls/Event.h"
+#include "platform/Status.h"
 
 #include <cstdint>
 #include <string>

@@ -10,16 +10,18 @@ namespace passerelle {
 
 // What one result conversion reads, as the windows hold it (program paths).
 struct ResultInputs {
-    std::string clPath;     // full path of the camera result file (`chosenCameraFile`)
-    std::string clName;     // its name (`chosenCameraName`); the part before the first "." is the RaceId
-    std::string lifFolder;  // the *.lif folder, ending in "\" (`lifFolderLabel`)
-    bool star = false;      // OSV STAR columns when true, Scan 'O' Vision otherwise
-    std::string workFolder; // where the StarlistTemp copies are (`workingFolder` of `WorkingFolderDialog`)
+    std::string clPath; // full path of the camera result file (`chosenCameraFile`)
+    std::string
+        clName; // its name (`chosenCameraName`); the part before the first "." is the RaceId
+    std::string lifFolder; // the *.lif folder, ending in "\" (`lifFolderLabel`)
+    bool star = false;     // OSV STAR columns when true, Scan 'O' Vision otherwise
+    std::string
+        workFolder; // where the StarlistTemp copies are (`workingFolder` of `WorkingFolderDialog`)
 };
 
 struct ResultOutcome {
-    // The name to add to `writtenLifNames` (the *.lif file name, without folder); absent when the run
-    // did not get that far (empty `clPath`, or a camera file that cannot be read).
+    // The name to add to `writtenLifNames` (the *.lif file name, without folder); absent when the
+    // run did not get that far (empty `clPath`, or a camera file that cannot be read).
     std::optional<std::string> writtenLifName;
     std::string lifPath; // the *.lif file written, empty when none was
     Report report;

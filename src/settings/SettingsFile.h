@@ -16,7 +16,7 @@ struct SettingsValues {
     std::string clFolder;   // F3: `cameraFolder`, the camera's result folder
     std::string lifFolder;  // F4: the folder of the file list `lifFiles`
     std::string workFolder; // F5: `workingFolder` of `WorkingFolderDialog`, the working folder
-    int cameraModel = 0;     // F6: the state of `cameraModelBox`; written "0" when cleared, else "1"
+    int cameraModel = 0;    // F6: the state of `cameraModelBox`; written "0" when cleared, else "1"
 };
 
 // Written by the working-folder dialog when it cannot read the settings.

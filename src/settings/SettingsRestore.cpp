@@ -104,7 +104,7 @@ std::vector<Step> stepsFor(RestoreTargets& t) {
 } // namespace
 
 RestoreOutcome restoreSettings(FileSystem& fs, const std::string& applicationFolder,
-                          RestoreTargets& targets, StepFailures& failures) {
+                               RestoreTargets& targets, StepFailures& failures) {
     RestoreOutcome outcome;
     auto file = readSettingsFile(fs, applicationFolder);
     if (!file) {

@@ -5,15 +5,18 @@
 
 namespace passerelle {
 
-WorkingFolderDialog::WorkingFolderDialog(FileSystem& fs, std::string applicationFolder, StepFailures& failures,
-             std::function<SettingsValues()> currentSettings)
+WorkingFolderDialog::WorkingFolderDialog(FileSystem& fs, std::string applicationFolder,
+                                         StepFailures& failures,
+                                         std::function<SettingsValues()> currentSettings)
     : Window("workingFolderDialog", "Sauvegarde Fichier StarlistTemp", {0, 0, 4785, 3900}),
       workingDrive("workingDrive", fs, {120, 120, 1455, 315}),
-      workingFolder("workingFolder", fs, {1680, 120, 2415, 1890}), workingFolderLabel("workingFolderLabel", {120, 2400, 4335, 495}),
+      workingFolder("workingFolder", fs, {1680, 120, 2415, 1890}),
+      workingFolderLabel("workingFolderLabel", {120, 2400, 4335, 495}),
       validateButton("validateButton", {600, 3120, 3375, 375}, "&Validation"), fs_(fs),
       applicationFolder_(std::move(applicationFolder)), failures_(failures),
       currentSettings_(std::move(currentSettings)) {
-    workingDrive.changed.connect([this] { failures_.record(workingFolder.setPath(workingDrive.drive())); });
+    workingDrive.changed.connect(
+        [this] { failures_.record(workingFolder.setPath(workingDrive.drive())); });
     workingFolder.changed.connect([this] { workingFolderLabel.setCaption(workingFolder.path()); });
     validateButton.clicked.connect([this] { validate(); });
     activated.connect([this] { onActivate(); });

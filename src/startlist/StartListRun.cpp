@@ -55,8 +55,8 @@ public:
         const auto path = startlistCsvPath(inputs_.cameraFolder);
         // The camera may read its start list at any moment: it must see the old one or the
         // new one, never half of either, even after a power cut.
-        if (auto s =
-                writeFileAtomically(fs_, path, startlistCsvBytes(out_.csvLines), Durability::Flushed))
+        if (auto s = writeFileAtomically(fs_, path, startlistCsvBytes(out_.csvLines),
+                                         Durability::Flushed))
             out_.report.written.push_back(path);
         else
             out_.report.error(0, path + " non écrit : " + s.message());

@@ -7,7 +7,8 @@ RunWindow::RunWindow(FileSystem& fs, Sources sources, StartListConversion conver
       startListLinesLabel("startListLinesLabel", {120, 120, 3500, 255}, "Liste Fichier evt Logica"),
       csvLinesLabel("csvLinesLabel", {3720, 120, 3500, 255}, "Liste Fichier Startlist.csv"),
       tempLinesLabel("tempLinesLabel", {7320, 120, 3500, 255}, "Liste Fichier Tmp"),
-      startListLines("startListLines", false, {120, 420, 3500, 5400}), csvLines("csvLines", false, {3720, 420, 3500, 5400}),
+      startListLines("startListLines", false, {120, 420, 3500, 5400}),
+      csvLines("csvLines", false, {3720, 420, 3500, 5400}),
       tempLines("tempLines", false, {7320, 420, 3500, 5400}), fs_(fs), sources_(sources),
       convert_(std::move(convert)) {
     activated.connect([this] { run(); });
@@ -22,7 +23,8 @@ void RunWindow::run() {
 
     StartListOutcome outcome;
     if (inputs.evtPath.empty() || inputs.evtPath.back() == '\\') {
-        // `startListPath` holds a folder until a file is chosen: say so rather than fail on a folder.
+        // `startListPath` holds a folder until a file is chosen: say so rather than fail on a
+        // folder.
         outcome.report.error(0, "aucun fichier *.evt choisi" + (inputs.evtPath.empty()
                                                                     ? std::string{}
                                                                     : " dans " + inputs.evtPath));

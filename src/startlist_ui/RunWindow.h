@@ -1,11 +1,11 @@
 #pragma once
 
-#include "startlist/StartListRun.h"
 #include "controls/CheckBox.h"
 #include "controls/FolderList.h"
 #include "controls/Label.h"
 #include "controls/PlainList.h"
 #include "controls/Window.h"
+#include "startlist/StartListRun.h"
 
 #include <functional>
 #include <optional>
@@ -26,10 +26,10 @@ class RunWindow : public Window {
 public:
     // Where the run takes its inputs from, read when it starts.
     struct Sources {
-        const Label& startListPath;        // the start list's full path
-        const CheckBox& cameraModelBox; // camera model: 1 is OSV STAR
-        const FolderList& csvFolder;   // receives Startlist.csv
-        const FolderList& workingFolder;   // the working folder
+        const Label& startListPath;      // the start list's full path
+        const CheckBox& cameraModelBox;  // camera model: 1 is OSV STAR
+        const FolderList& csvFolder;     // receives Startlist.csv
+        const FolderList& workingFolder; // the working folder
     };
 
     RunWindow(FileSystem& fs, Sources sources, StartListConversion convert);

@@ -11,25 +11,29 @@ MainWindow::MainWindow(Environment env)
               kClientHeight + env.screen.frameHeightTwips}),
       statusLine("statusLine", {120, 9000, 7680, 255}), fileMenu("fileMenu", {}, "&Fichier"),
       optionsMenu("optionsMenu", {}, "&Options"), versionMenu("versionMenu", {}, "&Version"),
-      tabs(
-          "tabs", {240, 120, 6615, 7125},
-          {{"Fichier LOGICA -> OMEGA", "Définir les options du Fichier *.evt et Startlist.csv"},
-           {"Fichier OMEGA -> LOGICA", "Définir les options du Fichier *.cl et *.lif"}}),
+      tabs("tabs", {240, 120, 6615, 7125},
+           {{"Fichier LOGICA -> OMEGA", "Définir les options du Fichier *.evt et Startlist.csv"},
+            {"Fichier OMEGA -> LOGICA", "Définir les options du Fichier *.cl et *.lif"}}),
       tabPanels{{{"tabPanels(0)", {Panel::kShownLeft, 480, 7465, 6945}},
-                  {"tabPanels(1)", {Panel::kShownLeft, 480, 7455, 6945}}}},
+                 {"tabPanels(1)", {Panel::kShownLeft, 480, 7455, 6945}}}},
       chosenCameraName("chosenCameraName", {240, 6840, 5000, 255}),
       cameraModelLabel("cameraModelLabel", {1440, 7440, 3800, 255}),
       exitButton("exitButton", {120, 8040, 1335, 495}, "&Sortir", "Fermeture du Programme"),
       cameraModelBox("cameraModelBox", {1680, 8040, 3135, 615}, "StartList pour Caméra Star"),
       bannerLabel("bannerLabel", {5520, 8280, 2280, 255}, "Passerelle 3.65"),
-      workingFolderDialog(env.fs, env.applicationFolder, failures, [this] { return currentSettings(); }),
+      workingFolderDialog(env.fs, env.applicationFolder, failures,
+                          [this] { return currentSettings(); }),
       startListPanel(
           env.fs, failures, [this] { autoMode.stopAutomaticMode("&Marche", "En Attente"); },
           [this] { runStartList(); }),
-      resultPanel(env.fs, failures, {chosenCameraName, cameraModelBox, workingFolderDialog.workingFolder}, env.conversions.result),
-      autoMode(resultPanel, env.fs, env.clock, failures, &startListPanel.startListFiles), env_(std::move(env)) {
+      resultPanel(env.fs, failures,
+                  {chosenCameraName, cameraModelBox, workingFolderDialog.workingFolder},
+                  env.conversions.result),
+      autoMode(resultPanel, env.fs, env.clock, failures, &startListPanel.startListFiles),
+      env_(std::move(env)) {
     failures.recorded.connect([this](const std::string& message) { setStatus(message); });
-    resultPanel.converted.connect([this](const ResultRun& run) { setStatus(describeResultRun(run)); });
+    resultPanel.converted.connect(
+        [this](const ResultRun& run) { setStatus(describeResultRun(run)); });
     tabs.clicked.connect([this] { onTabSwitch(); });
     cameraModelBox.clicked.connect([this] { applyCameraLabelRule(); });
     optionsMenu.clicked.connect([this] {
@@ -62,13 +66,20 @@ RestoreOutcome MainWindow::load() {
             tabPanels[i].hidePanel();
     }
     resultPanel.pollTimer.setEnabled(false);
-    RestoreTargets targets{startListPanel.startListFiles,  startListPanel.startListFolder,
-                           startListPanel.startListDrive,    startListPanel.csvFolder,
-                           startListPanel.csvDrive, resultPanel.cameraFolder,
-                           resultPanel.cameraDrive,     resultPanel.cameraFiles,
-                           resultPanel.lifFiles,    resultPanel.lifFolder,
-                           resultPanel.lifDrive,   workingFolderDialog.workingFolder,
-                           workingFolderDialog.workingDrive,     cameraModelBox};
+    RestoreTargets targets{startListPanel.startListFiles,
+                           startListPanel.startListFolder,
+                           startListPanel.startListDrive,
+                           startListPanel.csvFolder,
+                           startListPanel.csvDrive,
+                           resultPanel.cameraFolder,
+                           resultPanel.cameraDrive,
+                           resultPanel.cameraFiles,
+                           resultPanel.lifFiles,
+                           resultPanel.lifFolder,
+                           resultPanel.lifDrive,
+                           workingFolderDialog.workingFolder,
+                           workingFolderDialog.workingDrive,
+                           cameraModelBox};
     auto outcome = restoreSettings(env_.fs, env_.applicationFolder, targets, failures);
     if (outcome.failedStep != 0)
         setStatus("réglages rétablis en partie : " + outcome.message);
@@ -120,7 +131,9 @@ bool MainWindow::keyDown(Key key, Modifiers modifiers) {
 RunWindow& MainWindow::openRunWindow() {
     closeRunWindow();
     runWindow_ = std::make_unique<RunWindow>(
-        env_.fs, RunWindow::Sources{startListPanel.startListPath, cameraModelBox, startListPanel.csvFolder, workingFolderDialog.workingFolder},
+        env_.fs,
+        RunWindow::Sources{startListPanel.startListPath, cameraModelBox, startListPanel.csvFolder,
+                           workingFolderDialog.workingFolder},
         env_.conversions.startList);
     runWindow_->finished.connect([this](const StartListOutcome& outcome) {
         setStatus(describeStartListRun(outcome));

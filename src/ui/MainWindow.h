@@ -2,17 +2,6 @@
 
 #include "auto/AutoMode.h"
 #include "auto/ResultPanel.h"
-#include "platform/Clock.h"
-#include "platform/FileSystem.h"
-#include "settings/WorkingFolderDialog.h"
-#include "settings/SettingsRestore.h"
-#include "startlist_ui/RunWindow.h"
-#include "startlist_ui/StartListPanel.h"
-#include "ui/Application.h"
-#include "ui/Conversions.h"
-#include "ui/Keys.h"
-#include "ui/MessageBoxes.h"
-#include "ui/Screen.h"
 #include "controls/Button.h"
 #include "controls/CheckBox.h"
 #include "controls/Label.h"
@@ -20,6 +9,17 @@
 #include "controls/StepFailures.h"
 #include "controls/TabStrip.h"
 #include "controls/Window.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "settings/SettingsRestore.h"
+#include "settings/WorkingFolderDialog.h"
+#include "startlist_ui/RunWindow.h"
+#include "startlist_ui/StartListPanel.h"
+#include "ui/Application.h"
+#include "ui/Conversions.h"
+#include "ui/Keys.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Screen.h"
 
 #include <array>
 #include <memory>
@@ -28,17 +28,17 @@
 namespace passerelle {
 
 // The main window, caption "Programme de Conversion LOGICA -> OMEGA", and with it the whole
-// program: the two tabs' panels, the working-folder dialog `workingFolderDialog`, the automatic mode, and the
-// run window while a start list converts. A front end draws these objects and forwards the
-// user's actions to them; the program runs the same without one.
+// program: the two tabs' panels, the working-folder dialog `workingFolderDialog`, the automatic
+// mode, and the run window while a start list converts. A front end draws these objects and
+// forwards the user's actions to them; the program runs the same without one.
 //
 // Use: construct, connect to what must be drawn, then load() once (centres the window, sets up
 // the tabs, restores the settings, shows the window). Then forward:
 // - clicks to the controls (button.click(), list.click(i), tabs.click(i), ...);
 // - keys to keyDown(); the close box to requestClose();
 // - the system's activation of a window to its activate() / deactivate();
-// - the ticks of a real timer that follows `results.pollTimer` (its `settingsChanged`) to
-//   results.pollTimer.fire().
+// - the ticks of a real timer that follows `resultPanel.pollTimer` (its `settingsChanged`)
+//   to resultPanel.pollTimer.fire().
 // Every text shown is a plain UTF-8 string (paths as the file system gives them).
 class MainWindow : public Window {
 public:
@@ -89,8 +89,9 @@ public:
     // `autoModeButton` and `pollTimeLabel` live here.
     AutoMode autoMode;
 
-    // The run window while it is open, else null. The run window is opened by `convertStartListButton`, runs
-    // when activated and closes itself; a tab switch closes it if it is still open.
+    // The run window while it is open, else null. The run window is opened by
+    // `convertStartListButton`, runs when activated and closes itself; a tab switch closes it if it
+    // is still open.
     RunWindow* runWindow() { return runWindow_.get(); }
     // Opens a run window, shown but not yet active (raises runWindowOpened).
     RunWindow& openRunWindow();

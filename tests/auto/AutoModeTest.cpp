@@ -76,7 +76,8 @@ TEST(AutoMode, NewFilesAreConvertedOnceAtTheNextTickWhereverTheySort) {
     s.tick();
     s.tick();
     EXPECT_EQ(s.p.resultRuns.size(), 3u);
-    EXPECT_EQ(s.panel->convertedNames.items(), (Names{"1F1.cl", "5F1.cl", "6F1.cl", "7F1.cl", "9F1.cl"}));
+    EXPECT_EQ(s.panel->convertedNames.items(),
+              (Names{"1F1.cl", "5F1.cl", "6F1.cl", "7F1.cl", "9F1.cl"}));
 }
 
 TEST(AutoMode, FilesGoneFromTheListingNeitherHideNewFilesNorBringOldOnesBack) {

@@ -67,16 +67,17 @@ TEST(SettingsFile, FailedSaveLeavesThePreviousLineWhole) {
 
 // Where each group of controls stands after a restore.
 struct Restored {
-    std::string evt, startListDrive, startListPath, csv, csvDrive, csvFolderLabel, cl, cameraDrive, chosenCameraFile, lif, lifDrive, lifFolderLabel,
-        tmp, workingDrive;
+    std::string evt, startListDrive, startListPath, csv, csvDrive, csvFolderLabel, cl, cameraDrive,
+        chosenCameraFile, lif, lifDrive, lifFolderLabel, tmp, workingDrive;
     int star;
     std::string cameraModelLabel;
     friend bool operator==(const Restored&, const Restored&) = default;
     friend std::ostream& operator<<(std::ostream& o, const Restored& r) {
-        return o << r.evt << "|" << r.startListDrive << "|" << r.startListPath << "|" << r.csv << "|" << r.csvDrive
-                 << "|" << r.csvFolderLabel << "|" << r.cl << "|" << r.cameraDrive << "|" << r.chosenCameraFile << "|"
-                 << r.lif << "|" << r.lifDrive << "|" << r.lifFolderLabel << "|" << r.tmp << "|" << r.workingDrive
-                 << "|" << r.star << "|" << r.cameraModelLabel;
+        return o << r.evt << "|" << r.startListDrive << "|" << r.startListPath << "|" << r.csv
+                 << "|" << r.csvDrive << "|" << r.csvFolderLabel << "|" << r.cl << "|"
+                 << r.cameraDrive << "|" << r.chosenCameraFile << "|" << r.lif << "|" << r.lifDrive
+                 << "|" << r.lifFolderLabel << "|" << r.tmp << "|" << r.workingDrive << "|"
+                 << r.star << "|" << r.cameraModelLabel;
     }
 };
 
@@ -86,11 +87,21 @@ Restored restoredOf(MainWindow& f) {
     EXPECT_EQ(s.startListFolder.path(), s.startListFiles.path());
     EXPECT_EQ(r.cameraFolder.path(), r.cameraFiles.path());
     EXPECT_EQ(r.lifFolder.path(), r.lifFiles.path());
-    return {s.startListFiles.path(),       s.startListDrive.drive(),          s.startListPath.caption(),
-            s.csvFolder.path(),        s.csvDrive.drive(),       s.csvFolderLabel.caption(),
-            r.cameraFiles.path(),      r.cameraDrive.drive(),         r.chosenCameraFile.caption(),
-            r.lifFiles.path(),       r.lifDrive.drive(),       r.lifFolderLabel.caption(),
-            f.workingFolderDialog.workingFolder.path(),  f.workingFolderDialog.workingDrive.drive(), f.cameraModelBox.value(),
+    return {s.startListFiles.path(),
+            s.startListDrive.drive(),
+            s.startListPath.caption(),
+            s.csvFolder.path(),
+            s.csvDrive.drive(),
+            s.csvFolderLabel.caption(),
+            r.cameraFiles.path(),
+            r.cameraDrive.drive(),
+            r.chosenCameraFile.caption(),
+            r.lifFiles.path(),
+            r.lifDrive.drive(),
+            r.lifFolderLabel.caption(),
+            f.workingFolderDialog.workingFolder.path(),
+            f.workingFolderDialog.workingDrive.drive(),
+            f.cameraModelBox.value(),
             f.cameraModelLabel.caption()};
 }
 

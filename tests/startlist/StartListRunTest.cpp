@@ -83,7 +83,7 @@ TEST(StartListRun, WritesTheCameraListAndOneCopyPerRaceForEitherCamera) {
         EXPECT_EQ(drives.get(work + "Temp12S2CAF"), kTemp12);
         EXPECT_EQ(drives.get(work + "Temp13F1CAM"), kTemp13);
         EXPECT_EQ(out.startListLines, (Lines{"12,1,2,100m CAF", ",123,4,DUPONT,Marie,ES LYON",
-                                    "13,4,1,200m CAM", ",456,2,MARTIN,Paul,AC NICE"}));
+                                             "13,4,1,200m CAM", ",456,2,MARTIN,Paul,AC NICE"}));
         EXPECT_EQ(
             out.csvLines,
             (Lines{"12S2CAF;;;;;;;;100;100m CAF",
@@ -91,7 +91,7 @@ TEST(StartListRun, WritesTheCameraListAndOneCopyPerRaceForEitherCamera) {
                    "13F1CAM;;;;;;;;200;200m CAM",
                    row.star ? ";;;2;456;MARTIN;Paul;AC NICE" : ";;;2;456;Paul;MARTIN;AC NICE"}));
         EXPECT_EQ(out.tempLines, (Lines{"12,S,2,100m CAF,", "4,123,Marie,DUPONT,ES LYON",
-                                      "13,F,1,200m CAM,", "2,456,Paul,MARTIN,AC NICE"}));
+                                        "13,F,1,200m CAM,", "2,456,Paul,MARTIN,AC NICE"}));
     }
 }
 

@@ -35,7 +35,8 @@ TEST(Chain, ChosenStartListBecomesTheCameraStartList) {
         auto& frm = p.start();
         long listed = 0;
         frm.runWindowOpened.connect([&](RunWindow& run) {
-            run.finished.connect([&](const StartListOutcome&) { listed = run.csvLines.listCount(); });
+            run.finished.connect(
+                [&](const StartListOutcome&) { listed = run.csvLines.listCount(); });
         });
 
         ASSERT_TRUE(frm.startListPanel.startListFiles.click(0));

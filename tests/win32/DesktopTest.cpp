@@ -612,8 +612,8 @@ TEST_F(DesktopTest, AutomaticModeConvertsACameraFileThatAppears) {
     EXPECT_EQ(itemsOf(session.control("lifFiles")),
               (std::vector<std::string>{"1F1.lif", "2F1.lif"}));
     EXPECT_EQ(session.drives.get("d:\\lif\\2F1.lif"), "lif:second");
-    ASSERT_FALSE(session.resultPanel.empty());
-    EXPECT_EQ(session.resultPanel.back().clPath, "d:\\cl\\2F1.cl");
+    ASSERT_FALSE(session.results.empty());
+    EXPECT_EQ(session.results.back().clPath, "d:\\cl\\2F1.cl");
     EXPECT_EQ(itemsOf(session.control("cameraFiles")),
               (std::vector<std::string>{"1F1.cl", "2F1.cl"}));
     EXPECT_EQ(textOf(session.control("statusLine")), "13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit");

@@ -263,6 +263,19 @@ struct Session {
         SetKeyboardState(keys);
     }
 
+    // A drive chosen in a drive list's open list.
+    void chooseDrive(const char* name, const std::string& drive) {
+        HWND list = control(name);
+        auto index = SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                  reinterpret_cast<LPARAM>(win32::caption(drive).c_str()));
+        ASSERT_GE(index, 0) << drive << " is not in " << name;
+        SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(GetParent(list), WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(list)), CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(list));
+        pump();
+    }
+
     // Alt and a letter: the shortcut a caption's "&" marks.
     void pressAlt(wchar_t letter) {
         HWND focus = GetFocus();
@@ -459,6 +472,13 @@ TEST_F(DesktopTest, StartUpDrawsTheWindowAndTheRestoredFolders) {
     EXPECT_EQ(textOf(session.control("autoModeButton")), "&Arrêt");
     session.pressAlt(L'a');
     EXPECT_EQ(textOf(session.control("autoModeButton")), "&Marche");
+
+    // Another drive: its folders, from its root.
+    session.chooseDrive("startListDrive", "d:");
+    EXPECT_EQ(itemsOf(session.control("startListFolder")),
+              (std::vector<std::string>{"d:\\", "cl", "lif"}));
+    EXPECT_TRUE(itemsOf(session.control("startListFiles")).empty());
+    EXPECT_EQ(comboText(session.control("startListDrive")), "d:");
 
     // A click on the box: the label follows at once.
     session.click("cameraModelBox");

@@ -55,8 +55,13 @@ void DriveListView::command(int code) {
     if (code == CBN_DROPDOWN) {
         drives_.refresh();
         redraw();
-    } else if (code == CBN_SELCHANGE) {
+    } else if (code == CBN_SELENDOK ||
+               (code == CBN_SELCHANGE && !SendMessageW(hwnd_, CB_GETDROPPEDSTATE, 0, 0))) {
+        // Chosen in the open list, or with the arrow keys on the closed box; moving the
+        // highlight through the open list only looks at the drives.
         choose(static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0)));
+    } else if (code == CBN_SELENDCANCEL) {
+        redraw();
     }
 }
 

@@ -161,7 +161,7 @@ std::string startListInput(std::string_view data, Drives& drives) {
                 out.startListLines.size() == out.tempLines.size(),
             "the run window's three lists differ in length");
 
-    // The camera list is all of List3 after two empty lines, whole.
+    // The camera list is all of the run window's Startlist.csv lines after two empty lines, whole.
     f.check(drives.exists(csvPath) && contains(out.report.written, csvPath),
             "Startlist.csv was not written to a healthy camera folder");
     f.check(drives.get(csvPath) == "\r\n\r\n" + linesCrLf(out.csvLines),

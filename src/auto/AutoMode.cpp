@@ -4,15 +4,21 @@
 #include "platform/WinPath.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace passerelle {
 
+namespace {
+constexpr std::int64_t kQuietNs = std::int64_t{AutoMode::kQuietMs} * 1'000'000;
+}
+
 AutoMode::AutoMode(ResultPanel& panel, FileSystem& fs, Clock& clock, StepFailures& failures,
-                   FileList* startListFiles)
+                   FileList* startListFiles, FolderWatcher* watcher)
     : fonctionauto("fonctionauto", {5640, 7800, 1335, 375}, "&Marche",
                    "Enclenche la Fonction Auto pour les *.cl et *.lif"),
-      Heure("Heure", {5400, 7440, 1455, 255}), panel_(panel), fs_(fs), clock_(clock),
-      failures_(failures), startListFiles_(startListFiles) {
+      Heure("Heure", {5400, 7440, 1455, 255}), settleTimer("settleTimer", kQuietMs), panel_(panel),
+      fs_(fs), clock_(clock), failures_(failures), startListFiles_(startListFiles),
+      watcher_(watcher) {
     fonctionauto.clicked.connect([this] {
         if (etatAuto_)
             switchOff();
@@ -20,17 +26,48 @@ AutoMode::AutoMode(ResultPanel& panel, FileSystem& fs, Clock& clock, StepFailure
             switchOn();
     });
     panel_.Timer1.ticked.connect([this] { tick(); });
+    settleTimer.ticked.connect([this] { settle(); });
     panel_.beforeManualConversion = [this] {
         ArretAuto(" &Marche ", " En Attente ");
     };
+    // A new LOGICA result folder hands every camera file over again (`List2` is emptied).
+    panel_.Dirlif.changed.connect([this] { converted_.clear(); });
+    panel_.Fichier2.pathChanged.connect([this] {
+        if (panel_.Timer1.enabled())
+            followCameraFolder();
+    });
 }
 
 void AutoMode::ArretAuto(const std::string& buttonCaption, const std::string& heureCaption) {
     panel_.Timer1.setEnabled(false);
+    settleTimer.setEnabled(false);
     etatAuto_ = false;
+    if (watcher_)
+        watcher_->stop();
+    watching_ = false;
     waiting_.clear();
     fonctionauto.setCaption(buttonCaption);
     Heure.setCaption(heureCaption);
+}
+
+FolderWatcher::Handle AutoMode::notificationHandle() const {
+    return watcher_ ? watcher_->waitHandle() : -1;
+}
+
+void AutoMode::followCameraFolder() {
+    if (!watcher_)
+        return;
+    const auto& folder = panel_.Fichier2.path();
+    if (watching_ && watcher_->folder() == folder)
+        return;
+    // Watched before the listing is read, so that no change falls between the two. A folder
+    // that cannot be watched is tried again at the next tick; the ticks do the work meanwhile.
+    watching_ = !folder.empty() && watcher_->watch(folder).ok();
+    // What was heard before is no guide to what was missed meanwhile.
+    for (auto& [name, w] : waiting_) {
+        w.lastNoticeNs = 0;
+        w.writerOpen = false;
+    }
 }
 
 void AutoMode::rereadCameraFolder() {
@@ -39,8 +76,6 @@ void AutoMode::rereadCameraFolder() {
     if (!read && cameraFolderReadable_)
         failures_.record(read);
     cameraFolderReadable_ = read.ok();
-    if (startListFiles_)
-        startListFiles_->refresh();
 }
 
 void AutoMode::switchOn() {
@@ -48,11 +83,17 @@ void AutoMode::switchOn() {
     fonctionauto.setCaption("&Arrêt");
     Heure.setCaption(clock_.timeOfDay());
     cameraFolderReadable_ = true;
+    followCameraFolder();
     rereadCameraFolder();
+    if (startListFiles_)
+        startListFiles_->refresh();
     // Fails on an empty folder: `NomFic2` and `NomFic3` then keep what they held.
     panel_.Fichier2.setListIndex(0);
     PasseAuto();
-    if (!waiting_.empty())
+    armSettleTimer();
+    bool retrying = std::any_of(converted_.begin(), converted_.end(),
+                                [](const auto& c) { return c.second.retry; });
+    if (!waiting_.empty() || retrying)
         panel_.Timer1.setInterval(kTickMs);
     etatAuto_ = true;
     panel_.Filelif.refresh();
@@ -66,16 +107,99 @@ void AutoMode::switchOff() {
 void AutoMode::tick() {
     panel_.Timer1.setInterval(kTickMs);
     Heure.setCaption(clock_.timeOfDay());
+    followCameraFolder();
     rereadCameraFolder();
+    if (startListFiles_)
+        startListFiles_->refresh();
     PasseAuto();
+    armSettleTimer();
     panel_.Filelif.refresh();
 }
 
+void AutoMode::settle() {
+    settleTimer.setEnabled(false);
+    rereadCameraFolder();
+    pass(false);
+    armSettleTimer();
+}
+
+void AutoMode::notificationsReady() {
+    if (!watcher_)
+        return;
+    auto batch = watcher_->takeEvents();
+    if (!panel_.Timer1.enabled())
+        return;
+    if (batch.lost) // the next tick watches again, and its pass looks at everything
+        watching_ = false;
+    const auto now = clock_.nowNs();
+    bool heard = false;
+    for (const auto& event : batch.events) {
+        if (!text::matchesPattern(event.name, panel_.Fichier2.pattern()))
+            continue;
+        if (event.kind == FolderEvent::Kind::Removed) {
+            waiting_.erase(event.name);
+            continue;
+        }
+        auto& w = waiting_[event.name];
+        w.lastNoticeNs = now;
+        w.writerOpen = event.kind == FolderEvent::Kind::Written && watcher_->reportsClose();
+        heard = true;
+    }
+    if (heard)
+        armSettleTimer();
+}
+
+void AutoMode::armSettleTimer() {
+    const auto now = clock_.nowNs();
+    auto due = std::numeric_limits<std::int64_t>::max();
+    if (watching_) {
+        for (const auto& [name, w] : waiting_) {
+            // A writer still at work says when it closes; a file nobody told about waits for
+            // the tick.
+            if (w.lastNoticeNs == 0 || w.writerOpen)
+                continue;
+            // Quiet already but still waiting: held open by its writer, look again soon.
+            auto at = w.lastNoticeNs + kQuietNs > now ? w.lastNoticeNs + kQuietNs : now + kQuietNs;
+            due = std::min(due, at);
+        }
+    }
+    settleTimer.setEnabled(false);
+    if (due == std::numeric_limits<std::int64_t>::max())
+        return;
+    auto ms = (due - now + 999'999) / 1'000'000;
+    settleTimer.setInterval(static_cast<int>(std::clamp<std::int64_t>(ms, 1, kQuietMs)));
+    settleTimer.setEnabled(true);
+}
+
+bool AutoMode::complete(Waiting& w, const FileInfo& info, bool locked) {
+    const auto now = clock_.nowNs();
+    if (!w.looked || w.info != info) {
+        w.info = info;
+        w.sameSinceNs = now;
+        w.looked = true;
+    }
+    if (locked)
+        return false;
+    if (watching_ && w.lastNoticeNs != 0)
+        return !w.writerOpen && now - w.lastNoticeNs >= kQuietNs;
+    return now - w.sameSinceNs >= kUnnoticedQuietNs || now - info.modifiedNs >= kSettledAgeNs;
+}
+
 void AutoMode::PasseAuto() {
+    pass(true);
+}
+
+void AutoMode::pass(bool sweep) {
     // The listing as it stands now: a file added during the pass waits for the next one.
     const std::vector<std::string> listing = panel_.Fichier2.names();
     const std::string folder = panel_.Fichier2.path();
-    std::map<std::string, FileInfo> stillWaiting;
+    if (folder != passFolder_) {
+        // Sizes and times of another folder's files say nothing about this one's: the names
+        // handed over stay so, and this folder's files as they are now count as converted.
+        converted_.clear();
+        waiting_.clear();
+        passFolder_ = folder;
+    }
     // `List2` is a sorted set of the names handed over, in the listing's order: the two are
     // walked side by side, and a listed name `List2` lacks is new. Names `List2` holds that the
     // listing lacks (files removed, another camera folder) are simply stepped over.
@@ -87,41 +211,67 @@ void AutoMode::PasseAuto() {
     for (const auto& name : listing) {
         while (known < handedOver.size() && less(handedOver[known], name))
             ++known;
-        if (known < handedOver.size() && handedOver[known] == name)
+        const bool isKnown = known < handedOver.size() && handedOver[known] == name;
+        auto waiting = waiting_.find(name);
+        // Between ticks only the files the system told about are looked at.
+        if (isKnown && waiting == waiting_.end() && !sweep)
             continue;
         const std::string path = winpath::join(folder, name);
         auto info = fs_.fileInfo(path);
-        if (!info)
-            continue; // gone since the listing: nothing to convert
-        if (fs_.isLockedByAnotherProgram(path)) {
-            stillWaiting[path] = *info;
+        if (!info) {
+            waiting_.erase(name); // gone since the listing: nothing to convert
             continue;
         }
-        auto before = waiting_.find(path);
-        bool unchanged = before != waiting_.end() && before->second == *info;
-        bool settled = clock_.nowNs() - info->modifiedNs >= kSettledAgeNs;
-        if (!unchanged && !settled) {
-            stillWaiting[path] = *info;
-            continue;
+        auto cause = ConversionCause::New;
+        if (isKnown) {
+            auto done = converted_.find(name);
+            if (done == converted_.end()) {
+                // Handed over before this folder was looked at (another camera folder, the
+                // mode's first pass): as it is now, it counts as converted.
+                converted_[name] = {*info, false};
+                waiting_.erase(name);
+                continue;
+            }
+            if (done->second.info != *info) {
+                cause = ConversionCause::Changed;
+            } else if (done->second.retry) {
+                if (!sweep) { // tried again at ticks only
+                    waiting_.erase(name);
+                    continue;
+                }
+                cause = ConversionCause::Retry;
+            } else {
+                waiting_.erase(name); // told about, but left as it was converted
+                continue;
+            }
         }
-        panel_.List2.addItem(name);
+        if (cause != ConversionCause::Retry &&
+            !complete(waiting_[name], *info, fs_.isLockedByAnotherProgram(path)))
+            continue;
+        waiting_.erase(name);
+        if (cause == ConversionCause::New)
+            panel_.List2.addItem(name);
         // Always with "\": at a drive root this gives "c:\\x.cl", which the file system reads
         // as "c:\x.cl".
         panel_.NomFic2.setCaption(folder + "\\" + name);
         panel_.NomFic3().setCaption(name);
-        panel_.ConverClLif(true);
+        auto run = panel_.ConverClLif(cause);
+        converted_[name] = {*info, onlyTheLifFailed(run.outcome)};
         // Resume the walk after the name just added, wherever it went.
         known = static_cast<std::size_t>(
             std::upper_bound(handedOver.begin(), handedOver.end(), name, less) -
             handedOver.begin());
     }
-    waiting_ = std::move(stillWaiting);
+    // Files told about that are not (or no longer) listed.
+    std::erase_if(waiting_, [&](const auto& w) {
+        return std::find(listing.begin(), listing.end(), w.first) == listing.end();
+    });
 }
 
 std::vector<std::string> AutoMode::waitingFiles() const {
     std::vector<std::string> out;
-    for (const auto& [path, info] : waiting_)
-        out.push_back(path);
+    for (const auto& [name, w] : waiting_)
+        out.push_back(winpath::join(panel_.Fichier2.path(), name));
     return out;
 }
 

@@ -68,16 +68,17 @@ void ResultPanel::convertChosenFile() {
         converted.emit(run);
         return;
     }
-    ConverClLif(false);
+    ConverClLif(ConversionCause::Chosen);
 }
 
-void ResultPanel::ConverClLif(bool automatic) {
+ResultRun ResultPanel::ConverClLif(ConversionCause cause) {
     ResultRun run;
     run.clPath = NomFic2.caption();
     run.clName = links_.NomFic3.caption();
-    run.automatic = automatic;
+    run.automatic = cause != ConversionCause::Chosen;
+    run.cause = cause;
     if (run.clPath.empty())
-        return;
+        return run;
     ResultInputs inputs;
     inputs.clPath = run.clPath;
     inputs.clName = run.clName;
@@ -86,11 +87,14 @@ void ResultPanel::ConverClLif(bool automatic) {
     inputs.workFolder = links_.TmpDir.path();
     if (convert_)
         run.outcome = convert_(fs_, inputs);
-    if (run.outcome.listlifEntry)
+    const bool failedAgain = cause == ConversionCause::Retry && onlyTheLifFailed(run.outcome);
+    if (run.outcome.listlifEntry && cause != ConversionCause::Retry)
         Listlif.addItem(*run.outcome.listlifEntry);
     // The new file shows in the list; a folder that cannot be read is already in the report.
     Filelif.refresh();
-    converted.emit(run);
+    if (!failedAgain)
+        converted.emit(run);
+    return run;
 }
 
 } // namespace passerelle

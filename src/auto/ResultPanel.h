@@ -72,8 +72,9 @@ public:
 
     // `ConverClLif`: converts the camera file `NomFic2` and `NomFic3` name into `Flif`, lists
     // the *.lif name in `Listlif`, re-reads `Filelif`, and raises `converted`. An empty
-    // `NomFic2` does nothing.
-    void ConverClLif(bool automatic);
+    // `NomFic2` does nothing. A retry that fails again the same way is neither listed nor
+    // raised: its failure was told the first time.
+    ResultRun ConverClLif(ConversionCause cause);
 
     // The main window's `NomFic3`, which the conversion reads with `NomFic2`.
     Label& NomFic3() { return links_.NomFic3; }

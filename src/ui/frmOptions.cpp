@@ -27,7 +27,8 @@ frmOptions::frmOptions(Environment env)
           env.fs, failures, [this] { autoMode.ArretAuto("&Marche", "En Attente"); },
           [this] { runStartList(); }),
       results(env.fs, failures, {NomFic3, StarFormat, form2.TmpDir}, env.conversions.result),
-      autoMode(results, env.fs, env.clock, failures, &startList.Fichier), env_(std::move(env)) {
+      autoMode(results, env.fs, env.clock, failures, &startList.Fichier, env.folderWatcher),
+      env_(std::move(env)) {
     failures.recorded.connect([this](const std::string& message) { setStatus(message); });
     results.converted.connect([this](const ResultRun& run) { setStatus(describeResultRun(run)); });
     tbsOptions.clicked.connect([this] { onTabSwitch(); });

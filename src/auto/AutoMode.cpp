@@ -76,6 +76,9 @@ void AutoMode::rereadCameraFolder() {
     if (!read && cameraFolderReadable_)
         failures_.record(read);
     cameraFolderReadable_ = read.ok();
+    // Some systems say nothing when the watched folder goes away: watch it again once back.
+    if (!read)
+        watching_ = false;
 }
 
 void AutoMode::switchOn() {

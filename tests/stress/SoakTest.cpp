@@ -249,9 +249,10 @@ TEST(Soak, EveryCameraFileIsConvertedOnceAndAgainPerCorrectionSoonWholeAndInList
                 present.insert(name);
             }
             // The judge corrects a converted race now and then; not just before the result
-            // folder changes, where the correction and the change would make one conversion.
+            // folder changes, where the correction and the change would make one conversion,
+            // nor in the last ticks, like the arrivals.
             const bool nearLifChange = m.tick > lifChange - 4 && m.tick <= lifChange;
-            if (random() % 6 == 0 && !m.conversions.empty() && !nearLifChange) {
+            if (random() % 6 == 0 && !m.conversions.empty() && !nearLifChange && m.tick <= kTicks) {
                 auto race = m.conversions[random() % m.conversions.size()].name;
                 if (present.count(race) && !m.beingWritten(race) &&
                     m.tick - m.lastWrite().at(race) > 3)

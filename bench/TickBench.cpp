@@ -5,11 +5,11 @@
 //   bench_tick [--runs 7] [--dir /tmp]
 #include "auto/AutoMode.h"
 #include "auto/ResultPanel.h"
+#include "controls/CheckBox.h"
+#include "controls/FolderList.h"
+#include "controls/Label.h"
+#include "controls/StepFailures.h"
 #include "platform/MappedFileSystem.h"
-#include "ui/controls/CheckBox.h"
-#include "ui/controls/FolderList.h"
-#include "ui/controls/Label.h"
-#include "ui/controls/StepFailures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -85,30 +85,30 @@ Figures measure(const fs::path& base, std::size_t n, int runs) {
     CountingFileSystem files(map);
     SystemClock clock;
     StepFailures failures;
-    Label nomFic3("NomFic3");
-    CheckBox starFormat("StarFormat", {}, "");
-    FolderList tmpDir("TmpDir", files);
+    Label chosenCameraName("chosenCameraName");
+    CheckBox cameraModel("cameraModelBox", {}, "");
+    FolderList workingFolder("workingFolder", files);
     long conversions = 0;
-    ResultPanel panel(files, failures, {nomFic3, starFormat, tmpDir},
+    ResultPanel panel(files, failures, {chosenCameraName, cameraModel, workingFolder},
                       [&](FileSystem&, const ResultInputs&) {
                           ++conversions;
                           return ResultOutcome{};
                       });
     AutoMode mode(panel, files, clock, failures, nullptr);
-    panel.Repertoire2.setPath("c:\\cam");
-    panel.Dirlif.setPath("c:\\lif");
+    panel.cameraFolder.setPath("c:\\cam");
+    panel.lifFolder.setPath("c:\\lif");
     // Every file already handed over, as after the passes that converted them; a first tick
     // takes note of their sizes and times.
-    for (const auto& name : panel.Fichier2.names())
-        panel.List2.addItem(name);
-    panel.Timer1.setEnabled(true);
-    panel.Timer1.fire();
+    for (const auto& name : panel.cameraFiles.names())
+        panel.convertedNames.addItem(name);
+    panel.pollTimer.setEnabled(true);
+    panel.pollTimer.fire();
 
     std::vector<double> listing, tick;
     files.opens = files.infos = 0;
     for (int r = 0; r < runs; ++r) {
         listing.push_back(timeMs([&] { files.listFiles("c:\\cam"); }));
-        tick.push_back(timeMs([&] { panel.Timer1.fire(); }));
+        tick.push_back(timeMs([&] { panel.pollTimer.fire(); }));
     }
     return {n, median(listing), median(tick), files.opens, files.infos, conversions};
 }
@@ -134,8 +134,8 @@ int main(int argc, char** argv) {
         double perNLogN = f.tickMs * 1e6 / (static_cast<double>(n) * std::log2(n));
         std::printf("%8zu %12.2f %10.2f %7.2f %9.2f ns %6ld %6ld %6ld\n", f.files, f.listingMs,
                     f.tickMs, f.tickMs / f.listingMs, perNLogN, f.opens, f.infos, f.conversions);
-        clean = clean && f.opens == 0 &&
-                f.infos == static_cast<long>(n) * runs && f.conversions == 0;
+        clean =
+            clean && f.opens == 0 && f.infos == static_cast<long>(n) * runs && f.conversions == 0;
     }
     std::error_code ec;
     fs::remove_all(base, ec);

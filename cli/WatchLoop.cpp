@@ -2,12 +2,12 @@
 
 #include "CliApp.h"
 #include "auto/AutoMode.h"
+#include "controls/CheckBox.h"
+#include "controls/FolderList.h"
+#include "controls/Label.h"
+#include "controls/StepFailures.h"
+#include "controls/Timer.h"
 #include "platform/WinPath.h"
-#include "ui/controls/CheckBox.h"
-#include "ui/controls/FolderList.h"
-#include "ui/controls/Label.h"
-#include "ui/controls/StepFailures.h"
-#include "ui/controls/Timer.h"
 
 #include <algorithm>
 
@@ -105,11 +105,12 @@ int runWatch(FileSystem& fs, Clock& clock, FolderWatcher* watcher, const WatchOp
              const std::function<std::string(const std::string&)>& shownPath, std::ostream& out,
              std::ostream& err) {
     StepFailures failures;
-    Label nomFic3("NomFic3");
-    CheckBox starFormat("StarFormat", {}, "");
-    starFormat.setValue(options.star ? CheckBox::kChecked : CheckBox::kCleared);
-    FolderList tmpDir("TmpDir", fs);
-    ResultPanel panel(fs, failures, {nomFic3, starFormat, tmpDir}, std::move(convert));
+    Label chosenCameraName("chosenCameraName");
+    CheckBox cameraModel("cameraModelBox", {}, "");
+    cameraModel.setValue(options.star ? CheckBox::kChecked : CheckBox::kCleared);
+    FolderList workingFolder("workingFolder", fs);
+    ResultPanel panel(fs, failures, {chosenCameraName, cameraModel, workingFolder},
+                      std::move(convert));
     AutoMode mode(panel, fs, clock, failures, nullptr, watcher);
 
     struct Folder {
@@ -117,8 +118,8 @@ int runWatch(FileSystem& fs, Clock& clock, FolderWatcher* watcher, const WatchOp
         FolderList& list;
     };
     for (auto [path, list] :
-         {Folder{options.cameraFolder, panel.Repertoire2}, Folder{options.lifFolder, panel.Dirlif},
-          Folder{options.workFolder, tmpDir}}) {
+         {Folder{options.cameraFolder, panel.cameraFolder},
+          Folder{options.lifFolder, panel.lifFolder}, Folder{options.workFolder, workingFolder}}) {
         auto before = failures.count();
         auto moved = list.setPath(path);
         if (!moved || failures.count() != before) {
@@ -128,9 +129,9 @@ int runWatch(FileSystem& fs, Clock& clock, FolderWatcher* watcher, const WatchOp
     }
 
     // Moving a list to the folder it already shows raises nothing: set the followers directly.
-    panel.Fichier2.setPath(panel.Repertoire2.path());
-    panel.Filelif.setPath(panel.Dirlif.path());
-    panel.Flif.setCaption(winpath::withTrailingSeparator(panel.Filelif.path()));
+    panel.cameraFiles.setPath(panel.cameraFolder.path());
+    panel.lifFiles.setPath(panel.lifFolder.path());
+    panel.lifFolderLabel.setCaption(winpath::withTrailingSeparator(panel.lifFiles.path()));
 
     panel.converted.connect([&](const ResultRun& run) {
         out << clock.timeOfDay() << "  " << describe(run, shownPath) << std::endl;
@@ -140,10 +141,10 @@ int runWatch(FileSystem& fs, Clock& clock, FolderWatcher* watcher, const WatchOp
     });
 
     // No reason here for the window's four seconds before the first tick.
-    panel.Timer1.setInterval(AutoMode::kTickMs);
-    TimerSchedule ticks(panel.Timer1, clock);
+    panel.pollTimer.setInterval(AutoMode::kTickMs);
+    TimerSchedule ticks(panel.pollTimer, clock);
     TimerSchedule wakeUps(mode.settleTimer, clock);
-    mode.fonctionauto.click();
+    mode.autoModeButton.click();
     for (;;) {
         auto woke =
             wait(mode.notificationHandle(), earliest(ticks.msUntilDue(), wakeUps.msUntilDue()));
@@ -154,7 +155,7 @@ int runWatch(FileSystem& fs, Clock& clock, FolderWatcher* watcher, const WatchOp
         wakeUps.fireIfDue();
         ticks.fireIfDue();
     }
-    mode.ArretAuto("&Marche", "En Attente");
+    mode.stopAutomaticMode("&Marche", "En Attente");
     return kAllWritten;
 }
 

@@ -14,40 +14,41 @@ constexpr std::int64_t kQuietNs = std::int64_t{AutoMode::kQuietMs} * 1'000'000;
 
 AutoMode::AutoMode(ResultPanel& panel, FileSystem& fs, Clock& clock, StepFailures& failures,
                    FileList* startListFiles, FolderWatcher* watcher)
-    : fonctionauto("fonctionauto", {5640, 7800, 1335, 375}, "&Marche",
-                   "Enclenche la Fonction Auto pour les *.cl et *.lif"),
-      Heure("Heure", {5400, 7440, 1455, 255}), settleTimer("settleTimer", kQuietMs), panel_(panel),
-      fs_(fs), clock_(clock), failures_(failures), startListFiles_(startListFiles),
+    : autoModeButton("autoModeButton", {5640, 7800, 1335, 375}, "&Marche",
+                     "Enclenche la Fonction Auto pour les *.cl et *.lif"),
+      pollTimeLabel("pollTimeLabel", {5400, 7440, 1455, 255}), settleTimer("settleTimer", kQuietMs),
+      panel_(panel), fs_(fs), clock_(clock), failures_(failures), startListFiles_(startListFiles),
       watcher_(watcher) {
-    fonctionauto.clicked.connect([this] {
-        if (etatAuto_)
+    autoModeButton.clicked.connect([this] {
+        if (on_)
             switchOff();
         else
             switchOn();
     });
-    panel_.Timer1.ticked.connect([this] { tick(); });
+    panel_.pollTimer.ticked.connect([this] { tick(); });
     settleTimer.ticked.connect([this] { settle(); });
     panel_.beforeManualConversion = [this] {
-        ArretAuto(" &Marche ", " En Attente ");
+        stopAutomaticMode(" &Marche ", " En Attente ");
     };
-    // A new LOGICA result folder hands every camera file over again (`List2` is emptied).
-    panel_.Dirlif.changed.connect([this] { converted_.clear(); });
-    panel_.Fichier2.pathChanged.connect([this] {
-        if (panel_.Timer1.enabled())
+    // A new LOGICA result folder hands every camera file over again (`convertedNames` is emptied).
+    panel_.lifFolder.changed.connect([this] { converted_.clear(); });
+    panel_.cameraFiles.pathChanged.connect([this] {
+        if (panel_.pollTimer.enabled())
             followCameraFolder();
     });
 }
 
-void AutoMode::ArretAuto(const std::string& buttonCaption, const std::string& heureCaption) {
-    panel_.Timer1.setEnabled(false);
+void AutoMode::stopAutomaticMode(const std::string& buttonCaption,
+                                 const std::string& heureCaption) {
+    panel_.pollTimer.setEnabled(false);
     settleTimer.setEnabled(false);
-    etatAuto_ = false;
+    on_ = false;
     if (watcher_)
         watcher_->stop();
     watching_ = false;
     waiting_.clear();
-    fonctionauto.setCaption(buttonCaption);
-    Heure.setCaption(heureCaption);
+    autoModeButton.setCaption(buttonCaption);
+    pollTimeLabel.setCaption(heureCaption);
 }
 
 FolderWatcher::Handle AutoMode::notificationHandle() const {
@@ -57,7 +58,7 @@ FolderWatcher::Handle AutoMode::notificationHandle() const {
 void AutoMode::followCameraFolder() {
     if (!watcher_)
         return;
-    const auto& folder = panel_.Fichier2.path();
+    const auto& folder = panel_.cameraFiles.path();
     if (watching_ && watcher_->folder() == folder)
         return;
     // Watched before the listing is read, so that no change falls between the two. A folder
@@ -71,7 +72,7 @@ void AutoMode::followCameraFolder() {
 }
 
 void AutoMode::rereadCameraFolder() {
-    auto read = panel_.Fichier2.refresh();
+    auto read = panel_.cameraFiles.refresh();
     // Once per outage, not at every tick, so that conversions stay readable in the status.
     if (!read && cameraFolderReadable_)
         failures_.record(read);
@@ -82,41 +83,41 @@ void AutoMode::rereadCameraFolder() {
 }
 
 void AutoMode::switchOn() {
-    panel_.Timer1.setEnabled(true);
-    fonctionauto.setCaption("&Arrêt");
-    Heure.setCaption(clock_.timeOfDay());
+    panel_.pollTimer.setEnabled(true);
+    autoModeButton.setCaption("&Arrêt");
+    pollTimeLabel.setCaption(clock_.timeOfDay());
     cameraFolderReadable_ = true;
     followCameraFolder();
     rereadCameraFolder();
     if (startListFiles_)
         startListFiles_->refresh();
-    // Fails on an empty folder: `NomFic2` and `NomFic3` then keep what they held.
-    panel_.Fichier2.setListIndex(0);
-    PasseAuto();
+    // Fails on an empty folder: `chosenCameraFile` and `chosenCameraName` then keep what they held.
+    panel_.cameraFiles.setListIndex(0);
+    runAutomaticPass();
     armSettleTimer();
     bool retrying = std::any_of(converted_.begin(), converted_.end(),
                                 [](const auto& c) { return c.second.retry; });
     if (!waiting_.empty() || retrying)
-        panel_.Timer1.setInterval(kTickMs);
-    etatAuto_ = true;
-    panel_.Filelif.refresh();
+        panel_.pollTimer.setInterval(kTickMs);
+    on_ = true;
+    panel_.lifFiles.refresh();
 }
 
 void AutoMode::switchOff() {
-    ArretAuto("&Marche", "En Attente");
-    panel_.Filelif.refresh();
+    stopAutomaticMode("&Marche", "En Attente");
+    panel_.lifFiles.refresh();
 }
 
 void AutoMode::tick() {
-    panel_.Timer1.setInterval(kTickMs);
-    Heure.setCaption(clock_.timeOfDay());
+    panel_.pollTimer.setInterval(kTickMs);
+    pollTimeLabel.setCaption(clock_.timeOfDay());
     followCameraFolder();
     rereadCameraFolder();
     if (startListFiles_)
         startListFiles_->refresh();
-    PasseAuto();
+    runAutomaticPass();
     armSettleTimer();
-    panel_.Filelif.refresh();
+    panel_.lifFiles.refresh();
 }
 
 void AutoMode::settle() {
@@ -130,14 +131,14 @@ void AutoMode::notificationsReady() {
     if (!watcher_)
         return;
     auto batch = watcher_->takeEvents();
-    if (!panel_.Timer1.enabled())
+    if (!panel_.pollTimer.enabled())
         return;
     if (batch.lost) // the next tick watches again, and its pass looks at everything
         watching_ = false;
     const auto now = clock_.nowNs();
     bool heard = false;
     for (const auto& event : batch.events) {
-        if (!text::matchesPattern(event.name, panel_.Fichier2.pattern()))
+        if (!text::matchesPattern(event.name, panel_.cameraFiles.pattern()))
             continue;
         if (event.kind == FolderEvent::Kind::Removed) {
             waiting_.erase(event.name);
@@ -188,14 +189,14 @@ bool AutoMode::complete(Waiting& w, const FileInfo& info, bool locked) {
     return now - w.sameSinceNs >= kUnnoticedQuietNs || now - info.modifiedNs >= kSettledAgeNs;
 }
 
-void AutoMode::PasseAuto() {
+void AutoMode::runAutomaticPass() {
     pass(true);
 }
 
 void AutoMode::pass(bool sweep) {
     // The listing as it stands now: a file added during the pass waits for the next one.
-    const std::vector<std::string> listing = panel_.Fichier2.names();
-    const std::string folder = panel_.Fichier2.path();
+    const std::vector<std::string> listing = panel_.cameraFiles.names();
+    const std::string folder = panel_.cameraFiles.path();
     if (folder != passFolder_) {
         // Sizes and times of another folder's files say nothing about this one's: the names
         // handed over stay so, and this folder's files as they are now count as converted.
@@ -203,10 +204,11 @@ void AutoMode::pass(bool sweep) {
         waiting_.clear();
         passFolder_ = folder;
     }
-    // `List2` is a sorted set of the names handed over, in the listing's order: the two are
-    // walked side by side, and a listed name `List2` lacks is new. Names `List2` holds that the
-    // listing lacks (files removed, another camera folder) are simply stepped over.
-    const auto& handedOver = panel_.List2.items();
+    // `convertedNames` is a sorted set of the names handed over, in the listing's order: the two
+    // are walked side by side, and a listed name `convertedNames` lacks is new. Names
+    // `convertedNames` holds that the listing lacks (files removed, another camera folder) are
+    // simply stepped over.
+    const auto& handedOver = panel_.convertedNames.items();
     auto less = [](const std::string& a, const std::string& b) {
         return text::lessIgnoringCase(a, b);
     };
@@ -253,12 +255,12 @@ void AutoMode::pass(bool sweep) {
             continue;
         waiting_.erase(name);
         if (cause == ConversionCause::New)
-            panel_.List2.addItem(name);
+            panel_.convertedNames.addItem(name);
         // Always with "\": at a drive root this gives "c:\\x.cl", which the file system reads
         // as "c:\x.cl".
-        panel_.NomFic2.setCaption(folder + "\\" + name);
-        panel_.NomFic3().setCaption(name);
-        auto run = panel_.ConverClLif(cause);
+        panel_.chosenCameraFile.setCaption(folder + "\\" + name);
+        panel_.chosenCameraName().setCaption(name);
+        auto run = panel_.convertChosenCameraFile(cause);
         converted_[name] = {*info, onlyTheLifFailed(run.outcome)};
         // Resume the walk after the name just added, wherever it went.
         known = static_cast<std::size_t>(
@@ -274,7 +276,7 @@ void AutoMode::pass(bool sweep) {
 std::vector<std::string> AutoMode::waitingFiles() const {
     std::vector<std::string> out;
     for (const auto& [name, w] : waiting_)
-        out.push_back(winpath::join(panel_.Fichier2.path(), name));
+        out.push_back(winpath::join(panel_.cameraFiles.path(), name));
     return out;
 }
 

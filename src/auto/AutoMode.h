@@ -1,14 +1,14 @@
 #pragma once
 
 #include "auto/ResultPanel.h"
+#include "controls/Button.h"
+#include "controls/FileList.h"
+#include "controls/Label.h"
+#include "controls/StepFailures.h"
+#include "controls/Timer.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderWatcher.h"
-#include "ui/controls/Button.h"
-#include "ui/controls/FileList.h"
-#include "ui/controls/Label.h"
-#include "ui/controls/StepFailures.h"
-#include "ui/controls/Timer.h"
 
 #include <cstdint>
 #include <map>
@@ -18,9 +18,9 @@
 namespace passerelle {
 
 // The automatic mode: while it is on, it converts every camera file of the result panel's
-// `Fichier2` once it is completely written, in listing order, and converts it again each time
-// the camera saves it anew (a corrected race). `List2` holds, sorted, the names handed over;
-// a name leaves it only when the LOGICA result folder changes. For each name it also keeps
+// `cameraFiles` once it is completely written, in listing order, and converts it again each time
+// the camera saves it anew (a corrected race). `convertedNames` holds, sorted, the names handed
+// over; a name leaves it only when the LOGICA result folder changes. For each name it also keeps
 // the size and time it converted, so that a file saved again is told from one left alone.
 //
 // Two ways to notice a file:
@@ -30,7 +30,7 @@ namespace passerelle {
 //   system says nothing of closes, once quiet for kQuietMs and not held open by another
 //   program. The front end waits on notificationHandle() and calls notificationsReady(); the
 //   mode asks to be woken when a file should have settled through `settleTimer`.
-// - every tick of `Timer1` (one second), the safety net for folders that send nothing
+// - every tick of `pollTimer` (one second), the safety net for folders that send nothing
 //   (network shares, removable drives) or whose notifications overflowed: a file not named
 //   by any notification is complete when not held open by another program and either
 //   unchanged between two passes at least kUnnoticedQuietMs apart or last written at least two
@@ -40,10 +40,10 @@ namespace passerelle {
 // A camera file whose *.lif could not be written (folder missing, disk full, file locked) is
 // tried again at every tick until it is written; one that cannot be read or converted is not.
 //
-// `fonctionauto` ("&Marche" / "&Arrêt") switches the mode; `Heure` shows the time of the last
-// tick, or "En Attente" once stopped. Both sit on the main window, outside the tabs.
-// Timer: 4000 ms until its first tick, then 1000 ms; when the switch-on pass leaves a file
-// waiting, 1000 ms at once so that the file is looked at again within a second.
+// `autoModeButton` ("&Marche" / "&Arrêt") switches the mode; `pollTimeLabel` shows the time of the
+// last tick, or "En Attente" once stopped. Both sit on the main window, outside the tabs. Timer:
+// 4000 ms until its first tick, then 1000 ms; when the switch-on pass leaves a file waiting, 1000
+// ms at once so that the file is looked at again within a second.
 class AutoMode {
 public:
     static constexpr int kTickMs = 1000;
@@ -62,22 +62,22 @@ public:
     AutoMode(const AutoMode&) = delete;
     AutoMode& operator=(const AutoMode&) = delete;
 
-    Button fonctionauto;
-    Label Heure;
+    Button autoModeButton;
+    Label pollTimeLabel;
     // A wake-up: enabled with the delay after which a file told about may have settled. A
-    // front end drives it as it drives `Timer1` (fire() once its interval has passed since it
+    // front end drives it as it drives `pollTimer` (fire() once its interval has passed since it
     // was last enabled or given an interval); each firing runs a pass and re-arms or stops it.
     Timer settleTimer;
 
     // True from the switch-on click until the mode is stopped.
-    bool EtatAuto() const { return etatAuto_; }
+    bool isOn() const { return on_; }
 
-    // Stops the mode: no more ticks; the button and `Heure` show the two texts.
-    void ArretAuto(const std::string& buttonCaption, const std::string& heureCaption);
+    // Stops the mode: no more ticks; the button and `pollTimeLabel` show the two texts.
+    void stopAutomaticMode(const std::string& buttonCaption, const std::string& heureCaption);
 
-    // One pass over the listing of `Fichier2` as last read: converts, in listing order, every
-    // name `List2` lacks and every name saved again since its conversion, once complete.
-    void PasseAuto();
+    // One pass over the listing of `cameraFiles` as last read: converts, in listing order, every
+    // name `convertedNames` lacks and every name saved again since its conversion, once complete.
+    void runAutomaticPass();
 
     // What a front end's loop waits on for the camera folder's notifications; stays the same
     // while the program runs. -1 when there are none (the ticks alone then do the work).
@@ -99,7 +99,7 @@ private:
         std::int64_t lastNoticeNs = 0; // when the system last said it changed; 0: never
         bool writerOpen = false;       // written and not closed since (systems telling closes)
     };
-    // What the mode converted, per name in `List2`.
+    // What the mode converted, per name in `convertedNames`.
     struct Converted {
         FileInfo info;
         bool retry = false; // its *.lif could not be written
@@ -122,7 +122,7 @@ private:
     StepFailures& failures_;
     FileList* startListFiles_;
     FolderWatcher* watcher_;
-    bool etatAuto_ = false;
+    bool on_ = false;
     bool cameraFolderReadable_ = true;
     bool watching_ = false;                  // notifications for the camera folder are trusted now
     std::string passFolder_;                 // the camera folder the bookkeeping below belongs to

@@ -16,8 +16,8 @@ enum class ConversionCause {
 
 // One result conversion as the windows ran it.
 struct ResultRun {
-    std::string clPath;     // `NomFic2` when it ran
-    std::string clName;     // `NomFic3` when it ran; empty when no camera file was chosen
+    std::string clPath;     // `chosenCameraFile` when it ran
+    std::string clName;     // `chosenCameraName` when it ran; empty when no camera file was chosen
     bool automatic = false; // run by the automatic mode rather than the button
     ConversionCause cause = ConversionCause::Chosen;
     ResultOutcome outcome;
@@ -26,7 +26,7 @@ struct ResultRun {
 // The camera file was read and converted, only its *.lif could not be written (folder
 // missing or unreachable, disk full, file locked): worth trying again as it is.
 inline bool onlyTheLifFailed(const ResultOutcome& outcome) {
-    return outcome.listlifEntry && outcome.lifPath.empty();
+    return outcome.writtenLifName && outcome.lifPath.empty();
 }
 
 // One line for a person at the meeting: which camera file, which *.lif file was written or

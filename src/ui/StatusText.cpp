@@ -38,7 +38,7 @@ std::string describeStartListRun(const StartListOutcome& outcome) {
         return "Startlist.csv non écrit : " + (why.empty() ? std::string("raison inconnue") : why);
     }
     std::string line = "Startlist.csv écrit dans " + winpath::parentOf(csv) + " (" +
-                       std::to_string(outcome.list3.size() + 2) + " lignes, " +
+                       std::to_string(outcome.csvLines.size() + 2) + " lignes, " +
                        std::to_string(temps.size()) +
                        (temps.size() == 1 ? " fichier Temp)" : " fichiers Temp)");
     auto n = report.problems.size();

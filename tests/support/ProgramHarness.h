@@ -6,7 +6,7 @@
 // the real ones.
 
 #include "platform/WinPath.h"
-#include "ui/frmOptions.h"
+#include "ui/MainWindow.h"
 
 #include "support/FakeClock.h"
 #include "support/FakeFolderWatcher.h"
@@ -32,7 +32,7 @@ inline ResultOutcome fakeResultConversion(FileSystem& files, const ResultInputs&
         return out;
     }
     auto name = winpath::baseName(in.clName) + ".lif";
-    out.listlifEntry = name;
+    out.writtenLifName = name;
     auto path = in.lifFolder + name;
     if (auto s = writeFileAtomically(files, path, prefix + *bytes, Durability::Flushed); !s) {
         out.report.error(0, s.message());
@@ -130,15 +130,15 @@ struct Program {
     // The camera folder's notifications, made up by the test; only when `notifications`.
     FakeFolderWatcher watcher;
     bool notifications = false;
-    std::unique_ptr<frmOptions> frm;
+    std::unique_ptr<MainWindow> frm;
     RestoreOutcome restored; // what the last start-up restored
 
     Program() { drives.makeFolder(appFolder); }
 
     // Creates the main window and runs its start-up.
-    frmOptions& start() {
+    MainWindow& start() {
         frm.reset();
-        frm = std::make_unique<frmOptions>(frmOptions::Environment{
+        frm = std::make_unique<MainWindow>(MainWindow::Environment{
             fs, clock, appFolder, screen, messages, application,
             conversions ? *conversions : fakes(), notifications ? &watcher : nullptr});
         restored = frm->load();
@@ -183,9 +183,9 @@ private:
                 return out;
             }
             out.begun = true;
-            out.list1 = {"evt line"};
-            out.list3 = {"csv line"};
-            out.tempLif = {"temp line"};
+            out.startListLines = {"evt line"};
+            out.csvLines = {"csv line"};
+            out.tempLines = {"temp line"};
             auto path = winpath::join(in.cameraFolder, "Startlist.csv");
             if (auto s =
                     writeFileAtomically(files, path, "\r\n\r\ncsv line\r\n", Durability::Flushed);

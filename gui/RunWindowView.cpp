@@ -9,8 +9,7 @@
 
 namespace passerelle::gui {
 
-RunWindowView::RunWindowView(RunWindow& run, QWidget* owner)
-    : QWidget(owner, Qt::Window), run_(&run) {
+RunWindowView::RunWindowView(RunWindow& run, QWidget* owner) : QWidget(owner, Qt::Window), run_(&run) {
     setObjectName(QString::fromStdString(run.name()));
     setWindowTitle(caption(run.caption()));
     setAttribute(Qt::WA_DeleteOnClose, false);

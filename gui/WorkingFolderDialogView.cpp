@@ -11,8 +11,7 @@
 
 namespace passerelle::gui {
 
-WorkingFolderDialogView::WorkingFolderDialogView(WorkingFolderDialog& form,
-                                                 const FailureSink& failures, QWidget* owner)
+WorkingFolderDialogView::WorkingFolderDialogView(WorkingFolderDialog& form, const FailureSink& failures, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
       form_(form) {

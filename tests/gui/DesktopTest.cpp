@@ -210,8 +210,7 @@ void DesktopTest::startUpDrawsTheWindowAndTheRestoredFolders() {
     QCOMPARE(child(window, "cameraFiles")->toolTip(), q("Liste des fichiers Résultats Omega *.cl"));
 
     // The restored folders, as the lists show them.
-    QCOMPARE(itemsOf(child<QListWidget>(window, "startListFiles")),
-             (QStringList{"a.evt", "b.evt"}));
+    QCOMPARE(itemsOf(child<QListWidget>(window, "startListFiles")), (QStringList{"a.evt", "b.evt"}));
     QCOMPARE(child<QLabel>(window, "startListPath")->text(), QStringLiteral("c:\\evt\\"));
     QCOMPARE(child<QLabel>(window, "csvFolderLabel")->text(), QStringLiteral("c:\\cam"));
     QCOMPARE(child<QComboBox>(window, "cameraDrive")->currentText(), QStringLiteral("d:"));
@@ -223,8 +222,7 @@ void DesktopTest::startUpDrawsTheWindowAndTheRestoredFolders() {
     // Camera field "1": the box ticked and said in words; the automatic mode off.
     QCOMPARE(child<QCheckBox>(window, "cameraModelBox")->checkState(), Qt::Checked);
     QCOMPARE(child<QCheckBox>(window, "cameraModelBox")->text(), q("StartList pour Caméra Star"));
-    QCOMPARE(child<QLabel>(window, "cameraModelLabel")->text(),
-             q(" StartList pour Caméra OSV STAR"));
+    QCOMPARE(child<QLabel>(window, "cameraModelLabel")->text(), q(" StartList pour Caméra OSV STAR"));
     auto* autoButton = child<QPushButton>(window, "autoModeButton");
     QCOMPARE(autoButton->text(), QStringLiteral("&Marche"));
     QCOMPARE(autoButton->toolTip(), q("Enclenche la Fonction Auto pour les *.cl et *.lif"));

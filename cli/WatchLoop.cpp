@@ -7,7 +7,10 @@
 #include "controls/FolderList.h"
 #include "controls/Label.h"
 #include "controls/StepFailures.h"
+#include "controls/Timer.h"
 #include "platform/WinPath.h"
+
+#include <algorithm>
 
 namespace passerelle::cli {
 
@@ -19,6 +22,10 @@ std::string describe(const ResultRun& run,
     std::string line = shownPath(run.clPath);
     if (!run.outcome.lifPath.empty()) {
         line += " -> " + shownPath(run.outcome.lifPath);
+        if (run.cause == ConversionCause::Changed)
+            line += " (modifié, reconverti)";
+        else if (run.cause == ConversionCause::Retry)
+            line += " (au nouvel essai)";
     } else {
         std::string why = "raison inconnue";
         for (const auto& p : report.problems)
@@ -26,7 +33,11 @@ std::string describe(const ResultRun& run,
                 why = p.message;
                 break;
             }
+        if (run.cause == ConversionCause::Changed)
+            line += " (modifié)";
         line += " : aucun fichier *.lif écrit : " + why;
+        if (onlyTheLifFailed(run.outcome))
+            line += " ; nouvel essai chaque seconde";
         return line;
     }
     if (!report.problems.empty()) {
@@ -39,10 +50,59 @@ std::string describe(const ResultRun& run,
     return line;
 }
 
+// When a core timer is next due, by the clock, as a front end's real timer would keep it:
+// one interval after it was enabled or given a new interval, then one interval after each
+// tick (ticks missed during a long conversion are not made up).
+class TimerSchedule {
+public:
+    TimerSchedule(Timer& timer, Clock& clock) : timer_(timer), clock_(clock) {
+        follow();
+        settings_ = timer.settingsChanged.connect([this] { follow(); });
+    }
+
+    // -1 while the timer is off.
+    long msUntilDue() const {
+        if (!timer_.enabled())
+            return -1;
+        auto ns = std::max<std::int64_t>(0, dueNs_ - clock_.nowNs());
+        return static_cast<long>((ns + 999'999) / 1'000'000);
+    }
+
+    void fireIfDue() {
+        if (!timer_.enabled() || clock_.nowNs() < dueNs_)
+            return;
+        rearmed_ = false;
+        timer_.fire();
+        if (!rearmed_)
+            dueNs_ = clock_.nowNs() + std::int64_t{timer_.interval()} * 1'000'000;
+    }
+
+private:
+    void follow() {
+        rearmed_ = true;
+        if (timer_.enabled())
+            dueNs_ = clock_.nowNs() + std::int64_t{timer_.interval()} * 1'000'000;
+    }
+
+    Timer& timer_;
+    Clock& clock_;
+    std::int64_t dueNs_ = 0;
+    bool rearmed_ = false;
+    ScopedConnection settings_;
+};
+
+long earliest(long a, long b) {
+    if (a < 0)
+        return b;
+    if (b < 0)
+        return a;
+    return std::min(a, b);
+}
+
 } // namespace
 
-int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultConversion convert,
-             const std::function<bool()>& waitASecond,
+int runWatch(FileSystem& fs, Clock& clock, FolderWatcher* watcher, const WatchOptions& options,
+             ResultConversion convert, const WatchWait& wait,
              const std::function<std::string(const std::string&)>& shownPath, std::ostream& out,
              std::ostream& err) {
     StepFailures failures;
@@ -52,7 +112,7 @@ int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultCo
     FolderList workingFolder("workingFolder", fs);
     ResultPanel panel(fs, failures, {chosenCameraName, cameraModel, workingFolder},
                       std::move(convert));
-    AutoMode mode(panel, fs, clock, failures, nullptr);
+    AutoMode mode(panel, fs, clock, failures, nullptr, watcher);
 
     struct Folder {
         const std::string& path;
@@ -82,9 +142,21 @@ int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultCo
         err << clock.timeOfDay() << "  " << shownMessage(message, shownPath) << std::endl;
     });
 
+    // No reason here for the window's four seconds before the first tick.
+    panel.pollTimer.setInterval(AutoMode::kTickMs);
+    TimerSchedule ticks(panel.pollTimer, clock);
+    TimerSchedule wakeUps(mode.settleTimer, clock);
     mode.autoModeButton.click();
-    while (waitASecond())
-        panel.pollTimer.fire();
+    for (;;) {
+        auto woke =
+            wait(mode.notificationHandle(), earliest(ticks.msUntilDue(), wakeUps.msUntilDue()));
+        if (woke == Wake::Stop)
+            break;
+        if (woke == Wake::Notified)
+            mode.notificationsReady();
+        wakeUps.fireIfDue();
+        ticks.fireIfDue();
+    }
     mode.stopAutomaticMode("&Marche", "En Attente");
     return kAllWritten;
 }

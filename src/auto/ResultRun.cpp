@@ -31,8 +31,11 @@ std::string describeResultRun(const ResultRun& run) {
             report.problems.empty() ? "aucun fichier *.cl choisi" : report.problems.front().message;
         return "Conversion impossible : " + why;
     }
+    const bool changed = run.cause == ConversionCause::Changed;
     if (!run.outcome.lifPath.empty())
-        return run.clName + " : " + run.outcome.lifPath + " écrit" + notesSuffix(report) +
+        return run.clName + (changed ? " modifié, reconverti : " : " : ") + run.outcome.lifPath +
+               " écrit" + (run.cause == ConversionCause::Retry ? " au nouvel essai" : "") +
+               notesSuffix(report) +
                problemsSuffix(report);
     std::string why = "raison inconnue";
     for (const auto& p : report.problems)
@@ -42,7 +45,8 @@ std::string describeResultRun(const ResultRun& run) {
         }
     if (why == "raison inconnue" && !report.problems.empty())
         why = report.problems.front().message;
-    return run.clName + " : aucun fichier *.lif écrit : " + why;
+    return run.clName + (changed ? " modifié" : "") + " : aucun fichier *.lif écrit : " + why +
+           (run.automatic && onlyTheLifFailed(run.outcome) ? " ; nouvel essai chaque seconde" : "");
 }
 
 } // namespace passerelle

@@ -29,7 +29,8 @@ MainWindow::MainWindow(Environment env)
       resultPanel(env.fs, failures,
                   {chosenCameraName, cameraModelBox, workingFolderDialog.workingFolder},
                   env.conversions.result),
-      autoMode(resultPanel, env.fs, env.clock, failures, &startListPanel.startListFiles),
+      autoMode(resultPanel, env.fs, env.clock, failures, &startListPanel.startListFiles,
+               env.folderWatcher),
       env_(std::move(env)) {
     failures.recorded.connect([this](const std::string& message) { setStatus(message); });
     resultPanel.converted.connect(

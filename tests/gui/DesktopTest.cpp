@@ -79,15 +79,15 @@ struct Session {
     std::vector<ResultInputs> results;
     // What a start-list run could see of its run window while it ran.
     QStringList runWindowLabels;
+    // The system's own notifications of the camera folder, when a test asks for them.
+    std::unique_ptr<FolderWatcher> watcher;
     std::unique_ptr<gui::Desktop> desktop;
 
     Session() { drives.makeFolder("c:\\prog"); }
 
     gui::MainWindowView& start() {
-        desktop = std::make_unique<gui::Desktop>(
-            gui::Desktop::Options{fs, clock, "c:\\prog", conversions(), [this] {
-                                      ++quits;
-                                  }});
+        desktop = std::make_unique<gui::Desktop>(gui::Desktop::Options{
+            fs, clock, "c:\\prog", conversions(), [this] { ++quits; }, watcher.get()});
         desktop->start();
         return desktop->window();
     }
@@ -161,6 +161,7 @@ private Q_SLOTS:
     void convertStartListButtonRunsTheChosenFile();
     void automaticModeConvertsACameraFileThatAppears();
     void logicaFolderShownIsTheOneWrittenToWhateverTheRestoreDid();
+    void cameraFolderNotificationsWakeTheAutomaticMode();
     void optionsThenValidationSavesTheSettingsLine();
     void closeBoxSavesTheSettingsAndEnds();
 
@@ -211,7 +212,8 @@ void DesktopTest::startUpDrawsTheWindowAndTheRestoredFolders() {
     QCOMPARE(child(window, "cameraFiles")->toolTip(), q("Liste des fichiers Résultats Omega *.cl"));
 
     // The restored folders, as the lists show them.
-    QCOMPARE(itemsOf(child<QListWidget>(window, "startListFiles")), (QStringList{"a.evt", "b.evt"}));
+    QCOMPARE(itemsOf(child<QListWidget>(window, "startListFiles")),
+             (QStringList{"a.evt", "b.evt"}));
     QCOMPARE(child<QLabel>(window, "startListPath")->text(), QStringLiteral("c:\\evt\\"));
     QCOMPARE(child<QLabel>(window, "csvFolderLabel")->text(), QStringLiteral("c:\\cam"));
     QCOMPARE(child<QComboBox>(window, "cameraDrive")->currentText(), QStringLiteral("d:"));
@@ -223,7 +225,8 @@ void DesktopTest::startUpDrawsTheWindowAndTheRestoredFolders() {
     // Camera field "1": the box ticked and said in words; the automatic mode off.
     QCOMPARE(child<QCheckBox>(window, "cameraModelBox")->checkState(), Qt::Checked);
     QCOMPARE(child<QCheckBox>(window, "cameraModelBox")->text(), q("StartList pour Caméra Star"));
-    QCOMPARE(child<QLabel>(window, "cameraModelLabel")->text(), q(" StartList pour Caméra OSV STAR"));
+    QCOMPARE(child<QLabel>(window, "cameraModelLabel")->text(),
+             q(" StartList pour Caméra OSV STAR"));
     auto* autoButton = child<QPushButton>(window, "autoModeButton");
     QCOMPARE(autoButton->text(), QStringLiteral("&Marche"));
     QCOMPARE(autoButton->toolTip(), q("Enclenche la Fonction Auto pour les *.cl et *.lif"));
@@ -403,6 +406,30 @@ void DesktopTest::logicaFolderShownIsTheOneWrittenToWhateverTheRestoreDid() {
         QCOMPARE(child<QLabel>(window, "statusLine")->text(),
                  q("13:20:00  1F1.cl : d:\\lif\\1F1.lif écrit"));
     }
+}
+
+// The window's event loop waits on the camera folder's notifications: a file the camera writes
+// and closes is converted one quiet period later, long before the first tick (4 s away).
+void DesktopTest::cameraFolderNotificationsWakeTheAutomaticMode() {
+    session_->meeting();
+    session_->watcher = makeSystemFolderWatcher(
+        [this](const std::string& path) { return session_->drives.native(path); });
+    QVERIFY(session_->watcher);
+    auto& window = session_->start();
+    auto& mode = window.program().autoMode;
+    QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
+    QVERIFY(mode.followingNotifications());
+    QCOMPARE(window.timerDriver().qtimer().interval(), 4000);
+
+    session_->drives.put("d:\\cl\\1F1.cl", "first");
+    // Heard through the socket notifier: the mode asks to be woken once the file is quiet.
+    QTRY_VERIFY_WITH_TIMEOUT(mode.settleTimer.enabled(), 2000);
+    QVERIFY(window.settleTimerDriver().qtimer().isActive());
+    session_->clock.advanceMs(AutoMode::kQuietMs);
+    QTRY_COMPARE_WITH_TIMEOUT(itemsOf(child<QListWidget>(window, "lifFiles")),
+                              (QStringList{"1F1.lif"}), 2000);
+    QCOMPARE(session_->drives.get("d:\\lif\\1F1.lif"), std::string("lif:first"));
+    QVERIFY(!mode.settleTimer.enabled());
 }
 
 void DesktopTest::optionsThenValidationSavesTheSettingsLine() {

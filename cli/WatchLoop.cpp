@@ -2,43 +2,15 @@
 
 #include "CliApp.h"
 #include "auto/AutoMode.h"
+#include "journal/Journal.h"
 #include "platform/WinPath.h"
+#include "ui/RunNotes.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/FolderList.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/StepFailures.h"
 
 namespace passerelle::cli {
-
-namespace {
-
-std::string describe(const ResultRun& run,
-                     const std::function<std::string(const std::string&)>& shownPath) {
-    const auto& report = run.outcome.report;
-    std::string line = shownPath(run.clPath);
-    if (!run.outcome.lifPath.empty()) {
-        line += " -> " + shownPath(run.outcome.lifPath);
-    } else {
-        std::string why = "raison inconnue";
-        for (const auto& p : report.problems)
-            if (p.severity == Problem::Severity::Error) {
-                why = p.message;
-                break;
-            }
-        line += " : aucun fichier *.lif écrit : " + why;
-        return line;
-    }
-    if (!report.problems.empty()) {
-        const auto& first = report.problems.front();
-        line += " ; " + std::to_string(report.problems.size()) +
-                (report.problems.size() == 1 ? " problème : " : " problèmes, dont : ") +
-                (first.line > 0 ? "ligne " + std::to_string(first.line) + " : " : "") +
-                first.message;
-    }
-    return line;
-}
-
-} // namespace
 
 int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultConversion convert,
              const std::function<bool()>& waitASecond,
@@ -72,9 +44,11 @@ int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultCo
     panel.Filelif.setPath(panel.Dirlif.path());
     panel.Flif.setCaption(winpath::withTrailingSeparator(panel.Filelif.path()));
 
-    panel.converted.connect([&](const ResultRun& run) {
-        out << clock.timeOfDay() << "  " << describe(run, shownPath) << std::endl;
-    });
+    // What the desktop program's journal says of each conversion, word for word.
+    Journal journal(clock, 1);
+    journal.added.connect(
+        [&](const JournalEntry& entry) { out << entry.time << "  " << entry.text << std::endl; });
+    panel.converted.connect([&](const ResultRun& run) { noteResultRun(journal, run, shownPath); });
     failures.recorded.connect([&](const std::string& message) {
         err << clock.timeOfDay() << "  " << message << std::endl;
     });

@@ -19,8 +19,9 @@ struct WatchOptions {
 
 // The automatic mode without a window, on the same objects as the desktop program: one pass
 // at once, then one each time `waitASecond` returns true; it stops when it returns false.
-// Prints one line per conversion on `out` (time of day, camera file, the *.lif written or why
-// none was) and each failed step on `err`; `shownPath` turns a program path into the path
+// Prints on `out` what the desktop program's journal says of each conversion, each line after
+// the time of day (camera file, the *.lif written or why none was, then any further problem),
+// and each failed step on `err`; `shownPath` turns a program path into the path
 // the user typed. Returns the exit status: 0 after a stop, 2 when a folder cannot be read at
 // the start.
 int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultConversion convert,

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "JournalView.h"
 #include "QtText.h"
 #include "RunWindow.h"
 #include "Twips.h"
@@ -86,8 +87,7 @@ MainWindow::MainWindow(frmOptions& program)
     new ButtonView(program.cmdCancel, client);
     new CheckBoxView(program.StarFormat, client);
     new LabelView(program.Label1, TextKind::Caption, client);
-    auto* status = new LabelView(program.statusLine, TextKind::Path, client, Qt::ElideRight);
-    status->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    new JournalView(program.journal, program.journalList, client);
 
     timer_ = new TimerDriver(program.results.Timer1, this);
     dialog_ = new WorkingFolderDialog(program.form2, failures_, this);

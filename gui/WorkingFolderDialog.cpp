@@ -52,7 +52,8 @@ bool WorkingFolderDialog::event(QEvent* event) {
 }
 
 void WorkingFolderDialog::reject() {
-    form_.hide();
+    // Escape and the close box: the folder chosen is dropped, as the program's cancel says.
+    form_.cancel();
     QDialog::reject();
 }
 

@@ -26,11 +26,15 @@ AutoMode::AutoMode(ResultPanel& panel, FileSystem& fs, Clock& clock, StepFailure
 }
 
 void AutoMode::ArretAuto(const std::string& buttonCaption, const std::string& heureCaption) {
+    // The exit button stops only the timer: the mode still counts as on until this runs.
+    const bool wasOn = etatAuto_;
     panel_.Timer1.setEnabled(false);
     etatAuto_ = false;
     waiting_.clear();
     fonctionauto.setCaption(buttonCaption);
     Heure.setCaption(heureCaption);
+    if (wasOn)
+        switched.emit(false);
 }
 
 void AutoMode::rereadCameraFolder() {
@@ -47,6 +51,7 @@ void AutoMode::switchOn() {
     panel_.Timer1.setEnabled(true);
     fonctionauto.setCaption("&Arrêt");
     Heure.setCaption(clock_.timeOfDay());
+    switched.emit(true);
     cameraFolderReadable_ = true;
     rereadCameraFolder();
     // Fails on an empty folder: `NomFic2` and `NomFic3` then keep what they held.

@@ -55,6 +55,10 @@ public:
     // Camera files seen new but not handed over yet, full paths.
     std::vector<std::string> waitingFiles() const;
 
+    // Raised with true when the mode switches on, before its first pass; with false when a mode
+    // that was on stops, whatever stopped it.
+    Event<bool> switched;
+
 private:
     void switchOn();
     void switchOff();

@@ -15,7 +15,7 @@ std::string problemsSuffix(const Report& report) {
 }
 } // namespace
 
-std::string describeResultRun(const ResultRun& run) {
+std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
     const auto& report = run.outcome.report;
     if (run.clName.empty()) {
         std::string why =
@@ -23,7 +23,8 @@ std::string describeResultRun(const ResultRun& run) {
         return "Conversion impossible : " + why;
     }
     if (!run.outcome.lifPath.empty())
-        return run.clName + " : " + run.outcome.lifPath + " écrit" + problemsSuffix(report);
+        return run.clName + " : " + (shown ? shown(run.outcome.lifPath) : run.outcome.lifPath) +
+               " écrit" + problemsSuffix(report);
     std::string why = "raison inconnue";
     for (const auto& p : report.problems)
         if (p.severity == Problem::Severity::Error) {

@@ -17,6 +17,11 @@ Form2::Form2(FileSystem& fs, std::string applicationFolder, StepFailures& failur
     TmpDir.changed.connect([this] { TempName.setCaption(TmpDir.path()); });
     TmpValide.clicked.connect([this] { validate(); });
     activated.connect([this] { onActivate(); });
+    stateChanged.connect([this] {
+        if (visible() && !wasVisible_)
+            folderWhenShown_ = TmpDir.path();
+        wasVisible_ = visible();
+    });
 }
 
 Status Form2::applyFieldFive(const std::string& line) {
@@ -50,6 +55,22 @@ void Form2::onActivate() {
     if (auto s = failures_.record(createSettingsFolder(fs_, applicationFolder_)); !s)
         return;
     failures_.record(writeDefaultSettings(fs_, applicationFolder_));
+}
+
+void Form2::cancel() {
+    auto file = readSettingsFile(fs_, applicationFolder_);
+    bool restored = false;
+    if (file) {
+        text::LineCursor lines(*file);
+        std::string_view line;
+        while (lines.next(line) && (restored = applyFieldFive(std::string(line)).ok())) {
+        }
+    }
+    if (!restored && !folderWhenShown_.empty() && TmpDir.path() != folderWhenShown_) {
+        failures_.record(TmpDir.setPath(folderWhenShown_));
+        failures_.record(TmpDrive.setDrive(winpath::driveOf(folderWhenShown_)));
+    }
+    hide();
 }
 
 Status Form2::validate() {

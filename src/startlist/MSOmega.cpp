@@ -3,13 +3,15 @@
 namespace passerelle {
 
 MSOmega::MSOmega(FileSystem& fs, Sources sources, StartListConversion convert)
-    : Window("MSOmega", "MSOmega", {0, 0, 11000, 6000}),
+    : Window("MSOmega", "MSOmega", {0, 0, 11000, kHeight}),
       Label1("Label1", {120, 120, 3500, 255}, "Liste Fichier evt Logica"),
       Label2("Label2", {3720, 120, 3500, 255}, "Liste Fichier Startlist.csv"),
       Label3("Label3", {7320, 120, 3500, 255}, "Liste Fichier Tmp"),
-      List1("List1", false, {120, 420, 3500, 5400}), List3("List3", false, {3720, 420, 3500, 5400}),
-      TempLif("TempLif", false, {7320, 420, 3500, 5400}), fs_(fs), sources_(sources),
-      convert_(std::move(convert)) {
+      List1("List1", false, {120, 420, 3500, kListsHeight}),
+      List3("List3", false, {3720, 420, 3500, kListsHeight}),
+      TempLif("TempLif", false, {7320, 420, 3500, kListsHeight}),
+      progressLabel("progressLabel", {120, 420 + kListsHeight + 120, 10700, 255}), fs_(fs),
+      sources_(sources), convert_(std::move(convert)) {
     activated.connect([this] { ConverEvtCsv(); });
 }
 
@@ -19,6 +21,10 @@ void MSOmega::ConverEvtCsv() {
     inputs.cameraFolder = sources_.Dircsv.path();
     inputs.workFolder = sources_.TmpDir.path();
     inputs.star = sources_.StarFormat.value() == CheckBox::kChecked;
+    inputs.progress = [this](long read, long total) {
+        progressLabel.setCaption("Ligne " + std::to_string(read) + " sur " + std::to_string(total));
+        progressed.emit(read, total);
+    };
 
     StartListOutcome outcome;
     if (inputs.evtPath.empty() || inputs.evtPath.back() == '\\') {

@@ -22,6 +22,7 @@ using StartListConversion = std::function<StartListOutcome(FileSystem&, const St
 //   `List1` under "Liste Fichier evt Logica": every line of the start list;
 //   `List3` under "Liste Fichier Startlist.csv": every line of Startlist.csv after the two
 //   empty ones; `TempLif` under "Liste Fichier Tmp": every StarlistTemp line.
+// Under them, `progressLabel` says how far a long run has come ("Ligne 12000 sur 30000").
 class MSOmega : public Window {
 public:
     // Where the run takes its inputs from, read when it starts.
@@ -32,6 +33,9 @@ public:
         const FolderList& TmpDir;   // the working folder
     };
 
+    static constexpr int kListsHeight = 5400;
+    static constexpr int kHeight = 6300;
+
     MSOmega(FileSystem& fs, Sources sources, StartListConversion convert);
 
     Label Label1;
@@ -40,6 +44,7 @@ public:
     PlainList List1;
     PlainList List3;
     PlainList TempLif;
+    Label progressLabel;
 
     // Runs the conversion, fills the lists, raises `finished`, closes the window. A start list
     // that cannot be read (none chosen: `NomFic` names a folder) ends the run the same way,
@@ -50,6 +55,10 @@ public:
     const std::optional<StartListOutcome>& outcome() const { return outcome_; }
 
     Event<const StartListOutcome&> finished;
+    // Raised while the run goes on (every kProgressStep lines of the start list, and at its
+    // end), after `progressLabel` changed. The run gives no control back to the window system
+    // meanwhile: a front end repaints this window from here, and only this window.
+    Event<long, long> progressed; // lines read, lines in the file
 
 private:
     FileSystem& fs_;

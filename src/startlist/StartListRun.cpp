@@ -6,6 +6,8 @@
 #include "startlist/RaceClassification.h"
 #include "startlist/StarlistTemp.h"
 
+#include <algorithm>
+
 namespace passerelle {
 
 namespace {
@@ -125,11 +127,24 @@ StartListOutcome convertStartList(FileSystem& fs, const StartListInputs& inputs)
     }
     out.begun = true;
 
+    long total = 0;
+    if (inputs.progress) {
+        text::LineCursor counter(*bytes);
+        std::string_view ignored;
+        while (counter.next(ignored))
+            ++total;
+    }
     Run run(fs, inputs, out);
     LogicaReader reader(*bytes);
     LogicaLine line;
-    while (reader.next(line))
+    long read = 0;
+    while (reader.next(line)) {
         run.add(line);
+        if (inputs.progress && ++read % kProgressStep == 0)
+            inputs.progress(read, std::max(read, total));
+    }
+    if (inputs.progress)
+        inputs.progress(read, std::max(read, total));
     run.finish();
     return out;
 }

@@ -1,7 +1,7 @@
 #include "ui/frmOptions.h"
 
 #include "settings/SettingsFile.h"
-#include "ui/StatusText.h"
+#include "ui/RunNotes.h"
 
 namespace passerelle {
 
@@ -9,8 +9,9 @@ frmOptions::frmOptions(Environment env)
     : Window("frmOptions", "Programme de Conversion LOGICA -> OMEGA",
              {0, 0, kClientWidth + env.screen.frameWidthTwips,
               kClientHeight + env.screen.frameHeightTwips}),
-      statusLine("statusLine", {120, 9000, 7680, 255}), mnu_Fichier("mnu_Fichier", {}, "&Fichier"),
-      mnu_Options("mnu_Options", {}, "&Options"), mnu_Version("mnu_Version", {}, "&Version"),
+      journal(env.clock), journalList("journalList", kJournalGeometry),
+      mnu_Fichier("mnu_Fichier", {}, "&Fichier"), mnu_Options("mnu_Options", {}, "&Options"),
+      mnu_Version("mnu_Version", {}, "&Version"),
       tbsOptions(
           "tbsOptions", {240, 120, 6615, 7125},
           {{"Fichier LOGICA -> OMEGA", "Définir les options du Fichier *.evt et Startlist.csv"},
@@ -27,9 +28,20 @@ frmOptions::frmOptions(Environment env)
           env.fs, failures, [this] { autoMode.ArretAuto("&Marche", "En Attente"); },
           [this] { runStartList(); }),
       results(env.fs, failures, {NomFic3, StarFormat, form2.TmpDir}, env.conversions.result),
-      autoMode(results, env.fs, env.clock, failures, &startList.Fichier), env_(std::move(env)) {
-    failures.recorded.connect([this](const std::string& message) { setStatus(message); });
-    results.converted.connect([this](const ResultRun& run) { setStatus(describeResultRun(run)); });
+      autoMode(results, env.fs, env.clock, failures, &startList.Fichier), env_(std::move(env)),
+      journalFile_(env_.fs, settingsFolder(env_.applicationFolder)) {
+    journalFile_.follow(journal);
+    failures.recorded.connect(
+        [this](const std::string& message) { note(JournalKind::Failed, message); });
+    results.converted.connect([this](const ResultRun& run) { noteResultRun(journal, run); });
+    autoMode.switched.connect([this](bool on) {
+        if (on)
+            note(JournalKind::Information,
+                 "Mode automatique en marche : chaque nouveau fichier *.cl de " +
+                     results.Fichier2.path() + " est converti dans " + results.Flif.caption());
+        else
+            note(JournalKind::Information, "Mode automatique arrêté");
+    });
     tbsOptions.clicked.connect([this] { onTabSwitch(); });
     StarFormat.clicked.connect([this] { applyCameraLabelRule(); });
     mnu_Options.clicked.connect([this] {
@@ -71,7 +83,13 @@ RestoreOutcome frmOptions::load() {
                            form2.TmpDrive,     StarFormat};
     auto outcome = LitTempDir(env_.fs, env_.applicationFolder, targets, failures);
     if (outcome.failedStep != 0)
-        setStatus("réglages rétablis en partie : " + outcome.message);
+        note(JournalKind::Warning, "réglages rétablis en partie : " + outcome.message);
+    else if (outcome.fileRead)
+        note(JournalKind::Information,
+             "Démarrage : réglages lus dans " + settingsFilePath(env_.applicationFolder));
+    else
+        note(JournalKind::Information, "Démarrage : aucun réglage enregistré dans " +
+                                           settingsFilePath(env_.applicationFolder));
     applyCameraLabelRule();
     show();
     activate();
@@ -109,6 +127,12 @@ void frmOptions::onTabSwitch() {
     }
 }
 
+const Control& frmOptions::firstControlOfShownTab() const {
+    if (tbsOptions.selectedIndex() == 1)
+        return results.Unite2;
+    return startList.Unite;
+}
+
 bool frmOptions::keyDown(Key key, Modifiers modifiers) {
     if (key != Key::Tab || modifiers != ControlModifier)
         return false;
@@ -123,7 +147,7 @@ MSOmega& frmOptions::openRunWindow() {
         env_.fs, MSOmega::Sources{startList.NomFic, StarFormat, startList.Dircsv, form2.TmpDir},
         env_.conversions.startList);
     msOmega_->finished.connect([this](const StartListOutcome& outcome) {
-        setStatus(describeStartListRun(outcome));
+        noteStartListRun(journal, outcome);
         bringToFront();
     });
     msOmega_->show();
@@ -157,11 +181,13 @@ void frmOptions::onExitButton() {
         // Anything else would keep the user from leaving at every press.
         if (!env_.fs.folderExists(folder) &&
             createSettingsFolder(env_.fs, env_.applicationFolder)) {
-            setStatus("réglages non enregistrés : dossier " + folder +
-                      " créé ; appuyez de nouveau sur Sortir pour enregistrer et quitter");
+            note(JournalKind::Warning,
+                 "réglages non enregistrés : dossier " + folder +
+                     " créé ; appuyez de nouveau sur Sortir pour enregistrer et quitter");
             return;
         }
     }
+    noteEnd(saved);
     ended_ = true;
     env_.application.quit();
 }
@@ -172,12 +198,20 @@ void frmOptions::requestClose() {
     auto saved = EcritTempDir(env_.fs, env_.applicationFolder, currentSettings());
     if (!saved)
         createSettingsFolder(env_.fs, env_.applicationFolder);
+    noteEnd(saved);
     ended_ = true;
     env_.application.quit();
 }
 
-void frmOptions::setStatus(const std::string& text) {
-    statusLine.setCaption(env_.clock.timeOfDay() + "  " + text);
+void frmOptions::note(JournalKind kind, const std::string& text) {
+    journal.add(kind, text);
+}
+
+void frmOptions::noteEnd(const Status& saved) {
+    if (saved)
+        note(JournalKind::Information, "Fin : réglages enregistrés");
+    else
+        note(JournalKind::Failed, "Fin : réglages non enregistrés : " + saved.message());
 }
 
 } // namespace passerelle

@@ -51,7 +51,7 @@ TEST(AutoMode, FirstSwitchOnConvertsEveryCameraFileAtOnceInListingOrder) {
     EXPECT_EQ(s.panel->Timer1.interval(), 4000);
     EXPECT_EQ(s.mode->fonctionauto.caption(), "&Arrêt");
     EXPECT_EQ(s.mode->Heure.caption(), s.p.clock.timeOfDay());
-    EXPECT_EQ(s.frm->statusLine.caption(),
+    EXPECT_EQ(test::lastJournalLine(*s.frm),
               s.p.clock.timeOfDay() + "  3F1.cl : c:\\lif\\3F1.lif écrit");
 
     s.tick();
@@ -154,14 +154,14 @@ TEST(AutoMode, ManualConversionWithNoFileChosenSaysSoAndConvertsNothing) {
     ASSERT_EQ(s.panel->NomFic2.caption(), "c:\\cam\\");
     s.panel->cllif.click();
     EXPECT_TRUE(s.p.resultRuns.empty());
-    EXPECT_EQ(s.frm->statusLine.caption(),
+    EXPECT_EQ(test::lastJournalLine(*s.frm),
               s.p.clock.timeOfDay() +
                   "  Conversion impossible : aucun fichier *.cl choisi dans c:\\cam\\");
 
     Program fresh; // no settings: nothing names a camera file at all
     fresh.start().results.cllif.click();
     EXPECT_TRUE(fresh.resultRuns.empty());
-    EXPECT_EQ(fresh.frm->statusLine.caption(),
+    EXPECT_EQ(test::lastJournalLine(*fresh.frm),
               fresh.clock.timeOfDay() + "  Conversion impossible : aucun fichier *.cl choisi");
 }
 
@@ -268,7 +268,7 @@ TEST(AutoMode, FailedConversionIsNotTriedAgain) {
     s.tick();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
     EXPECT_EQ(s.panel->List2.items(), (Names{"1F1.cl"}));
-    auto status = s.frm->statusLine.caption();
+    auto status = test::lastJournalLine(*s.frm);
     EXPECT_NE(status.find("1F1.cl : aucun fichier *.lif écrit : impossible de créer le fichier "
                           "c:\\lif\\~1F1.lif."),
               std::string::npos)
@@ -281,9 +281,9 @@ TEST(AutoMode, CameraFolderGoneIsReportedOnceAndTheModeGoesOn) {
     std::filesystem::remove_all(s.p.drives.native("c:\\cam"));
     s.tick();
     auto expected = s.p.clock.timeOfDay() + "  impossible de lire le dossier c:\\cam : introuvable";
-    EXPECT_EQ(s.frm->statusLine.caption(), expected);
+    EXPECT_EQ(test::lastJournalLine(*s.frm), expected);
     s.tick();
-    EXPECT_EQ(s.frm->statusLine.caption(), expected);
+    EXPECT_EQ(test::lastJournalLine(*s.frm), expected);
     EXPECT_TRUE(s.mode->EtatAuto());
 
     s.p.put("c:\\cam\\2F1.cl", "");

@@ -53,11 +53,12 @@ TEST(WatchCommand, ConvertsAtOnceThenEachSecondAndPrintsOneLinePerFile) {
     };
     int status = cli::runWatch(drives.fs(), clock, options, fakeConversion, wait, shown, out, err);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out.str(), "13:20:00  <c:\\cam\\1F1.cl> -> <d:\\lif\\1F1.lif> ; 1 problème : "
+    // The texts of the desktop program's journal.
+    EXPECT_EQ(out.str(), "13:20:00  1F1.cl : <d:\\lif\\1F1.lif> écrit ; 1 problème : "
                          "ligne 3 : pas de copie Temp\n"
-                         "13:20:01  <c:\\cam\\2F1.cl> -> <d:\\lif\\2F1.lif> ; 1 problème : "
+                         "13:20:01  2F1.cl : <d:\\lif\\2F1.lif> écrit ; 1 problème : "
                          "ligne 3 : pas de copie Temp\n"
-                         "13:20:01  <c:\\cam\\bad.cl> : aucun fichier *.lif écrit : "
+                         "13:20:01  bad.cl : aucun fichier *.lif écrit : "
                          "impossible de lire le fichier c:\\cam\\bad.cl\n");
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(drives.get("d:\\lif\\2F1.lif"), "c:\\work");

@@ -55,6 +55,12 @@ QStringList itemsOf(const QListWidget* list) {
     return out;
 }
 
+// The journal's newest row, as shown.
+QString lastRow(QWidget& window) {
+    auto* journal = child<QListWidget>(window, "journalList");
+    return journal->count() ? journal->item(journal->count() - 1)->text() : QString();
+}
+
 void clickItem(QListWidget* list, const QString& text, bool twice = false) {
     auto found = list->findItems(text, Qt::MatchExactly);
     if (found.size() != 1)
@@ -173,7 +179,7 @@ void DesktopTest::startUpDrawsTheWindowAndTheRestoredFolders() {
 
     QVERIFY(window.isVisible());
     QCOMPARE(window.windowTitle(), QStringLiteral("Programme de Conversion LOGICA -> OMEGA"));
-    QCOMPARE(window.centralWidget()->size(), QSize(528, 641)); // 7920 x 9615 twips
+    QCOMPARE(window.centralWidget()->size(), QSize(528, 728)); // 7920 x 10920 twips
     // Centred on the whole screen, by its outer size; a screen smaller than the window leaves
     // it where the centring puts it.
     QRect screen = window.screen()->geometry();
@@ -338,12 +344,12 @@ void DesktopTest::convertStartListButtonRunsTheChosenFile() {
     // The run window was there, with its labelled lists, while the run lasted; then it went.
     QCOMPARE(session_->runWindowLabels,
              (QStringList{"Liste Fichier evt Logica", "Liste Fichier Startlist.csv",
-                          "Liste Fichier Tmp"}));
+                          "Liste Fichier Tmp", ""}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (auto* w : QApplication::topLevelWidgets())
         QVERIFY(w->objectName() != "MSOmega");
-    QCOMPARE(child<QLabel>(window, "statusLine")->text(),
-             q("13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichiers Temp)"));
+    QCOMPARE(lastRow(window),
+             q("13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)"));
 }
 
 void DesktopTest::automaticModeConvertsACameraFileThatAppears() {
@@ -366,8 +372,7 @@ void DesktopTest::automaticModeConvertsACameraFileThatAppears() {
     QCOMPARE(session_->drives.get("d:\\lif\\2F1.lif"), std::string("lif:second"));
     QCOMPARE(q(session_->results.back().clPath), QStringLiteral("d:\\cl\\2F1.cl"));
     QCOMPARE(itemsOf(child<QListWidget>(window, "Fichier2")), (QStringList{"1F1.cl", "2F1.cl"}));
-    QCOMPARE(child<QLabel>(window, "statusLine")->text(),
-             q("13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit"));
+    QCOMPARE(lastRow(window), q("13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit"));
     QCOMPARE(window.timerDriver().qtimer().interval(), 1000);
 }
 

@@ -250,7 +250,7 @@ TEST(Soak, EveryCameraFileIsConvertedOnceSoonWholeAndInListingOrder) {
         if (m.conversions.size() > before)
             m.listings[m.tick] = panel.Fichier2.names();
         if (m.tick == awayFrom)
-            awayStatus = m.frm->statusLine.caption();
+            awayStatus = test::lastJournalLine(*m.frm);
     }
 
     // Exactly once; once more for each file still there when the result folder changed.

@@ -4,11 +4,11 @@
 //   bench_tick [--runs 7] [--dir /tmp]
 #include "auto/AutoMode.h"
 #include "auto/ResultPanel.h"
+#include "controls/CheckBox.h"
+#include "controls/FolderList.h"
+#include "controls/Label.h"
+#include "controls/StepFailures.h"
 #include "platform/MappedFileSystem.h"
-#include "ui/controls/CheckBox.h"
-#include "ui/controls/FolderList.h"
-#include "ui/controls/Label.h"
-#include "ui/controls/StepFailures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -84,28 +84,28 @@ Figures measure(const fs::path& base, std::size_t n, int runs) {
     CountingFileSystem files(map);
     SystemClock clock;
     StepFailures failures;
-    Label nomFic3("NomFic3");
-    CheckBox starFormat("StarFormat", {}, "");
-    FolderList tmpDir("TmpDir", files);
+    Label chosenCameraName("chosenCameraName");
+    CheckBox cameraModel("cameraModelBox", {}, "");
+    FolderList workingFolder("workingFolder", files);
     long conversions = 0;
-    ResultPanel panel(files, failures, {nomFic3, starFormat, tmpDir},
+    ResultPanel panel(files, failures, {chosenCameraName, cameraModel, workingFolder},
                       [&](FileSystem&, const ResultInputs&) {
                           ++conversions;
                           return ResultOutcome{};
                       });
     AutoMode mode(panel, files, clock, failures, nullptr);
-    panel.Repertoire2.setPath("c:\\cam");
-    panel.Dirlif.setPath("c:\\lif");
+    panel.cameraFolder.setPath("c:\\cam");
+    panel.lifFolder.setPath("c:\\lif");
     // Every file already handed over, as after the passes that converted them.
-    for (const auto& name : panel.Fichier2.names())
-        panel.List2.addItem(name);
-    panel.Timer1.setEnabled(true);
+    for (const auto& name : panel.cameraFiles.names())
+        panel.convertedNames.addItem(name);
+    panel.pollTimer.setEnabled(true);
 
     std::vector<double> listing, tick;
     files.opens = files.infos = 0;
     for (int r = 0; r < runs; ++r) {
         listing.push_back(timeMs([&] { files.listFiles("c:\\cam"); }));
-        tick.push_back(timeMs([&] { panel.Timer1.fire(); }));
+        tick.push_back(timeMs([&] { panel.pollTimer.fire(); }));
     }
     return {n, median(listing), median(tick), files.opens, files.infos, conversions};
 }

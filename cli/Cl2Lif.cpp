@@ -37,11 +37,11 @@ int runCl2Lif(const Cl2LifOptions& options, Context& context) {
     auto fs = makeSystemFileSystem();
     auto outcome = convertResult(*fs, inputs);
     printProblems("cl2lif", outcome.report, context.err);
-    if (!outcome.listlifEntry)
+    if (!outcome.writtenLifName)
         return kUsage;
     if (!outcome.lifPath.empty())
         context.out << bytesFromNative(std::filesystem::path(nativeFromBytes(options.lifDir)) /
-                                       nativeFromBytes(*outcome.listlifEntry))
+                                       nativeFromBytes(*outcome.writtenLifName))
                     << "\n";
     return outcome.report.clean() ? kAllWritten : kIncomplete;
 }

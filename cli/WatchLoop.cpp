@@ -2,13 +2,13 @@
 
 #include "CliApp.h"
 #include "auto/AutoMode.h"
+#include "controls/CheckBox.h"
+#include "controls/FolderList.h"
+#include "controls/Label.h"
+#include "controls/StepFailures.h"
 #include "journal/Journal.h"
 #include "platform/WinPath.h"
 #include "ui/RunNotes.h"
-#include "ui/controls/CheckBox.h"
-#include "ui/controls/FolderList.h"
-#include "ui/controls/Label.h"
-#include "ui/controls/StepFailures.h"
 
 namespace passerelle::cli {
 
@@ -17,11 +17,12 @@ int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultCo
              const std::function<std::string(const std::string&)>& shownPath, std::ostream& out,
              std::ostream& err) {
     StepFailures failures;
-    Label nomFic3("NomFic3");
-    CheckBox starFormat("StarFormat", {}, "");
-    starFormat.setValue(options.star ? CheckBox::kChecked : CheckBox::kCleared);
-    FolderList tmpDir("TmpDir", fs);
-    ResultPanel panel(fs, failures, {nomFic3, starFormat, tmpDir}, std::move(convert));
+    Label chosenCameraName("chosenCameraName");
+    CheckBox cameraModel("cameraModelBox", {}, "");
+    cameraModel.setValue(options.star ? CheckBox::kChecked : CheckBox::kCleared);
+    FolderList workingFolder("workingFolder", fs);
+    ResultPanel panel(fs, failures, {chosenCameraName, cameraModel, workingFolder},
+                      std::move(convert));
     AutoMode mode(panel, fs, clock, failures, nullptr);
 
     struct Folder {
@@ -29,8 +30,8 @@ int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultCo
         FolderList& list;
     };
     for (auto [path, list] :
-         {Folder{options.cameraFolder, panel.Repertoire2}, Folder{options.lifFolder, panel.Dirlif},
-          Folder{options.workFolder, tmpDir}}) {
+         {Folder{options.cameraFolder, panel.cameraFolder},
+          Folder{options.lifFolder, panel.lifFolder}, Folder{options.workFolder, workingFolder}}) {
         auto before = failures.count();
         auto moved = list.setPath(path);
         if (!moved || failures.count() != before) {
@@ -40,9 +41,9 @@ int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultCo
     }
 
     // Moving a list to the folder it already shows raises nothing: set the followers directly.
-    panel.Fichier2.setPath(panel.Repertoire2.path());
-    panel.Filelif.setPath(panel.Dirlif.path());
-    panel.Flif.setCaption(winpath::withTrailingSeparator(panel.Filelif.path()));
+    panel.cameraFiles.setPath(panel.cameraFolder.path());
+    panel.lifFiles.setPath(panel.lifFolder.path());
+    panel.lifFolderLabel.setCaption(winpath::withTrailingSeparator(panel.lifFiles.path()));
 
     // What the desktop program's journal says of each conversion, word for word.
     Journal journal(clock, 1);
@@ -53,10 +54,10 @@ int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultCo
         err << clock.timeOfDay() << "  " << message << std::endl;
     });
 
-    mode.fonctionauto.click();
+    mode.autoModeButton.click();
     while (waitASecond())
-        panel.Timer1.fire();
-    mode.ArretAuto("&Marche", "En Attente");
+        panel.pollTimer.fire();
+    mode.stopAutomaticMode("&Marche", "En Attente");
     return kAllWritten;
 }
 

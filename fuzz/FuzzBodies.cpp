@@ -6,7 +6,7 @@
 #include "results/ResultConversion.h"
 #include "startlist/StarlistTemp.h"
 #include "startlist/StartListRun.h"
-#include "ui/frmOptions.h"
+#include "ui/MainWindow.h"
 
 #include "support/ProgramHarness.h"
 #include "support/TempDrives.h"
@@ -105,18 +105,19 @@ std::string startListInput(std::string_view data, TempDrives& drives) {
 
     Findings f;
     f.check(out.begun, "a readable start list did not begin a run");
-    f.check(out.list1.size() == out.list3.size() && out.list1.size() == out.tempLif.size(),
+    f.check(out.startListLines.size() == out.csvLines.size() &&
+                out.startListLines.size() == out.tempLines.size(),
             "the run window's three lists differ in length");
     f.check(drives.get(evtPath) == evt, "the start list was changed");
 
     // The camera list is all of List3 after two empty lines, whole.
     f.check(drives.exists(csvPath) && contains(out.report.written, csvPath),
             "Startlist.csv was not written to a healthy camera folder");
-    f.check(drives.get(csvPath) == "\r\n\r\n" + linesCrLf(out.list3),
+    f.check(drives.get(csvPath) == "\r\n\r\n" + linesCrLf(out.csvLines),
             "Startlist.csv does not hold what the run window lists");
 
     // Each copy is the StarlistTemp list up to some line: a prefix that ends at a line end.
-    const auto tempBytes = linesCrLf(out.tempLif);
+    const auto tempBytes = linesCrLf(out.tempLines);
     for (const auto& path : everything(drives)) {
         if (path == "c:\\meet\\" || path == evtPath || path == "c:\\work\\" ||
             path == "d:\\cam\\" || path == csvPath)
@@ -164,8 +165,8 @@ std::string resultInput(std::string_view data, TempDrives& drives) {
     Findings f;
     f.check(drives.get(clPath) == cl, "the camera file was changed");
     f.check(!drives.exists(copyPath) || drives.get(copyPath) == copy, "the copy was changed");
-    f.check(out.listlifEntry.has_value(), "a readable camera file gave no *.lif name");
-    const auto entry = out.listlifEntry.value_or("");
+    f.check(out.writtenLifName.has_value(), "a readable camera file gave no *.lif name");
+    const auto entry = out.writtenLifName.value_or("");
     f.check(entry.ends_with(".lif") && entry.find_first_of("\\/:*?\"<>|") == std::string::npos,
             "a *.lif name that is not one plain file name: " + entry);
     if (out.lifPath.empty()) {
@@ -206,15 +207,15 @@ std::string settingsInput(std::string_view data, TempDrives& drives) {
     test::RecordedQuit application;
     Findings f;
     {
-        frmOptions frm({fs, clock, app, Screen{19200, 14400, 120, 720}, messages, application,
+        MainWindow frm({fs, clock, app, Screen{19200, 14400, 120, 720}, messages, application,
                         realConversions()});
         frm.load();
         frm.show();
-        frm.mnu_Options.click();
-        frm.form2.activate();
-        frm.form2.TmpValide.click();
+        frm.optionsMenu.click();
+        frm.workingFolderDialog.activate();
+        frm.workingFolderDialog.validateButton.click();
         frm.activate();
-        frm.cmdCancel.click();
+        frm.exitButton.click();
         f.check(application.quits == 1, "the exit button did not end the program");
     }
 

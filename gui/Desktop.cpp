@@ -1,6 +1,6 @@
 #include "Desktop.h"
 
-#include "MainWindow.h"
+#include "MainWindowView.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -40,17 +40,17 @@ Screen primaryScreen() {
     }
     // The menu bar is known now; the window manager's title bar and borders only once the
     // window is shown, when the main window centres itself again if they moved it off centre.
-    screen.frameHeightTwips = toTwips(MainWindow::menuBarHeight());
+    screen.frameHeightTwips = toTwips(MainWindowView::menuBarHeight());
     return screen;
 }
 
 } // namespace
 
 Desktop::Desktop(Options options) : ending_(std::make_unique<Ending>(std::move(options.quit))) {
-    program_ = std::make_unique<frmOptions>(frmOptions::Environment{
+    program_ = std::make_unique<MainWindow>(MainWindow::Environment{
         options.fs, options.clock, std::move(options.applicationFolder), primaryScreen(), messages_,
         *ending_, std::move(options.conversions)});
-    window_ = std::make_unique<MainWindow>(*program_);
+    window_ = std::make_unique<MainWindowView>(*program_);
     messages_.setOwner(window_.get());
 }
 

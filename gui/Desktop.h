@@ -1,16 +1,16 @@
 #pragma once
 
 #include "QtMessageBoxes.h"
-#include "ui/frmOptions.h"
+#include "ui/MainWindow.h"
 
 #include <functional>
 #include <memory>
 
 namespace passerelle::gui {
 
-class MainWindow;
+class MainWindowView;
 
-// The desktop program put together: the main window `frmOptions` with what it needs from the
+// The desktop program put together: the main window `MainWindow` with what it needs from the
 // system (files, clock, screen, message boxes, the way to end), and its Qt views.
 class Desktop {
 public:
@@ -31,16 +31,16 @@ public:
     // The start-up: centres the window, sets up the tabs, restores the settings, shows it.
     void start();
 
-    frmOptions& program() { return *program_; }
-    MainWindow& window() { return *window_; }
+    MainWindow& program() { return *program_; }
+    MainWindowView& window() { return *window_; }
 
 private:
     class Ending;
 
     std::unique_ptr<Ending> ending_;
     QtMessageBoxes messages_;
-    std::unique_ptr<frmOptions> program_;
-    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<MainWindow> program_;
+    std::unique_ptr<MainWindowView> window_;
 };
 
 } // namespace passerelle::gui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/Control.h"
+#include "controls/Control.h"
 
 #include <QWidget>
 

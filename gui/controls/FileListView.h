@@ -2,7 +2,7 @@
 
 #include "controls/ControlState.h"
 #include "controls/FailureSink.h"
-#include "ui/controls/FileList.h"
+#include "controls/FileList.h"
 
 #include <QListWidget>
 

@@ -2,7 +2,7 @@
 
 #include "controls/ControlState.h"
 #include "controls/FailureSink.h"
-#include "ui/controls/FolderList.h"
+#include "controls/FolderList.h"
 
 #include <QListWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/ControlState.h"
-#include "ui/controls/Frame.h"
+#include "controls/Frame.h"
 
 #include <QGroupBox>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/ControlState.h"
-#include "ui/controls/Label.h"
+#include "controls/Label.h"
 
 #include <QLabel>
 

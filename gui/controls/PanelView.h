@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/ControlState.h"
-#include "ui/controls/Panel.h"
+#include "controls/Panel.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/ControlState.h"
-#include "ui/controls/PlainList.h"
+#include "controls/PlainList.h"
 
 #include <QListWidget>
 

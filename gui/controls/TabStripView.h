@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/ControlState.h"
-#include "ui/controls/TabStrip.h"
+#include "controls/TabStrip.h"
 
 #include <QTabBar>
 #include <QWidget>

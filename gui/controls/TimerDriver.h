@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/Timer.h"
+#include "controls/Timer.h"
 
 #include <QObject>
 #include <QTimer>

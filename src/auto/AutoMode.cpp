@@ -9,36 +9,37 @@ namespace passerelle {
 
 AutoMode::AutoMode(ResultPanel& panel, FileSystem& fs, Clock& clock, StepFailures& failures,
                    FileList* startListFiles)
-    : fonctionauto("fonctionauto", {5640, 7800, 1335, 375}, "&Marche",
-                   "Enclenche la Fonction Auto pour les *.cl et *.lif"),
-      Heure("Heure", {5400, 7440, 1455, 255}), panel_(panel), fs_(fs), clock_(clock),
-      failures_(failures), startListFiles_(startListFiles) {
-    fonctionauto.clicked.connect([this] {
-        if (etatAuto_)
+    : autoModeButton("autoModeButton", {5640, 7800, 1335, 375}, "&Marche",
+                     "Enclenche la Fonction Auto pour les *.cl et *.lif"),
+      pollTimeLabel("pollTimeLabel", {5400, 7440, 1455, 255}), panel_(panel), fs_(fs),
+      clock_(clock), failures_(failures), startListFiles_(startListFiles) {
+    autoModeButton.clicked.connect([this] {
+        if (on_)
             switchOff();
         else
             switchOn();
     });
-    panel_.Timer1.ticked.connect([this] { tick(); });
+    panel_.pollTimer.ticked.connect([this] { tick(); });
     panel_.beforeManualConversion = [this] {
-        ArretAuto(" &Marche ", " En Attente ");
+        stopAutomaticMode(" &Marche ", " En Attente ");
     };
 }
 
-void AutoMode::ArretAuto(const std::string& buttonCaption, const std::string& heureCaption) {
+void AutoMode::stopAutomaticMode(const std::string& buttonCaption,
+                                 const std::string& heureCaption) {
     // The exit button stops only the timer: the mode still counts as on until this runs.
-    const bool wasOn = etatAuto_;
-    panel_.Timer1.setEnabled(false);
-    etatAuto_ = false;
+    const bool wasOn = on_;
+    panel_.pollTimer.setEnabled(false);
+    on_ = false;
     waiting_.clear();
-    fonctionauto.setCaption(buttonCaption);
-    Heure.setCaption(heureCaption);
+    autoModeButton.setCaption(buttonCaption);
+    pollTimeLabel.setCaption(heureCaption);
     if (wasOn)
         switched.emit(false);
 }
 
 void AutoMode::rereadCameraFolder() {
-    auto read = panel_.Fichier2.refresh();
+    auto read = panel_.cameraFiles.refresh();
     // Once per outage, not at every tick, so that conversions stay readable in the status.
     if (!read && cameraFolderReadable_)
         failures_.record(read);
@@ -48,43 +49,44 @@ void AutoMode::rereadCameraFolder() {
 }
 
 void AutoMode::switchOn() {
-    panel_.Timer1.setEnabled(true);
-    fonctionauto.setCaption("&Arrêt");
-    Heure.setCaption(clock_.timeOfDay());
+    panel_.pollTimer.setEnabled(true);
+    autoModeButton.setCaption("&Arrêt");
+    pollTimeLabel.setCaption(clock_.timeOfDay());
     switched.emit(true);
     cameraFolderReadable_ = true;
     rereadCameraFolder();
-    // Fails on an empty folder: `NomFic2` and `NomFic3` then keep what they held.
-    panel_.Fichier2.setListIndex(0);
-    PasseAuto();
+    // Fails on an empty folder: `chosenCameraFile` and `chosenCameraName` then keep what they held.
+    panel_.cameraFiles.setListIndex(0);
+    runAutomaticPass();
     if (!waiting_.empty())
-        panel_.Timer1.setInterval(kTickMs);
-    etatAuto_ = true;
-    panel_.Filelif.refresh();
+        panel_.pollTimer.setInterval(kTickMs);
+    on_ = true;
+    panel_.lifFiles.refresh();
 }
 
 void AutoMode::switchOff() {
-    ArretAuto("&Marche", "En Attente");
-    panel_.Filelif.refresh();
+    stopAutomaticMode("&Marche", "En Attente");
+    panel_.lifFiles.refresh();
 }
 
 void AutoMode::tick() {
-    panel_.Timer1.setInterval(kTickMs);
-    Heure.setCaption(clock_.timeOfDay());
+    panel_.pollTimer.setInterval(kTickMs);
+    pollTimeLabel.setCaption(clock_.timeOfDay());
     rereadCameraFolder();
-    PasseAuto();
-    panel_.Filelif.refresh();
+    runAutomaticPass();
+    panel_.lifFiles.refresh();
 }
 
-void AutoMode::PasseAuto() {
+void AutoMode::runAutomaticPass() {
     // The listing as it stands now: a file added during the pass waits for the next one.
-    const std::vector<std::string> listing = panel_.Fichier2.names();
-    const std::string folder = panel_.Fichier2.path();
+    const std::vector<std::string> listing = panel_.cameraFiles.names();
+    const std::string folder = panel_.cameraFiles.path();
     std::map<std::string, FileInfo> stillWaiting;
-    // `List2` is a sorted set of the names handed over, in the listing's order: the two are
-    // walked side by side, and a listed name `List2` lacks is new. Names `List2` holds that the
-    // listing lacks (files removed, another camera folder) are simply stepped over.
-    const auto& handedOver = panel_.List2.items();
+    // `convertedNames` is a sorted set of the names handed over, in the listing's order: the two
+    // are walked side by side, and a listed name `convertedNames` lacks is new. Names
+    // `convertedNames` holds that the listing lacks (files removed, another camera folder) are
+    // simply stepped over.
+    const auto& handedOver = panel_.convertedNames.items();
     auto less = [](const std::string& a, const std::string& b) {
         return text::lessIgnoringCase(a, b);
     };
@@ -109,12 +111,12 @@ void AutoMode::PasseAuto() {
             stillWaiting[path] = *info;
             continue;
         }
-        panel_.List2.addItem(name);
+        panel_.convertedNames.addItem(name);
         // Always with "\": at a drive root this gives "c:\\x.cl", which the file system reads
         // as "c:\x.cl".
-        panel_.NomFic2.setCaption(folder + "\\" + name);
-        panel_.NomFic3().setCaption(name);
-        panel_.ConverClLif(true);
+        panel_.chosenCameraFile.setCaption(folder + "\\" + name);
+        panel_.chosenCameraName().setCaption(name);
+        panel_.convertChosenCameraFile(true);
         // Resume the walk after the name just added, wherever it went.
         known = static_cast<std::size_t>(
             std::upper_bound(handedOver.begin(), handedOver.end(), name, less) -

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "auto/ResultPanel.h"
+#include "controls/Button.h"
+#include "controls/FileList.h"
+#include "controls/Label.h"
+#include "controls/StepFailures.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
-#include "ui/controls/Button.h"
-#include "ui/controls/FileList.h"
-#include "ui/controls/Label.h"
-#include "ui/controls/StepFailures.h"
 
 #include <map>
 #include <string>
@@ -14,19 +14,19 @@
 
 namespace passerelle {
 
-// The automatic mode: while it is on, every tick of the result panel's `Timer1` re-reads the
-// camera folder (`Fichier2`) and converts each camera file not handed over before, once, in
-// listing order. `List2` holds, sorted, the names handed over; a name leaves it only when the
-// LOGICA result folder changes.
+// The automatic mode: while it is on, every tick of the result panel's `pollTimer` re-reads the
+// camera folder (`cameraFiles`) and converts each camera file not handed over before, once, in
+// listing order. `convertedNames` holds, sorted, the names handed over; a name leaves it only when
+// the LOGICA result folder changes.
 //
 // A new file is handed over only once it looks complete: not held locked by another program,
 // and either unchanged in size and time since the pass before or last written at least two
-// seconds ago. Until then it waits for the next pass and is not in `List2`.
+// seconds ago. Until then it waits for the next pass and is not in `convertedNames`.
 //
-// `fonctionauto` ("&Marche" / "&Arrêt") switches the mode; `Heure` shows the time of the last
-// poll, or "En Attente" once stopped. Both sit on the main window, outside the tabs.
-// Timer: 4000 ms until its first tick, then 1000 ms; when the switch-on pass leaves a file
-// waiting, 1000 ms at once so that the file is looked at again within a second.
+// `autoModeButton` ("&Marche" / "&Arrêt") switches the mode; `pollTimeLabel` shows the time of the
+// last poll, or "En Attente" once stopped. Both sit on the main window, outside the tabs. Timer:
+// 4000 ms until its first tick, then 1000 ms; when the switch-on pass leaves a file waiting, 1000
+// ms at once so that the file is looked at again within a second.
 class AutoMode {
 public:
     static constexpr int kTickMs = 1000;
@@ -39,18 +39,18 @@ public:
     AutoMode(const AutoMode&) = delete;
     AutoMode& operator=(const AutoMode&) = delete;
 
-    Button fonctionauto;
-    Label Heure;
+    Button autoModeButton;
+    Label pollTimeLabel;
 
     // True from the switch-on click until the mode is stopped.
-    bool EtatAuto() const { return etatAuto_; }
+    bool isOn() const { return on_; }
 
-    // Stops the mode: no more ticks; the button and `Heure` show the two texts.
-    void ArretAuto(const std::string& buttonCaption, const std::string& heureCaption);
+    // Stops the mode: no more ticks; the button and `pollTimeLabel` show the two texts.
+    void stopAutomaticMode(const std::string& buttonCaption, const std::string& heureCaption);
 
-    // One pass over the listing of `Fichier2` as last read: converts every name `List2` lacks
-    // that looks complete, in listing order.
-    void PasseAuto();
+    // One pass over the listing of `cameraFiles` as last read: converts every name `convertedNames`
+    // lacks that looks complete, in listing order.
+    void runAutomaticPass();
 
     // Camera files seen new but not handed over yet, full paths.
     std::vector<std::string> waitingFiles() const;
@@ -70,7 +70,7 @@ private:
     Clock& clock_;
     StepFailures& failures_;
     FileList* startListFiles_;
-    bool etatAuto_ = false;
+    bool on_ = false;
     bool cameraFolderReadable_ = true;
     std::map<std::string, FileInfo> waiting_; // full path -> what the last pass saw
 };

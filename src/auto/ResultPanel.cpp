@@ -6,51 +6,56 @@ namespace passerelle {
 
 ResultPanel::ResultPanel(FileSystem& fs, StepFailures& failures, Links links,
                          ResultConversion convert)
-    : fraSample2("fraSample2", {480, 0, 6000, 3465}, "Répertoire Fichier *.cl"),
-      Unite2("Unite2", fs, {120, 360, 2175, 315}),
-      Repertoire2("Repertoire2", fs, {120, 840, 2200, 1890}, "Cliquer une fois pour raffraichir"),
-      Fichier2("Fichier2", fs, "*.cl", {2520, 360, 3135, 2430},
-               "Liste des fichiers Résultats Omega *.cl"),
-      NomFic2("NomFic2", {2955, 3000, 2925, 255}),
-      Frame2("Frame2", {480, 3480, 6000, 2895}, "Répertoire Fichier *.lif"),
-      Drivelif("Drivelif", fs, {120, 360, 2055, 315}), Dirlif("Dirlif", fs, {120, 840, 2055, 1440}),
-      Filelif("Filelif", fs, "*.lif", {2520, 360, 3135, 2040}, "Fichier *.lif Retour Logica"),
-      Listlif("Listlif", false), Flif("Flif", {2985, 2520, 2895, 255}),
-      cllif("cllif", {2520, 6480, 1935, 375}, "&Conv. cl -> lif"), List1("List1", false),
-      List2("List2", true), List3("List3", false), Timer1("Timer1", 4000), fs_(fs),
-      failures_(failures), links_(links), convert_(std::move(convert)) {
-    Listlif.setVisible(false);
+    : cameraFrame("cameraFrame", {480, 0, 6000, 3465}, "Répertoire Fichier *.cl"),
+      cameraDrive("cameraDrive", fs, {120, 360, 2175, 315}),
+      cameraFolder("cameraFolder", fs, {120, 840, 2200, 1890}, "Cliquer une fois pour raffraichir"),
+      cameraFiles("cameraFiles", fs, "*.cl", {2520, 360, 3135, 2430},
+                  "Liste des fichiers Résultats Omega *.cl"),
+      chosenCameraFile("chosenCameraFile", {2955, 3000, 2925, 255}),
+      lifFrame("lifFrame", {480, 3480, 6000, 2895}, "Répertoire Fichier *.lif"),
+      lifDrive("lifDrive", fs, {120, 360, 2055, 315}),
+      lifFolder("lifFolder", fs, {120, 840, 2055, 1440}),
+      lifFiles("lifFiles", fs, "*.lif", {2520, 360, 3135, 2040}, "Fichier *.lif Retour Logica"),
+      writtenLifNames("writtenLifNames", false),
+      lifFolderLabel("lifFolderLabel", {2985, 2520, 2895, 255}),
+      convertResultButton("convertResultButton", {2520, 6480, 1935, 375}, "&Conv. cl -> lif"),
+      List1("List1", false), convertedNames("convertedNames", true), List3("List3", false),
+      pollTimer("pollTimer", 4000), fs_(fs), failures_(failures), links_(links),
+      convert_(std::move(convert)) {
+    writtenLifNames.setVisible(false);
     List1.setVisible(false);
-    List2.setVisible(false);
+    convertedNames.setVisible(false);
     List3.setVisible(false);
 
-    Unite2.changed.connect([this] { failures_.record(Repertoire2.setPath(Unite2.drive())); });
-    Repertoire2.changed.connect(
-        [this] { failures_.record(Fichier2.setFileName(Repertoire2.path())); });
-    Repertoire2.clicked.connect([this] {
-        if (failures_.record(Fichier2.refresh()))
-            failures_.record(Fichier2.setFileName(Repertoire2.path()));
+    cameraDrive.changed.connect(
+        [this] { failures_.record(cameraFolder.setPath(cameraDrive.drive())); });
+    cameraFolder.changed.connect(
+        [this] { failures_.record(cameraFiles.setFileName(cameraFolder.path())); });
+    cameraFolder.clicked.connect([this] {
+        if (failures_.record(cameraFiles.refresh()))
+            failures_.record(cameraFiles.setFileName(cameraFolder.path()));
     });
-    Fichier2.pathChanged.connect(
-        [this] { NomFic2.setCaption(winpath::withTrailingSeparator(Fichier2.path())); });
-    Fichier2.clicked.connect([this] {
-        const auto& folder = Fichier2.path();
-        NomFic2.setCaption(folder.size() == 3 ? folder + Fichier2.fileName()
-                                              : folder + "\\" + Fichier2.fileName());
-        links_.NomFic3.setCaption(Fichier2.fileName());
+    cameraFiles.pathChanged.connect([this] {
+        chosenCameraFile.setCaption(winpath::withTrailingSeparator(cameraFiles.path()));
     });
-    Drivelif.changed.connect([this] { failures_.record(Dirlif.setPath(Drivelif.drive())); });
-    Dirlif.changed.connect([this] {
-        failures_.record(Filelif.setFileName(Dirlif.path()));
-        Listlif.clear();
-        List2.clear();
+    cameraFiles.clicked.connect([this] {
+        const auto& folder = cameraFiles.path();
+        chosenCameraFile.setCaption(folder.size() == 3 ? folder + cameraFiles.fileName()
+                                                       : folder + "\\" + cameraFiles.fileName());
+        links_.chosenCameraName.setCaption(cameraFiles.fileName());
+    });
+    lifDrive.changed.connect([this] { failures_.record(lifFolder.setPath(lifDrive.drive())); });
+    lifFolder.changed.connect([this] {
+        failures_.record(lifFiles.setFileName(lifFolder.path()));
+        writtenLifNames.clear();
+        convertedNames.clear();
     });
     auto followLifFolder = [this] {
-        Flif.setCaption(winpath::withTrailingSeparator(Filelif.path()));
+        lifFolderLabel.setCaption(winpath::withTrailingSeparator(lifFiles.path()));
     };
-    Filelif.pathChanged.connect(followLifFolder);
-    Filelif.clicked.connect(followLifFolder);
-    cllif.clicked.connect([this] {
+    lifFiles.pathChanged.connect(followLifFolder);
+    lifFiles.clicked.connect(followLifFolder);
+    convertResultButton.clicked.connect([this] {
         if (beforeManualConversion)
             beforeManualConversion();
         convertChosenFile();
@@ -58,9 +63,9 @@ ResultPanel::ResultPanel(FileSystem& fs, StepFailures& failures, Links links,
 }
 
 void ResultPanel::convertChosenFile() {
-    const auto& path = NomFic2.caption();
+    const auto& path = chosenCameraFile.caption();
     if (path.empty() || path.back() == '\\') {
-        // After start-up or a new camera folder `NomFic2` names the folder, not a file.
+        // After start-up or a new camera folder `chosenCameraFile` names the folder, not a file.
         ResultRun run;
         run.clPath = path;
         run.outcome.report.error(0, "aucun fichier *.cl choisi" +
@@ -68,28 +73,28 @@ void ResultPanel::convertChosenFile() {
         converted.emit(run);
         return;
     }
-    ConverClLif(false);
+    convertChosenCameraFile(false);
 }
 
-void ResultPanel::ConverClLif(bool automatic) {
+void ResultPanel::convertChosenCameraFile(bool automatic) {
     ResultRun run;
-    run.clPath = NomFic2.caption();
-    run.clName = links_.NomFic3.caption();
+    run.clPath = chosenCameraFile.caption();
+    run.clName = links_.chosenCameraName.caption();
     run.automatic = automatic;
     if (run.clPath.empty())
         return;
     ResultInputs inputs;
     inputs.clPath = run.clPath;
     inputs.clName = run.clName;
-    inputs.lifFolder = Flif.caption();
-    inputs.star = links_.StarFormat.value() == CheckBox::kChecked;
-    inputs.workFolder = links_.TmpDir.path();
+    inputs.lifFolder = lifFolderLabel.caption();
+    inputs.star = links_.cameraModelBox.value() == CheckBox::kChecked;
+    inputs.workFolder = links_.workingFolder.path();
     if (convert_)
         run.outcome = convert_(fs_, inputs);
-    if (run.outcome.listlifEntry)
-        Listlif.addItem(*run.outcome.listlifEntry);
+    if (run.outcome.writtenLifName)
+        writtenLifNames.addItem(*run.outcome.writtenLifName);
     // The new file shows in the list; a folder that cannot be read is already in the report.
-    Filelif.refresh();
+    lifFiles.refresh();
     converted.emit(run);
 }
 

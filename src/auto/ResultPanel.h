@@ -1,18 +1,18 @@
 #pragma once
 
 #include "auto/ResultRun.h"
+#include "controls/Button.h"
+#include "controls/CheckBox.h"
+#include "controls/DriveList.h"
+#include "controls/FileList.h"
+#include "controls/FolderList.h"
+#include "controls/Frame.h"
+#include "controls/Label.h"
+#include "controls/PlainList.h"
+#include "controls/StepFailures.h"
+#include "controls/Timer.h"
 #include "platform/FileSystem.h"
 #include "results/ResultConversion.h"
-#include "ui/controls/Button.h"
-#include "ui/controls/CheckBox.h"
-#include "ui/controls/DriveList.h"
-#include "ui/controls/FileList.h"
-#include "ui/controls/FolderList.h"
-#include "ui/controls/Frame.h"
-#include "ui/controls/Label.h"
-#include "ui/controls/PlainList.h"
-#include "ui/controls/StepFailures.h"
-#include "ui/controls/Timer.h"
 
 #include <functional>
 
@@ -24,59 +24,63 @@ using ResultConversion = std::function<ResultOutcome(FileSystem&, const ResultIn
 
 // The second tab, "Fichier OMEGA -> LOGICA": the camera's result folder, the folder LOGICA
 // imports results from, the manual conversion, and the hidden lists and timer the automatic
-// mode works with. Positions are in twips within each control's frame (`fraSample2`,
-// `Frame2`) or the panel.
+// mode works with. Positions are in twips within each control's frame (`cameraFrame`,
+// `lifFrame`) or the panel.
 //
 // Reactions wired here:
-// - `Unite2` Change: `Repertoire2` moves to that drive. `Repertoire2` Change: `Fichier2` lists
-//   that folder. `Repertoire2` Click: `Fichier2` re-reads it.
-// - `Fichier2` PathChange: `NomFic2` becomes its folder, ending in "\". `Fichier2` Click:
-//   `NomFic2` becomes the chosen file's path, `NomFic3` its name.
-// - `Drivelif` Change: `Dirlif` moves to that drive. `Dirlif` Change: `Filelif` lists that
-//   folder; `Listlif` and `List2` are emptied, so the automatic mode hands every camera file
-//   over again, into the new folder.
-// - `Filelif` PathChange and Click: `Flif` becomes its folder, ending in "\".
-// - `cllif` ("&Conv. cl -> lif") Click: `beforeManualConversion` runs (the automatic mode
-//   stops), then the file `NomFic2` names is converted. With no camera file chosen (`NomFic2`
-//   is empty or names a folder) nothing is converted and `converted` tells why.
+// - `cameraDrive` Change: `cameraFolder` moves to that drive. `cameraFolder` Change: `cameraFiles`
+// lists
+//   that folder. `cameraFolder` Click: `cameraFiles` re-reads it.
+// - `cameraFiles` PathChange: `chosenCameraFile` becomes its folder, ending in "\". `cameraFiles`
+// Click:
+//   `chosenCameraFile` becomes the chosen file's path, `chosenCameraName` its name.
+// - `lifDrive` Change: `lifFolder` moves to that drive. `lifFolder` Change: `lifFiles` lists that
+//   folder; `writtenLifNames` and `convertedNames` are emptied, so the automatic mode hands every
+//   camera file over again, into the new folder.
+// - `lifFiles` PathChange and Click: `lifFolderLabel` becomes its folder, ending in "\".
+// - `convertResultButton` ("&Conv. cl -> lif") Click: `beforeManualConversion` runs (the automatic
+// mode
+//   stops), then the file `chosenCameraFile` names is converted. With no camera file chosen
+//   (`chosenCameraFile` is empty or names a folder) nothing is converted and `converted` tells why.
 // A step that fails (a folder or drive that cannot be read) goes to `failures`.
 class ResultPanel {
 public:
     // Controls of the main window the conversion reads.
     struct Links {
-        Label& NomFic3;             // the camera file's name
-        const CheckBox& StarFormat; // camera model: 1 is OSV STAR
-        const FolderList& TmpDir;   // the working folder (`Form2`)
+        Label& chosenCameraName;         // the camera file's name
+        const CheckBox& cameraModelBox;  // camera model: 1 is OSV STAR
+        const FolderList& workingFolder; // the working folder (`WorkingFolderDialog`)
     };
 
     ResultPanel(FileSystem& fs, StepFailures& failures, Links links, ResultConversion convert);
     ResultPanel(const ResultPanel&) = delete;
     ResultPanel& operator=(const ResultPanel&) = delete;
 
-    Frame fraSample2;
-    DriveList Unite2;
-    FolderList Repertoire2;
-    FileList Fichier2;
-    Label NomFic2;
-    Frame Frame2;
-    DriveList Drivelif;
-    FolderList Dirlif;
-    FileList Filelif;
-    PlainList Listlif; // *.lif names written since the result folder last changed; never shown
-    Label Flif;
-    Button cllif;
-    PlainList List1; // never shown
-    PlainList List2; // sorted: the camera files handed to the conversion; never shown
-    PlainList List3; // never shown
-    Timer Timer1;    // the automatic mode's poll: 4000 ms as created, disabled
+    Frame cameraFrame;
+    DriveList cameraDrive;
+    FolderList cameraFolder;
+    FileList cameraFiles;
+    Label chosenCameraFile;
+    Frame lifFrame;
+    DriveList lifDrive;
+    FolderList lifFolder;
+    FileList lifFiles;
+    PlainList
+        writtenLifNames; // *.lif names written since the result folder last changed; never shown
+    Label lifFolderLabel;
+    Button convertResultButton;
+    PlainList List1;          // never shown
+    PlainList convertedNames; // sorted: the camera files handed to the conversion; never shown
+    PlainList List3;          // never shown
+    Timer pollTimer;          // the automatic mode's poll: 4000 ms as created, disabled
 
-    // `ConverClLif`: converts the camera file `NomFic2` and `NomFic3` name into `Flif`, lists
-    // the *.lif name in `Listlif`, re-reads `Filelif`, and raises `converted`. An empty
-    // `NomFic2` does nothing.
-    void ConverClLif(bool automatic);
+    // `convertChosenCameraFile`: converts the camera file `chosenCameraFile` and `chosenCameraName`
+    // name into `lifFolderLabel`, lists the *.lif name in `writtenLifNames`, re-reads `lifFiles`,
+    // and raises `converted`. An empty `chosenCameraFile` does nothing.
+    void convertChosenCameraFile(bool automatic);
 
-    // The main window's `NomFic3`, which the conversion reads with `NomFic2`.
-    Label& NomFic3() { return links_.NomFic3; }
+    // The main window's `chosenCameraName`, which the conversion reads with `chosenCameraFile`.
+    Label& chosenCameraName() { return links_.chosenCameraName; }
 
     // Set by the automatic mode: what a manual conversion does first.
     std::function<void()> beforeManualConversion;

@@ -9,8 +9,8 @@ namespace passerelle {
 
 // One result conversion as the windows ran it.
 struct ResultRun {
-    std::string clPath;     // `NomFic2` when it ran
-    std::string clName;     // `NomFic3` when it ran; empty when no camera file was chosen
+    std::string clPath;     // `chosenCameraFile` when it ran
+    std::string clName;     // `chosenCameraName` when it ran; empty when no camera file was chosen
     bool automatic = false; // run by the automatic mode rather than the button
     ResultOutcome outcome;
 };

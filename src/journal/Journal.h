@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/Event.h"
 #include "platform/Clock.h"
-#include "ui/controls/Event.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -174,7 +174,7 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
     // The entry is listed even when the file cannot be written, so that the list shows which
     // camera files were handled.
     auto name = liffile::lifFileName(conversion.race().lifName);
-    outcome.listlifEntry = name;
+    outcome.writtenLifName = name;
     auto path = std::string(text::trim(inputs.lifFolder + name));
     auto written =
         writeFileAtomically(fs, path, text::joinLinesCrLf(conversion.lines()), Durability::Flushed);

@@ -10,22 +10,24 @@ namespace passerelle {
 
 // What one result conversion reads, as the windows hold it (program paths).
 struct ResultInputs {
-    std::string clPath;     // full path of the camera result file (`NomFic2`)
-    std::string clName;     // its name (`NomFic3`); the part before the first "." is the RaceId
-    std::string lifFolder;  // the *.lif folder, ending in "\" (`Flif`)
-    bool star = false;      // OSV STAR columns when true, Scan 'O' Vision otherwise
-    std::string workFolder; // where the StarlistTemp copies are (`TmpDir` of `Form2`)
+    std::string clPath; // full path of the camera result file (`chosenCameraFile`)
+    std::string
+        clName; // its name (`chosenCameraName`); the part before the first "." is the RaceId
+    std::string lifFolder; // the *.lif folder, ending in "\" (`lifFolderLabel`)
+    bool star = false;     // OSV STAR columns when true, Scan 'O' Vision otherwise
+    std::string
+        workFolder; // where the StarlistTemp copies are (`workingFolder` of `WorkingFolderDialog`)
 };
 
 struct ResultOutcome {
-    // The name to add to `Listlif` (the *.lif file name, without folder); absent when the run
-    // did not get that far (empty `clPath`, or a camera file that cannot be read).
-    std::optional<std::string> listlifEntry;
+    // The name to add to `writtenLifNames` (the *.lif file name, without folder); absent when the
+    // run did not get that far (empty `clPath`, or a camera file that cannot be read).
+    std::optional<std::string> writtenLifName;
     std::string lifPath; // the *.lif file written, empty when none was
     Report report;
 };
 
-// Converts one camera result file into its LOGICA result file (`ConverClLif`).
+// Converts one camera result file into its LOGICA result file (`convertChosenCameraFile`).
 //
 // The *.lif file is named after the race name the camera printed, made safe to create inside
 // `lifFolder` (a name can neither leave the folder nor name a device), and replaces any file

@@ -6,7 +6,7 @@
 namespace passerelle {
 
 std::string settingsLine(const SettingsValues& v) {
-    std::string camera = v.starFormat == 0 ? "0" : "1";
+    std::string camera = v.cameraModel == 0 ? "0" : "1";
     return ";" + v.evtFolder + ";" + v.csvFolder + ";" + v.clFolder + ";" + v.lifFolder + ";" +
            v.workFolder + ";" + camera + ";";
 }
@@ -28,7 +28,7 @@ Status writeLine(FileSystem& fs, const std::string& applicationFolder, std::stri
 }
 } // namespace
 
-Status EcritTempDir(FileSystem& fs, const std::string& applicationFolder,
+Status saveSettings(FileSystem& fs, const std::string& applicationFolder,
                     const SettingsValues& values) {
     return writeLine(fs, applicationFolder, settingsLine(values));
 }

@@ -11,12 +11,12 @@ namespace passerelle {
 
 // What the settings line remembers between runs.
 struct SettingsValues {
-    std::string evtFolder;  // F1: the folder of the start-list file list `Fichier`
-    std::string csvFolder;  // F2: `Dircsv`, where Startlist.csv goes
-    std::string clFolder;   // F3: `Repertoire2`, the camera's result folder
-    std::string lifFolder;  // F4: the folder of the file list `Filelif`
-    std::string workFolder; // F5: `TmpDir` of `Form2`, the working folder
-    int starFormat = 0;     // F6: the state of `StarFormat`; written "0" when cleared, else "1"
+    std::string evtFolder;  // F1: the folder of the start-list file list `startListFiles`
+    std::string csvFolder;  // F2: `csvFolder`, where Startlist.csv goes
+    std::string clFolder;   // F3: `cameraFolder`, the camera's result folder
+    std::string lifFolder;  // F4: the folder of the file list `lifFiles`
+    std::string workFolder; // F5: `workingFolder` of `WorkingFolderDialog`, the working folder
+    int cameraModel = 0;    // F6: the state of `cameraModelBox`; written "0" when cleared, else "1"
 };
 
 // Written by the working-folder dialog when it cannot read the settings.
@@ -41,11 +41,11 @@ std::string settingsLine(const SettingsValues& values);
 std::string settingsFolder(const std::string& applicationFolder);
 std::string settingsFilePath(const std::string& applicationFolder);
 
-// `EcritTempDir`: replaces the settings file with the one line built from `values`, ended by
+// `saveSettings`: replaces the settings file with the one line built from `values`, ended by
 // CR LF. The file is replaced whole or not at all (written beside it, flushed, then renamed),
 // so a failed save never leaves a half line. Fails when the folder TmpOmega is missing or
 // the file cannot be written; it creates nothing.
-Status EcritTempDir(FileSystem& fs, const std::string& applicationFolder,
+Status saveSettings(FileSystem& fs, const std::string& applicationFolder,
                     const SettingsValues& values);
 
 // Replaces the settings file with the default line, the same way.

@@ -36,64 +36,64 @@ std::vector<Step> stepsFor(RestoreTargets& t) {
     return {
         {1,
          [&t](const std::string& f) {
-             return t.Fichier.setPath(f);
+             return t.startListFiles.setPath(f);
          }},
         {1,
          [&t](const std::string& f) {
-             return t.Repertoire.setPath(f);
+             return t.startListFolder.setPath(f);
          }},
         {1,
          [&t, drive](const std::string& f) {
-             return t.Unite.setDrive(drive(f));
+             return t.startListDrive.setDrive(drive(f));
          }},
         {1,
          [&t](const std::string&) {
-             return t.Fichier.refresh();
+             return t.startListFiles.refresh();
          }},
         {2,
          [&t](const std::string& f) {
-             return t.Dircsv.setPath(f);
+             return t.csvFolder.setPath(f);
          }},
         {2,
          [&t, drive](const std::string& f) {
-             return t.Drivecsv.setDrive(drive(f));
+             return t.csvDrive.setDrive(drive(f));
          }},
         {3,
          [&t](const std::string& f) {
-             return t.Repertoire2.setPath(f);
+             return t.cameraFolder.setPath(f);
          }},
         {3,
          [&t, drive](const std::string&) {
-             return t.Unite2.setDrive(drive(t.Repertoire2.path()));
+             return t.cameraDrive.setDrive(drive(t.cameraFolder.path()));
          }},
         {3,
          [&t](const std::string&) {
-             return t.Fichier2.refresh();
+             return t.cameraFiles.refresh();
          }},
         {4,
          [&t](const std::string& f) {
-             return t.Filelif.setPath(f);
+             return t.lifFiles.setPath(f);
          }},
         {4,
          [&t](const std::string& f) {
-             return t.Dirlif.setPath(f);
+             return t.lifFolder.setPath(f);
          }},
         {4,
          [&t, drive](const std::string& f) {
-             return t.Drivelif.setDrive(drive(f));
+             return t.lifDrive.setDrive(drive(f));
          }},
         {5,
          [&t](const std::string& f) {
-             return t.TmpDir.setPath(f);
+             return t.workingFolder.setPath(f);
          }},
         {5,
          [&t, drive](const std::string& f) {
-             return t.TmpDrive.setDrive(drive(f));
+             return t.workingDrive.setDrive(drive(f));
          }},
         {6,
          [&t](const std::string& f) {
              auto value = wholeNumber(f);
-             if (!value || !t.StarFormat.setValue(*value))
+             if (!value || !t.cameraModelBox.setValue(*value))
                  return Status::failure("choix de caméra invalide dans les réglages : " +
                                         quotedSettingsText(f));
              return Status::success();
@@ -103,8 +103,8 @@ std::vector<Step> stepsFor(RestoreTargets& t) {
 
 } // namespace
 
-RestoreOutcome LitTempDir(FileSystem& fs, const std::string& applicationFolder,
-                          RestoreTargets& targets, StepFailures& failures) {
+RestoreOutcome restoreSettings(FileSystem& fs, const std::string& applicationFolder,
+                               RestoreTargets& targets, StepFailures& failures) {
     RestoreOutcome outcome;
     auto file = readSettingsFile(fs, applicationFolder);
     if (!file) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "controls/CheckBox.h"
+#include "controls/DriveList.h"
+#include "controls/FileList.h"
+#include "controls/FolderList.h"
+#include "controls/StepFailures.h"
 #include "platform/FileSystem.h"
-#include "ui/controls/CheckBox.h"
-#include "ui/controls/DriveList.h"
-#include "ui/controls/FileList.h"
-#include "ui/controls/FolderList.h"
-#include "ui/controls/StepFailures.h"
 
 #include <string>
 
@@ -13,20 +13,20 @@ namespace passerelle {
 
 // The controls the settings line is restored into, under the windows' names.
 struct RestoreTargets {
-    FileList& Fichier;
-    FolderList& Repertoire;
-    DriveList& Unite;
-    FolderList& Dircsv;
-    DriveList& Drivecsv;
-    FolderList& Repertoire2;
-    DriveList& Unite2;
-    FileList& Fichier2;
-    FileList& Filelif;
-    FolderList& Dirlif;
-    DriveList& Drivelif;
-    FolderList& TmpDir;
-    DriveList& TmpDrive;
-    CheckBox& StarFormat;
+    FileList& startListFiles;
+    FolderList& startListFolder;
+    DriveList& startListDrive;
+    FolderList& csvFolder;
+    DriveList& csvDrive;
+    FolderList& cameraFolder;
+    DriveList& cameraDrive;
+    FileList& cameraFiles;
+    FileList& lifFiles;
+    FolderList& lifFolder;
+    DriveList& lifDrive;
+    FolderList& workingFolder;
+    DriveList& workingDrive;
+    CheckBox& cameraModelBox;
 };
 
 struct RestoreOutcome {
@@ -36,20 +36,19 @@ struct RestoreOutcome {
     std::string message;   // why it stopped
 };
 
-// `LitTempDir`: applies each line of the settings file in turn, field by field, through the
+// `restoreSettings`: applies each line of the settings file in turn, field by field, through the
 // controls, as if the user made those choices, so that every reaction the windows wire to them
 // runs. The steps, for fields F1 to F6:
-//   1 `Fichier` to F1, 2 `Repertoire` to F1, 3 `Unite` to F1's drive, 4 `Fichier` re-read,
-//   5 `Dircsv` to F2, 6 `Drivecsv` to F2's drive,
-//   7 `Repertoire2` to F3, 8 `Unite2` to the drive `Repertoire2` then shows, 9 `Fichier2` re-read,
-//   10 `Filelif` to F4, 11 `Dirlif` to F4, 12 `Drivelif` to F4's drive,
-//   13 `TmpDir` to F5, 14 `TmpDrive` to F5's drive,
-//   15 `StarFormat` to F6 read as a whole number (0, 1 or 2).
+//   1 `startListFiles` to F1, 2 `startListFolder` to F1, 3 `startListDrive` to F1's drive, 4
+//   `startListFiles` re-read, 5 `csvFolder` to F2, 6 `csvDrive` to F2's drive, 7 `cameraFolder` to
+//   F3, 8 `cameraDrive` to the drive `cameraFolder` then shows, 9 `cameraFiles` re-read, 10
+//   `lifFiles` to F4, 11 `lifFolder` to F4, 12 `lifDrive` to F4's drive, 13 `workingFolder` to F5,
+//   14 `workingDrive` to F5's drive, 15 `cameraModelBox` to F6 read as a whole number (0, 1 or 2).
 // The first step that cannot be done (a missing field, a folder that is gone, a drive that is
 // not available, a reaction that fails, a camera field that is not 0, 1 or 2) ends the whole
 // restore; what was done stays done. The last complete line wins. Nothing is written.
 // The camera label rule is the caller's to apply afterwards.
-RestoreOutcome LitTempDir(FileSystem& fs, const std::string& applicationFolder,
-                          RestoreTargets& targets, StepFailures& failures);
+RestoreOutcome restoreSettings(FileSystem& fs, const std::string& applicationFolder,
+                               RestoreTargets& targets, StepFailures& failures);
 
 } // namespace passerelle

@@ -45,7 +45,7 @@ public:
             out_.report.warn(line.number, tooShortMessage(line));
             return;
         }
-        out_.list1.emplace_back(line.raw);
+        out_.startListLines.emplace_back(line.raw);
         if (line.kind == LineKind::RaceHeader)
             raceHeader(line);
         else
@@ -57,8 +57,8 @@ public:
         const auto path = startlistCsvPath(inputs_.cameraFolder);
         // The camera may read its start list at any moment: it must see the old one or the
         // new one, never half of either, even after a power cut.
-        if (auto s =
-                writeFileAtomically(fs_, path, startlistCsvBytes(out_.list3), Durability::Flushed))
+        if (auto s = writeFileAtomically(fs_, path, startlistCsvBytes(out_.csvLines),
+                                         Durability::Flushed))
             out_.report.written.push_back(path);
         else
             out_.report.error(0, path + " non écrit : " + s.message());
@@ -68,12 +68,12 @@ private:
     void raceHeader(const LogicaLine& line) {
         auto race = classification_.classify(line.header);
         startGroup({race.raceId, line.number, true, 0});
-        out_.list3.push_back(cameraRaceLine(race));
+        out_.csvLines.push_back(cameraRaceLine(race));
         addTempLine(starlistTempRaceLine(line.header, race));
     }
 
     void competitor(const LogicaLine& line) {
-        out_.list3.push_back(cameraCompetitorLine(line.competitor, inputs_.star));
+        out_.csvLines.push_back(cameraCompetitorLine(line.competitor, inputs_.star));
         addTempLine(starlistTempCompetitorLine(line.competitor));
         if (group_.firstCompetitor == 0)
             group_.firstCompetitor = line.number;
@@ -83,7 +83,7 @@ private:
 
     void addTempLine(std::string line) {
         text::appendLineCrLf(tempBytes_, line);
-        out_.tempLif.push_back(std::move(line));
+        out_.tempLines.push_back(std::move(line));
     }
 
     void startGroup(RaceGroup next) {

@@ -11,10 +11,11 @@ namespace passerelle {
 
 // What one start-list conversion reads, as the windows hold it (program paths).
 struct StartListInputs {
-    std::string evtPath;      // the LOGICA start list (`NomFic`)
-    std::string cameraFolder; // receives Startlist.csv (`Dircsv`)
-    std::string workFolder;   // receives the StarlistTemp copies (`TmpDir` of `Form2`)
-    bool star = false;        // OSV STAR layout when true, Scan 'O' Vision otherwise
+    std::string evtPath;      // the LOGICA start list (`startListPath`)
+    std::string cameraFolder; // receives Startlist.csv (`csvFolder`)
+    std::string
+        workFolder; // receives the StarlistTemp copies (`workingFolder` of `WorkingFolderDialog`)
+    bool star = false; // OSV STAR layout when true, Scan 'O' Vision otherwise
     // Told how far the run has come: lines read so far out of the file's lines, every
     // kProgressStep lines and once at the end of the file. Optional.
     std::function<void(long linesRead, long linesTotal)> progress = {};
@@ -24,11 +25,11 @@ inline constexpr long kProgressStep = 250;
 
 // What the run window shows, and what the run wrote or could not do.
 struct StartListOutcome {
-    bool begun = false;               // false when the start list could not be read at all
-    std::vector<std::string> list1;   // every line of the start list used, as read
-    std::vector<std::string> list3;   // every line of Startlist.csv after its two empty lines
-    std::vector<std::string> tempLif; // every StarlistTemp line
-    Report report;                    // files written; lines skipped, files not written
+    bool begun = false;                      // false when the start list could not be read at all
+    std::vector<std::string> startListLines; // every line of the start list used, as read
+    std::vector<std::string> csvLines;  // every line of Startlist.csv after its two empty lines
+    std::vector<std::string> tempLines; // every StarlistTemp line
+    Report report;                      // files written; lines skipped, files not written
 };
 
 // Turns one LOGICA start list into Startlist.csv and the per-race StarlistTemp copies.

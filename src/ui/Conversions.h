@@ -1,7 +1,7 @@
 #pragma once
 
 #include "auto/ResultPanel.h"
-#include "startlist/MSOmega.h"
+#include "startlist_ui/RunWindow.h"
 
 namespace passerelle {
 

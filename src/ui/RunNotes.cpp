@@ -95,7 +95,7 @@ std::string describeStartListRun(const StartListOutcome& outcome) {
         if (path != csv)
             temps.insert(path);
     return "Startlist.csv écrit dans " + winpath::parentOf(csv) + " (" +
-           plural(outcome.list3.size() + 2, "ligne", "lignes") + ", " +
+           plural(outcome.csvLines.size() + 2, "ligne", "lignes") + ", " +
            plural(temps.size(), "fichier Temp", "fichiers Temp") + ")" + problemsSuffix(report);
 }
 

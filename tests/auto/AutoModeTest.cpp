@@ -11,7 +11,7 @@ using Names = std::vector<std::string>;
 // The camera writes into c:\cam, LOGICA reads from c:\lif; the automatic mode is off.
 struct CameraScene {
     Program p;
-    frmOptions* frm = nullptr;
+    MainWindow* frm = nullptr;
     ResultPanel* panel = nullptr;
     AutoMode* mode = nullptr;
 
@@ -23,40 +23,40 @@ struct CameraScene {
             p.put(winpath::join(cameraFolder, name), "results of " + name);
         p.saveSettings(";c:\\;c:\\;" + cameraFolder + ";c:\\lif;c:\\;0;\r\n");
         frm = &p.start();
-        panel = &frm->results;
+        panel = &frm->resultPanel;
         mode = &frm->autoMode;
     }
     void addCameraFile(const std::string& name, std::int64_t ageMs = 10'000) {
-        p.put(winpath::join(panel->Fichier2.path(), name), "results of " + name, ageMs);
+        p.put(winpath::join(panel->cameraFiles.path(), name), "results of " + name, ageMs);
     }
     void tick() {
-        p.clock.advanceMs(panel->Timer1.interval());
-        ASSERT_TRUE(panel->Timer1.fire());
+        p.clock.advanceMs(panel->pollTimer.interval());
+        ASSERT_TRUE(panel->pollTimer.fire());
     }
-    void press() { mode->fonctionauto.click(); }
+    void press() { mode->autoModeButton.click(); }
 };
 
 TEST(AutoMode, FirstSwitchOnConvertsEveryCameraFileAtOnceInListingOrder) {
     CameraScene s({"3F1.cl", "12F1.cl", "1S1.cl", "b.lif"});
     s.press();
     EXPECT_EQ(s.p.converted(), (Names{"12F1.cl", "1S1.cl", "3F1.cl"}));
-    EXPECT_EQ(s.panel->List2.items(), s.panel->Fichier2.names());
+    EXPECT_EQ(s.panel->convertedNames.items(), s.panel->cameraFiles.names());
     EXPECT_EQ(s.p.resultRuns.back().clPath, "c:\\cam\\3F1.cl");
     EXPECT_EQ(s.p.resultRuns.back().lifFolder, "c:\\lif\\");
     EXPECT_EQ(s.p.drives.get("c:\\lif\\12F1.lif"), "results of 12F1.cl");
-    EXPECT_EQ(s.panel->Listlif.items(), (Names{"12F1.lif", "1S1.lif", "3F1.lif"}));
-    EXPECT_EQ(s.panel->Filelif.names(), (Names{"12F1.lif", "1S1.lif", "3F1.lif"}));
-    EXPECT_TRUE(s.mode->EtatAuto());
-    EXPECT_TRUE(s.panel->Timer1.enabled());
-    EXPECT_EQ(s.panel->Timer1.interval(), 4000);
-    EXPECT_EQ(s.mode->fonctionauto.caption(), "&Arrêt");
-    EXPECT_EQ(s.mode->Heure.caption(), s.p.clock.timeOfDay());
+    EXPECT_EQ(s.panel->writtenLifNames.items(), (Names{"12F1.lif", "1S1.lif", "3F1.lif"}));
+    EXPECT_EQ(s.panel->lifFiles.names(), (Names{"12F1.lif", "1S1.lif", "3F1.lif"}));
+    EXPECT_TRUE(s.mode->isOn());
+    EXPECT_TRUE(s.panel->pollTimer.enabled());
+    EXPECT_EQ(s.panel->pollTimer.interval(), 4000);
+    EXPECT_EQ(s.mode->autoModeButton.caption(), "&Arrêt");
+    EXPECT_EQ(s.mode->pollTimeLabel.caption(), s.p.clock.timeOfDay());
     EXPECT_EQ(test::lastJournalLine(*s.frm),
               s.p.clock.timeOfDay() + "  3F1.cl : c:\\lif\\3F1.lif écrit");
 
     s.tick();
     EXPECT_EQ(s.p.resultRuns.size(), 3u);
-    EXPECT_EQ(s.panel->Timer1.interval(), 1000);
+    EXPECT_EQ(s.panel->pollTimer.interval(), 1000);
 }
 
 TEST(AutoMode, NewFilesAreConvertedOnceAtTheNextTickWhereverTheySort) {
@@ -76,7 +76,8 @@ TEST(AutoMode, NewFilesAreConvertedOnceAtTheNextTickWhereverTheySort) {
     s.tick();
     s.tick();
     EXPECT_EQ(s.p.resultRuns.size(), 3u);
-    EXPECT_EQ(s.panel->List2.items(), (Names{"1F1.cl", "5F1.cl", "6F1.cl", "7F1.cl", "9F1.cl"}));
+    EXPECT_EQ(s.panel->convertedNames.items(),
+              (Names{"1F1.cl", "5F1.cl", "6F1.cl", "7F1.cl", "9F1.cl"}));
 }
 
 TEST(AutoMode, FilesGoneFromTheListingNeitherHideNewFilesNorBringOldOnesBack) {
@@ -105,9 +106,9 @@ TEST(AutoMode, AnotherCameraFolderKeepsWhatWasHandedOver) {
     s.press();
     s.p.resultRuns.clear();
 
-    ASSERT_TRUE(s.panel->Repertoire2.setPath("c:\\cam2"));
-    EXPECT_EQ(s.panel->NomFic2.caption(), "c:\\cam2\\");
-    EXPECT_EQ(s.frm->NomFic3.caption(), "2F1.cl");
+    ASSERT_TRUE(s.panel->cameraFolder.setPath("c:\\cam2"));
+    EXPECT_EQ(s.panel->chosenCameraFile.caption(), "c:\\cam2\\");
+    EXPECT_EQ(s.frm->chosenCameraName.caption(), "2F1.cl");
     s.tick();
     EXPECT_EQ(s.p.converted(), (Names{"8F1.cl"}));
     EXPECT_EQ(s.p.resultRuns.back().clPath, "c:\\cam2\\8F1.cl");
@@ -118,48 +119,48 @@ TEST(AutoMode, SwitchingOffAndOnConvertsOnlyWhatAppearedMeanwhile) {
     s.press();
     s.tick();
     s.press();
-    EXPECT_FALSE(s.mode->EtatAuto());
-    EXPECT_FALSE(s.panel->Timer1.enabled());
-    EXPECT_EQ(s.mode->fonctionauto.caption(), "&Marche");
-    EXPECT_EQ(s.mode->Heure.caption(), "En Attente");
+    EXPECT_FALSE(s.mode->isOn());
+    EXPECT_FALSE(s.panel->pollTimer.enabled());
+    EXPECT_EQ(s.mode->autoModeButton.caption(), "&Marche");
+    EXPECT_EQ(s.mode->pollTimeLabel.caption(), "En Attente");
 
     s.addCameraFile("2F1.cl");
-    EXPECT_FALSE(s.panel->Timer1.fire());
+    EXPECT_FALSE(s.panel->pollTimer.fire());
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
     s.press();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
     // The first tick of this switch-on is not 4000 ms away any more.
-    EXPECT_EQ(s.panel->Timer1.interval(), 1000);
+    EXPECT_EQ(s.panel->pollTimer.interval(), 1000);
 }
 
 TEST(AutoMode, ManualConversionStopsTheModeAndConvertsTheChosenFileOnce) {
     CameraScene s({"1F1.cl", "2F1.cl"});
     s.press();
-    ASSERT_TRUE(s.panel->Fichier2.click(1));
-    EXPECT_EQ(s.panel->NomFic2.caption(), "c:\\cam\\2F1.cl");
-    s.panel->cllif.click();
+    ASSERT_TRUE(s.panel->cameraFiles.click(1));
+    EXPECT_EQ(s.panel->chosenCameraFile.caption(), "c:\\cam\\2F1.cl");
+    s.panel->convertResultButton.click();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl", "2F1.cl"}));
-    EXPECT_FALSE(s.mode->EtatAuto());
-    EXPECT_FALSE(s.panel->Timer1.enabled());
-    EXPECT_EQ(s.mode->fonctionauto.caption(), " &Marche ");
-    EXPECT_EQ(s.mode->Heure.caption(), " En Attente ");
+    EXPECT_FALSE(s.mode->isOn());
+    EXPECT_FALSE(s.panel->pollTimer.enabled());
+    EXPECT_EQ(s.mode->autoModeButton.caption(), " &Marche ");
+    EXPECT_EQ(s.mode->pollTimeLabel.caption(), " En Attente ");
 
     s.press();
-    EXPECT_TRUE(s.mode->EtatAuto());
+    EXPECT_TRUE(s.mode->isOn());
     EXPECT_EQ(s.p.resultRuns.size(), 3u);
 }
 
 TEST(AutoMode, ManualConversionWithNoFileChosenSaysSoAndConvertsNothing) {
     CameraScene s({"1F1.cl"});
-    ASSERT_EQ(s.panel->NomFic2.caption(), "c:\\cam\\");
-    s.panel->cllif.click();
+    ASSERT_EQ(s.panel->chosenCameraFile.caption(), "c:\\cam\\");
+    s.panel->convertResultButton.click();
     EXPECT_TRUE(s.p.resultRuns.empty());
     EXPECT_EQ(test::lastJournalLine(*s.frm),
               s.p.clock.timeOfDay() +
                   "  Conversion impossible : aucun fichier *.cl choisi dans c:\\cam\\");
 
     Program fresh; // no settings: nothing names a camera file at all
-    fresh.start().results.cllif.click();
+    fresh.start().resultPanel.convertResultButton.click();
     EXPECT_TRUE(fresh.resultRuns.empty());
     EXPECT_EQ(test::lastJournalLine(*fresh.frm),
               fresh.clock.timeOfDay() + "  Conversion impossible : aucun fichier *.cl choisi");
@@ -169,35 +170,35 @@ TEST(AutoMode, NewLogicaResultFolderConvertsEveryCameraFileAgainIntoIt) {
     CameraScene s({"1F1.cl", "2F1.cl"});
     s.press();
     s.p.resultRuns.clear();
-    s.panel->Drivelif.setDrive("d:");
-    EXPECT_EQ(s.panel->Flif.caption(), "d:\\");
-    EXPECT_EQ(s.panel->List2.listCount(), 0);
-    EXPECT_EQ(s.panel->Listlif.listCount(), 0);
-    ASSERT_TRUE(s.panel->Dirlif.setPath("d:\\lif"));
+    s.panel->lifDrive.setDrive("d:");
+    EXPECT_EQ(s.panel->lifFolderLabel.caption(), "d:\\");
+    EXPECT_EQ(s.panel->convertedNames.listCount(), 0);
+    EXPECT_EQ(s.panel->writtenLifNames.listCount(), 0);
+    ASSERT_TRUE(s.panel->lifFolder.setPath("d:\\lif"));
     s.tick();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
     EXPECT_TRUE(s.p.drives.exists("d:\\lif\\2F1.lif"));
-    EXPECT_EQ(s.panel->Listlif.items(), (Names{"1F1.lif", "2F1.lif"}));
+    EXPECT_EQ(s.panel->writtenLifNames.items(), (Names{"1F1.lif", "2F1.lif"}));
 }
 
 TEST(AutoMode, CameraFolderAtADriveRoot) {
     CameraScene s({"1F1.cl"}, "d:\\");
-    ASSERT_TRUE(s.panel->Fichier2.click(0));
-    EXPECT_EQ(s.panel->NomFic2.caption(), "d:\\1F1.cl");
+    ASSERT_TRUE(s.panel->cameraFiles.click(0));
+    EXPECT_EQ(s.panel->chosenCameraFile.caption(), "d:\\1F1.cl");
     s.press();
-    EXPECT_EQ(s.panel->NomFic2.caption(), "d:\\\\1F1.cl");
+    EXPECT_EQ(s.panel->chosenCameraFile.caption(), "d:\\\\1F1.cl");
     ASSERT_EQ(s.p.resultRuns.size(), 1u);
     EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl");
 }
 
 TEST(AutoMode, EmptyCameraFolderConvertsNothingAndLeavesTheChosenNames) {
     CameraScene s;
-    s.frm->NomFic3.setCaption("old.cl");
+    s.frm->chosenCameraName.setCaption("old.cl");
     s.press();
     EXPECT_TRUE(s.p.resultRuns.empty());
-    EXPECT_EQ(s.panel->NomFic2.caption(), "c:\\cam\\");
-    EXPECT_EQ(s.frm->NomFic3.caption(), "old.cl");
-    EXPECT_EQ(s.panel->List2.listCount(), 0);
+    EXPECT_EQ(s.panel->chosenCameraFile.caption(), "c:\\cam\\");
+    EXPECT_EQ(s.frm->chosenCameraName.caption(), "old.cl");
+    EXPECT_EQ(s.panel->convertedNames.listCount(), 0);
 }
 
 TEST(AutoMode, FileStillBeingWrittenWaitsUntilItLooksComplete) {
@@ -206,8 +207,8 @@ TEST(AutoMode, FileStillBeingWrittenWaitsUntilItLooksComplete) {
     s.press();
     EXPECT_TRUE(s.p.resultRuns.empty());
     EXPECT_EQ(s.mode->waitingFiles(), (Names{"c:\\cam\\1F1.cl"}));
-    EXPECT_EQ(s.panel->List2.listCount(), 0);
-    EXPECT_EQ(s.panel->Timer1.interval(), 1000);
+    EXPECT_EQ(s.panel->convertedNames.listCount(), 0);
+    EXPECT_EQ(s.panel->pollTimer.interval(), 1000);
 
     // Grows between two passes: waits again.
     s.p.put("c:\\cam\\1F1.cl", "results of 1F1.cl, and more", -1000);
@@ -231,7 +232,7 @@ TEST(AutoMode, FileWrittenTwoSecondsAgoOrMoreIsConvertedAtFirstSight) {
         CameraScene s;
         s.press();
         s.addCameraFile("1F1.cl", c.ageMs);
-        ASSERT_TRUE(s.panel->Timer1.fire());
+        ASSERT_TRUE(s.panel->pollTimer.fire());
         EXPECT_EQ(s.p.resultRuns.size(), c.convertedAtOnce ? 1u : 0u);
         s.tick();
         EXPECT_EQ(s.p.resultRuns.size(), 1u);
@@ -267,7 +268,7 @@ TEST(AutoMode, FailedConversionIsNotTriedAgain) {
     s.press();
     s.tick();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
-    EXPECT_EQ(s.panel->List2.items(), (Names{"1F1.cl"}));
+    EXPECT_EQ(s.panel->convertedNames.items(), (Names{"1F1.cl"}));
     auto status = test::lastJournalLine(*s.frm);
     EXPECT_NE(status.find("1F1.cl : aucun fichier *.lif écrit : impossible de créer le fichier "
                           "c:\\lif\\~1F1.lif."),
@@ -284,7 +285,7 @@ TEST(AutoMode, CameraFolderGoneIsReportedOnceAndTheModeGoesOn) {
     EXPECT_EQ(test::lastJournalLine(*s.frm), expected);
     s.tick();
     EXPECT_EQ(test::lastJournalLine(*s.frm), expected);
-    EXPECT_TRUE(s.mode->EtatAuto());
+    EXPECT_TRUE(s.mode->isOn());
 
     s.p.put("c:\\cam\\2F1.cl", "");
     s.tick();
@@ -294,15 +295,15 @@ TEST(AutoMode, CameraFolderGoneIsReportedOnceAndTheModeGoesOn) {
 TEST(AutoMode, ChoosingAStartListStopsTheMode) {
     CameraScene s;
     s.p.put("c:\\meet\\a.evt", "");
-    ASSERT_TRUE(s.frm->startList.Repertoire.setPath("c:\\meet"));
+    ASSERT_TRUE(s.frm->startListPanel.startListFolder.setPath("c:\\meet"));
     s.press();
-    ASSERT_TRUE(s.frm->startList.Fichier.click(0));
-    EXPECT_FALSE(s.mode->EtatAuto());
-    EXPECT_FALSE(s.panel->Timer1.enabled());
-    EXPECT_EQ(s.mode->fonctionauto.caption(), "&Marche");
-    EXPECT_EQ(s.mode->Heure.caption(), "En Attente");
+    ASSERT_TRUE(s.frm->startListPanel.startListFiles.click(0));
+    EXPECT_FALSE(s.mode->isOn());
+    EXPECT_FALSE(s.panel->pollTimer.enabled());
+    EXPECT_EQ(s.mode->autoModeButton.caption(), "&Marche");
+    EXPECT_EQ(s.mode->pollTimeLabel.caption(), "En Attente");
     s.press();
-    EXPECT_TRUE(s.mode->EtatAuto());
+    EXPECT_TRUE(s.mode->isOn());
 }
 
 } // namespace

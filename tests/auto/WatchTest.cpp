@@ -19,7 +19,7 @@ ResultOutcome fakeConversion(FileSystem& fs, const ResultInputs& in) {
         return out;
     }
     out.lifPath = in.lifFolder + winpath::baseName(in.clName) + ".lif";
-    out.listlifEntry = winpath::fileName(out.lifPath);
+    out.writtenLifName = winpath::fileName(out.lifPath);
     if (in.star)
         out.report.warn(3, "pas de copie Temp");
     writeFileAtomically(fs, out.lifPath, in.workFolder, Durability::Renamed);

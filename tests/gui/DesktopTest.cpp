@@ -3,8 +3,8 @@
 // that the views show it and hand the user's actions to it.
 
 #include "Desktop.h"
-#include "MainWindow.h"
-#include "WorkingFolderDialog.h"
+#include "MainWindowView.h"
+#include "WorkingFolderDialogView.h"
 #include "controls/TimerDriver.h"
 
 #include "platform/Text.h"
@@ -89,7 +89,7 @@ struct Session {
 
     Session() { drives.makeFolder("c:\\prog"); }
 
-    gui::MainWindow& start() {
+    gui::MainWindowView& start() {
         desktop = std::make_unique<gui::Desktop>(
             gui::Desktop::Options{fs, clock, "c:\\prog", conversions(), [this] {
                                       ++quits;
@@ -125,7 +125,7 @@ struct Session {
         c.startList = [this](FileSystem& files, const StartListInputs& in) {
             startLists.push_back(in);
             for (auto* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "MSOmega" && w->isVisible())
+                if (w->objectName() == "runWindow" && w->isVisible())
                     for (auto* label : w->findChildren<QLabel*>())
                         runWindowLabels << label->text();
             StartListOutcome out;
@@ -136,8 +136,8 @@ struct Session {
             }
             out.begun = true;
             for (auto line : text::splitLines(*bytes)) {
-                out.list1.emplace_back(line);
-                out.list3.emplace_back(line);
+                out.startListLines.emplace_back(line);
+                out.csvLines.emplace_back(line);
             }
             auto path = winpath::join(in.cameraFolder, "Startlist.csv");
             if (auto s = writeFileAtomically(files, path, "\r\n\r\n" + *bytes, Durability::Flushed))
@@ -191,65 +191,67 @@ void DesktopTest::startUpDrawsTheWindowAndTheRestoredFolders() {
         menus << action->text();
     QCOMPARE(menus, (QStringList{"&Fichier", "&Options", "&Version"}));
 
-    auto* tabs = child<QTabBar>(window, "tbsOptionsBar");
+    auto* tabs = child<QTabBar>(window, "tabsBar");
     QCOMPARE(tabs->count(), 2);
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(tabs->tabText(0), QStringLiteral("Fichier LOGICA -> OMEGA"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Fichier OMEGA -> LOGICA"));
     QCOMPARE(tabs->tabToolTip(0), q("Définir les options du Fichier *.evt et Startlist.csv"));
     QCOMPARE(tabs->tabToolTip(1), q("Définir les options du Fichier *.cl et *.lif"));
-    auto* shown = child(window, "picOptions(0)");
-    auto* hidden = child(window, "picOptions(1)");
+    auto* shown = child(window, "tabPanels(0)");
+    auto* hidden = child(window, "tabPanels(1)");
     QCOMPARE(shown->pos(), QPoint(14, 32)); // left 210, top 480
     QVERIFY(shown->isEnabled());
     QCOMPARE(hidden->pos(), QPoint(-1333, 32)); // left -20000
     QVERIFY(!hidden->isEnabled());
 
     // Positions in twips within their containers, 15 twips to a pixel.
-    QCOMPARE(child(window, "tbsOptions")->geometry(), QRect(16, 8, 441, 475));
-    QCOMPARE(child(window, "fraSample1")->geometry(), QRect(32, 0, 400, 231));
-    QCOMPARE(child(window, "Fichier")->geometry(), QRect(168, 24, 209, 162));
-    QCOMPARE(child(window, "evtcsv")->geometry(), QRect(168, 432, 129, 25));
-    QCOMPARE(child(window, "StarFormat")->geometry(), QRect(112, 536, 209, 41));
-    QCOMPARE(child<QGroupBox>(window, "Frame1")->title(), q("Répertoire Fichier Starlist.csv"));
-    QCOMPARE(child(window, "Repertoire")->toolTip(), q("Cliquer une fois pour raffraichir"));
-    QCOMPARE(child(window, "Fichier2")->toolTip(), q("Liste des fichiers Résultats Omega *.cl"));
+    QCOMPARE(child(window, "tabs")->geometry(), QRect(16, 8, 441, 475));
+    QCOMPARE(child(window, "startListFrame")->geometry(), QRect(32, 0, 400, 231));
+    QCOMPARE(child(window, "startListFiles")->geometry(), QRect(168, 24, 209, 162));
+    QCOMPARE(child(window, "convertStartListButton")->geometry(), QRect(168, 432, 129, 25));
+    QCOMPARE(child(window, "cameraModelBox")->geometry(), QRect(112, 536, 209, 41));
+    QCOMPARE(child<QGroupBox>(window, "csvFrame")->title(), q("Répertoire Fichier Starlist.csv"));
+    QCOMPARE(child(window, "startListFolder")->toolTip(), q("Cliquer une fois pour raffraichir"));
+    QCOMPARE(child(window, "cameraFiles")->toolTip(), q("Liste des fichiers Résultats Omega *.cl"));
 
     // The restored folders, as the lists show them.
-    QCOMPARE(itemsOf(child<QListWidget>(window, "Fichier")), (QStringList{"a.evt", "b.evt"}));
-    QCOMPARE(child<QLabel>(window, "NomFic")->text(), QStringLiteral("c:\\evt\\"));
-    QCOMPARE(child<QLabel>(window, "Fcsv")->text(), QStringLiteral("c:\\cam"));
-    QCOMPARE(child<QComboBox>(window, "Unite2")->currentText(), QStringLiteral("d:"));
-    auto* cameraFolders = child<QListWidget>(window, "Repertoire2");
+    QCOMPARE(itemsOf(child<QListWidget>(window, "startListFiles")),
+             (QStringList{"a.evt", "b.evt"}));
+    QCOMPARE(child<QLabel>(window, "startListPath")->text(), QStringLiteral("c:\\evt\\"));
+    QCOMPARE(child<QLabel>(window, "csvFolderLabel")->text(), QStringLiteral("c:\\cam"));
+    QCOMPARE(child<QComboBox>(window, "cameraDrive")->currentText(), QStringLiteral("d:"));
+    auto* cameraFolders = child<QListWidget>(window, "cameraFolder");
     QCOMPARE(itemsOf(cameraFolders), (QStringList{"d:\\", "cl"}));
     QCOMPARE(cameraFolders->currentRow(), 1);
-    QCOMPARE(child<QLabel>(window, "Flif")->text(), QStringLiteral("d:\\lif\\"));
+    QCOMPARE(child<QLabel>(window, "lifFolderLabel")->text(), QStringLiteral("d:\\lif\\"));
 
     // Camera field "1": the box ticked and said in words; the automatic mode off.
-    QCOMPARE(child<QCheckBox>(window, "StarFormat")->checkState(), Qt::Checked);
-    QCOMPARE(child<QCheckBox>(window, "StarFormat")->text(), q("StartList pour Caméra Star"));
-    QCOMPARE(child<QLabel>(window, "StyleCamera")->text(), q(" StartList pour Caméra OSV STAR"));
-    auto* autoButton = child<QPushButton>(window, "fonctionauto");
+    QCOMPARE(child<QCheckBox>(window, "cameraModelBox")->checkState(), Qt::Checked);
+    QCOMPARE(child<QCheckBox>(window, "cameraModelBox")->text(), q("StartList pour Caméra Star"));
+    QCOMPARE(child<QLabel>(window, "cameraModelLabel")->text(),
+             q(" StartList pour Caméra OSV STAR"));
+    auto* autoButton = child<QPushButton>(window, "autoModeButton");
     QCOMPARE(autoButton->text(), QStringLiteral("&Marche"));
     QCOMPARE(autoButton->toolTip(), q("Enclenche la Fonction Auto pour les *.cl et *.lif"));
     QVERIFY(!window.timerDriver().qtimer().isActive());
-    QCOMPARE(child<QPushButton>(window, "cmdCancel")->toolTip(),
+    QCOMPARE(child<QPushButton>(window, "exitButton")->toolTip(),
              QStringLiteral("Fermeture du Programme"));
 
     // A click on the box: the label follows at once.
-    QTest::mouseClick(child<QCheckBox>(window, "StarFormat"), Qt::LeftButton);
-    QCOMPARE(child<QCheckBox>(window, "StarFormat")->checkState(), Qt::Unchecked);
-    QCOMPARE(child<QLabel>(window, "StyleCamera")->text(),
+    QTest::mouseClick(child<QCheckBox>(window, "cameraModelBox"), Qt::LeftButton);
+    QCOMPARE(child<QCheckBox>(window, "cameraModelBox")->checkState(), Qt::Unchecked);
+    QCOMPARE(child<QLabel>(window, "cameraModelLabel")->text(),
              q("StartList pour Caméra Scan 'O' Vision"));
 }
 
 void DesktopTest::ctrlTabSwitchesTabsAndNoOtherTabKeyDoes() {
     session_->meeting();
     auto& window = session_->start();
-    auto* tabs = child<QTabBar>(window, "tbsOptionsBar");
-    auto* files = child<QListWidget>(window, "Fichier");
-    auto* first = child(window, "picOptions(0)");
-    auto* second = child(window, "picOptions(1)");
+    auto* tabs = child<QTabBar>(window, "tabsBar");
+    auto* files = child<QListWidget>(window, "startListFiles");
+    auto* first = child(window, "tabPanels(0)");
+    auto* second = child(window, "tabPanels(1)");
     files->setFocus();
 
     QTest::keyClick(files, Qt::Key_Tab, Qt::ControlModifier);
@@ -284,13 +286,13 @@ void DesktopTest::versionMessageKeepsTheAutomaticModeTicking() {
     session_->meeting();
     auto& window = session_->start();
     auto& program = window.program();
-    QTest::mouseClick(child<QPushButton>(window, "fonctionauto"), Qt::LeftButton);
-    QCOMPARE(child<QPushButton>(window, "fonctionauto")->text(), q("&Arrêt"));
+    QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
+    QCOMPARE(child<QPushButton>(window, "autoModeButton")->text(), q("&Arrêt"));
     QCOMPARE(window.timerDriver().qtimer().interval(), 4000);
     int ticks = 0;
-    auto counting = program.results.Timer1.ticked.connect([&ticks] { ++ticks; });
+    auto counting = program.resultPanel.pollTimer.ticked.connect([&ticks] { ++ticks; });
     // Not four seconds in a test: the first tick comes sooner, then every second.
-    program.results.Timer1.setInterval(20);
+    program.resultPanel.pollTimer.setInterval(20);
 
     QString title, textShown;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -310,7 +312,7 @@ void DesktopTest::versionMessageKeepsTheAutomaticModeTicking() {
             box->button(QMessageBox::Cancel)->click();
         });
     });
-    child<QAction>(window, "mnu_Version")->trigger();
+    child<QAction>(window, "versionMenu")->trigger();
 
     QCOMPARE(title, QStringLiteral("Version Soft Pontavel"));
     QCOMPARE(textShown, QStringLiteral("Version 3.65.00 Mai 2019"));
@@ -319,19 +321,19 @@ void DesktopTest::versionMessageKeepsTheAutomaticModeTicking() {
     QVERIFY2(ticksWhenClosed > ticksWhenShown, "no tick while the message was open");
     QCOMPARE(window.timerDriver().qtimer().interval(), 1000);
     // Cancel did nothing more than OK would: the mode is still on.
-    QCOMPARE(child<QPushButton>(window, "fonctionauto")->text(), q("&Arrêt"));
+    QCOMPARE(child<QPushButton>(window, "autoModeButton")->text(), q("&Arrêt"));
     QVERIFY(window.timerDriver().qtimer().isActive());
 }
 
 void DesktopTest::convertStartListButtonRunsTheChosenFile() {
     session_->meeting();
     auto& window = session_->start();
-    auto* files = child<QListWidget>(window, "Fichier");
+    auto* files = child<QListWidget>(window, "startListFiles");
 
     clickItem(files, "a.evt");
-    QCOMPARE(child<QLabel>(window, "NomFic")->text(), QStringLiteral("c:\\evt\\a.evt"));
-    QCOMPARE(child<QLabel>(window, "Heure")->text(), QStringLiteral("En Attente"));
-    QTest::mouseClick(child<QPushButton>(window, "evtcsv"), Qt::LeftButton);
+    QCOMPARE(child<QLabel>(window, "startListPath")->text(), QStringLiteral("c:\\evt\\a.evt"));
+    QCOMPARE(child<QLabel>(window, "pollTimeLabel")->text(), QStringLiteral("En Attente"));
+    QTest::mouseClick(child<QPushButton>(window, "convertStartListButton"), Qt::LeftButton);
 
     QCOMPARE(session_->startLists.size(), std::size_t{1});
     const auto& in = session_->startLists.front();
@@ -347,7 +349,7 @@ void DesktopTest::convertStartListButtonRunsTheChosenFile() {
                           "Liste Fichier Tmp", ""}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (auto* w : QApplication::topLevelWidgets())
-        QVERIFY(w->objectName() != "MSOmega");
+        QVERIFY(w->objectName() != "runWindow");
     QCOMPARE(lastRow(window),
              q("13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)"));
 }
@@ -356,22 +358,22 @@ void DesktopTest::automaticModeConvertsACameraFileThatAppears() {
     session_->meeting();
     session_->putSettled("d:\\cl\\1F1.cl", "first");
     auto& window = session_->start();
-    auto* tabs = child<QTabBar>(window, "tbsOptionsBar");
+    auto* tabs = child<QTabBar>(window, "tabsBar");
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
 
-    QTest::mouseClick(child<QPushButton>(window, "fonctionauto"), Qt::LeftButton);
-    QCOMPARE(itemsOf(child<QListWidget>(window, "Filelif")), (QStringList{"1F1.lif"}));
-    QCOMPARE(child<QLabel>(window, "Heure")->text(), QStringLiteral("13:20:00"));
+    QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
+    QCOMPARE(itemsOf(child<QListWidget>(window, "lifFiles")), (QStringList{"1F1.lif"}));
+    QCOMPARE(child<QLabel>(window, "pollTimeLabel")->text(), QStringLiteral("13:20:00"));
 
     session_->putSettled("d:\\cl\\2F1.cl", "second");
     session_->clock.advanceMs(1000);
-    window.program().results.Timer1.setInterval(20); // the first tick sooner than in 4 s
-    QTRY_COMPARE(itemsOf(child<QListWidget>(window, "Filelif")),
+    window.program().resultPanel.pollTimer.setInterval(20); // the first tick sooner than in 4 s
+    QTRY_COMPARE(itemsOf(child<QListWidget>(window, "lifFiles")),
                  (QStringList{"1F1.lif", "2F1.lif"}));
 
     QCOMPARE(session_->drives.get("d:\\lif\\2F1.lif"), std::string("lif:second"));
     QCOMPARE(q(session_->results.back().clPath), QStringLiteral("d:\\cl\\2F1.cl"));
-    QCOMPARE(itemsOf(child<QListWidget>(window, "Fichier2")), (QStringList{"1F1.cl", "2F1.cl"}));
+    QCOMPARE(itemsOf(child<QListWidget>(window, "cameraFiles")), (QStringList{"1F1.cl", "2F1.cl"}));
     QCOMPARE(lastRow(window), q("13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit"));
     QCOMPARE(window.timerDriver().qtimer().interval(), 1000);
 }
@@ -383,7 +385,7 @@ void DesktopTest::optionsThenValidationSavesTheSettingsLine() {
     auto& dialog = window.workingFolderDialog();
     QVERIFY(!dialog.isVisible());
 
-    child<QAction>(window, "mnu_Options")->trigger();
+    child<QAction>(window, "optionsMenu")->trigger();
     QVERIFY(dialog.isVisible());
     QVERIFY(!dialog.isModal());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Sauvegarde Fichier StarlistTemp"));
@@ -396,13 +398,13 @@ void DesktopTest::optionsThenValidationSavesTheSettingsLine() {
     window.activateWindow();
     QTRY_VERIFY(window.isActiveWindow());
     dialog.activateWindow();
-    QTRY_COMPARE(child<QLabel>(dialog, "TempName")->text(), QStringLiteral("c:\\other"));
+    QTRY_COMPARE(child<QLabel>(dialog, "workingFolderLabel")->text(), QStringLiteral("c:\\other"));
 
-    auto* folders = child<QListWidget>(dialog, "TmpDir");
+    auto* folders = child<QListWidget>(dialog, "workingFolder");
     clickItem(folders, "c:\\", true);
     clickItem(folders, "work", true);
-    QCOMPARE(child<QLabel>(dialog, "TempName")->text(), QStringLiteral("c:\\work"));
-    QTest::mouseClick(child<QPushButton>(dialog, "TmpValide"), Qt::LeftButton);
+    QCOMPARE(child<QLabel>(dialog, "workingFolderLabel")->text(), QStringLiteral("c:\\work"));
+    QTest::mouseClick(child<QPushButton>(dialog, "validateButton"), Qt::LeftButton);
 
     QCOMPARE(session_->settings(), std::string(";c:\\;c:\\;c:\\;c:\\;c:\\work;0;\r\n"));
     QVERIFY(!dialog.isVisible());
@@ -413,7 +415,7 @@ void DesktopTest::optionsThenValidationSavesTheSettingsLine() {
 void DesktopTest::closeBoxSavesTheSettingsAndEnds() {
     session_->meeting();
     auto& window = session_->start();
-    QTest::mouseClick(child<QCheckBox>(window, "StarFormat"), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>(window, "cameraModelBox"), Qt::LeftButton);
 
     window.close();
 

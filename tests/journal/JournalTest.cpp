@@ -130,7 +130,7 @@ TEST(JournalFile, TheProgramWritesItsSessionBesideTheSettings) {
     test::Program p;
     p.saveSettings(";c:\\;c:\\;c:\\;c:\\;c:\\;0;\r\n");
     auto& frm = p.start();
-    frm.cmdCancel.click();
+    frm.exitButton.click();
     const auto bytes = p.drives.get(p.appFolder + "\\TmpOmega\\Journal.txt");
     auto lines = text::splitLines(bytes);
     ASSERT_EQ(lines.size(), 2u);
@@ -143,8 +143,8 @@ TEST(JournalFile, TheProgramWritesItsSessionBesideTheSettings) {
 TEST(JournalFile, AFirstStartKeepsItsLinesUntilTheSettingsFolderExists) {
     test::Program p;
     auto& frm = p.start();
-    frm.cmdCancel.click(); // creates TmpOmega, asks to press again
-    frm.cmdCancel.click();
+    frm.exitButton.click(); // creates TmpOmega, asks to press again
+    frm.exitButton.click();
     EXPECT_EQ(p.application.quits, 1);
     const auto bytes = p.drives.get(p.appFolder + "\\TmpOmega\\Journal.txt");
     auto lines = text::splitLines(bytes);

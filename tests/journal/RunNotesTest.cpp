@@ -11,7 +11,7 @@ StartListOutcome startList(std::size_t csvLines, std::vector<std::string> writte
                            std::vector<Problem> problems) {
     StartListOutcome out;
     out.begun = true;
-    out.list3.assign(csvLines, "x");
+    out.csvLines.assign(csvLines, "x");
     out.report.written = std::move(written);
     out.report.problems = std::move(problems);
     return out;

@@ -110,7 +110,7 @@ TEST(ResultConversion, BothCameraModelsCompletedFromTheCopy) {
         auto outcome = convertResult(drives.fs(), inputsFor(row.clName, row.star));
 
         auto lifPath = std::string("d:\\lif\\") + row.lifName;
-        EXPECT_EQ(outcome.listlifEntry, row.lifName) << row.fixture;
+        EXPECT_EQ(outcome.writtenLifName, row.lifName) << row.fixture;
         EXPECT_EQ(outcome.lifPath, lifPath) << row.fixture;
         EXPECT_EQ(drives.get(lifPath), row.lif) << row.fixture;
         EXPECT_EQ(drives.namesIn("d:\\lif"), Names{row.lifName}) << row.fixture;
@@ -273,7 +273,7 @@ TEST(ResultConversion, HeaderRulesFollowTheLineCount) {
 
         auto outcome = convertResult(drives.fs(), inputsFor("9F1CAM.cl", row.star));
 
-        EXPECT_EQ(outcome.listlifEntry, row.lifName) << row.what;
+        EXPECT_EQ(outcome.writtenLifName, row.lifName) << row.what;
         EXPECT_EQ(drives.get("d:\\lif\\" + row.lifName), crlf(row.lif)) << row.what;
         EXPECT_TRUE(outcome.report.clean()) << row.what;
     }
@@ -308,7 +308,7 @@ TEST(ResultConversion, CameraFileThatCannotBeReadWritesNothing) {
 
         auto outcome = convertResult(drives.fs(), inputs);
 
-        EXPECT_EQ(outcome.listlifEntry, std::nullopt) << row.what;
+        EXPECT_EQ(outcome.writtenLifName, std::nullopt) << row.what;
         EXPECT_EQ(outcome.lifPath, "") << row.what;
         EXPECT_EQ(outcome.report.problems,
                   (std::vector<Problem>{{Problem::Severity::Error, 0, row.message}}))
@@ -324,7 +324,7 @@ TEST(ResultConversion, LifThatCannotBeWrittenIsReportedAndStillListed) {
 
     auto outcome = convertResult(drives.fs(), inputsFor("12S2CAF.cl", false));
 
-    EXPECT_EQ(outcome.listlifEntry, "100M HAIES CAF.lif");
+    EXPECT_EQ(outcome.writtenLifName, "100M HAIES CAF.lif");
     EXPECT_EQ(outcome.lifPath, "");
     EXPECT_TRUE(outcome.report.written.empty());
     ASSERT_EQ(outcome.report.problems.size(), 1u);
@@ -358,13 +358,13 @@ TEST(ResultConversion, EveryFailingFileOperationLeavesTheOldLifWholeOrTheNewOne)
         }
         const auto& failed = faulty.log()[logged + static_cast<std::size_t>(n - 1)];
         if (failed == "read c:\\camera\\12S2CAF.cl") {
-            EXPECT_EQ(outcome.listlifEntry, std::nullopt);
+            EXPECT_EQ(outcome.writtenLifName, std::nullopt);
             EXPECT_EQ(drives.get(lifPath), "old\r\n");
         } else if (failed == "read c:\\work\\Temp12S2CAF") {
             EXPECT_EQ(drives.get(lifPath), fromFileName);
             EXPECT_FALSE(outcome.report.hasErrors());
         } else {
-            EXPECT_EQ(outcome.listlifEntry, "100M HAIES CAF.lif") << failed;
+            EXPECT_EQ(outcome.writtenLifName, "100M HAIES CAF.lif") << failed;
             EXPECT_EQ(drives.get(lifPath), "old\r\n") << failed;
             EXPECT_TRUE(outcome.report.hasErrors()) << failed;
         }
@@ -392,7 +392,7 @@ TEST(ResultConversion, ConvertingAgainReplacesTheSameFile) {
     drives.put("c:\\work\\Temp12S2CAF",
                crlf({"12,S,2,100m Haies CAF,", "4,123,Maria,DUPOND,ES LYON"}));
     auto second = convertResult(drives.fs(), inputsFor("12S2CAF.cl", false));
-    EXPECT_EQ(first.listlifEntry, second.listlifEntry);
+    EXPECT_EQ(first.writtenLifName, second.writtenLifName);
     EXPECT_EQ(drives.namesIn("d:\\lif"), Names{"100M HAIES CAF.lif"});
     auto lif = drives.get("d:\\lif\\100M HAIES CAF.lif");
     EXPECT_TRUE(lif.starts_with(
@@ -429,7 +429,7 @@ TEST(ResultConversion, BadCameraFilesStillGiveALifInsideItsFolder) {
 
         auto outcome = convertResult(drives.fs(), inputsFor("12S2CAF.cl", false));
 
-        EXPECT_EQ(outcome.listlifEntry, row.entry) << row.what;
+        EXPECT_EQ(outcome.writtenLifName, row.entry) << row.what;
         EXPECT_EQ(outcome.lifPath, "d:\\lif\\" + row.entry) << row.what;
         EXPECT_EQ(drives.namesIn("d:\\lif"), Names{row.entry}) << row.what;
         EXPECT_EQ(drives.get("d:\\lif\\" + row.entry), row.lif) << row.what;
@@ -454,8 +454,8 @@ TEST(ResultConversion, RandomBytesNeverLeadOutOfTheLifFolder) {
 
         auto outcome = convertResult(drives.fs(), inputsFor("12S2CAF.cl", false));
 
-        ASSERT_TRUE(outcome.listlifEntry) << round;
-        const auto& entry = *outcome.listlifEntry;
+        ASSERT_TRUE(outcome.writtenLifName) << round;
+        const auto& entry = *outcome.writtenLifName;
         EXPECT_EQ(entry.find_first_of("\\/:*?\"<>|"), std::string::npos) << round;
         EXPECT_EQ(drives.namesIn("d:\\"), Names{"lif"}) << round;
         EXPECT_EQ(drives.namesIn("c:\\"), Names{"camera"}) << round;

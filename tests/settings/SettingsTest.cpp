@@ -14,13 +14,13 @@ using test::Program;
 
 TEST(SettingsFile, LineHoldsTheFiveFoldersAndTheCameraAsZeroOrOne) {
     struct Case {
-        int starFormat;
+        int cameraModel;
         const char* line;
     };
     for (auto c : {Case{0, ";c:\\evt;d:\\;c:\\cam;c:\\lif;c:\\tmp;0;"},
                    Case{1, ";c:\\evt;d:\\;c:\\cam;c:\\lif;c:\\tmp;1;"},
                    Case{2, ";c:\\evt;d:\\;c:\\cam;c:\\lif;c:\\tmp;1;"}}) {
-        SettingsValues v{"c:\\evt", "d:\\", "c:\\cam", "c:\\lif", "c:\\tmp", c.starFormat};
+        SettingsValues v{"c:\\evt", "d:\\", "c:\\cam", "c:\\lif", "c:\\tmp", c.cameraModel};
         EXPECT_EQ(settingsLine(v), c.line);
     }
 }
@@ -28,7 +28,7 @@ TEST(SettingsFile, LineHoldsTheFiveFoldersAndTheCameraAsZeroOrOne) {
 TEST(SettingsFile, SaveReplacesTheFileWithOneLineAndNeedsTmpOmega) {
     test::TempDrives drives;
     SettingsValues v{"c:\\a", "c:\\b", "c:\\c", "c:\\d", "c:\\e", 1};
-    auto missing = EcritTempDir(drives.fs(), "c:\\prog", v);
+    auto missing = saveSettings(drives.fs(), "c:\\prog", v);
     EXPECT_FALSE(missing);
     EXPECT_FALSE(drives.exists("c:\\prog"));
 
@@ -36,9 +36,9 @@ TEST(SettingsFile, SaveReplacesTheFileWithOneLineAndNeedsTmpOmega) {
     EXPECT_TRUE(drives.exists("c:\\home\\ana\\.local\\share\\passerelle\\TmpOmega"));
 
     drives.makeFolder("c:\\prog\\TmpOmega");
-    ASSERT_TRUE(EcritTempDir(drives.fs(), "c:\\prog", v));
-    v.starFormat = 0;
-    ASSERT_TRUE(EcritTempDir(drives.fs(), "c:\\prog", v));
+    ASSERT_TRUE(saveSettings(drives.fs(), "c:\\prog", v));
+    v.cameraModel = 0;
+    ASSERT_TRUE(saveSettings(drives.fs(), "c:\\prog", v));
     EXPECT_EQ(drives.get("c:\\prog\\TmpOmega\\TempDir.ini"),
               ";c:\\a;c:\\b;c:\\c;c:\\d;c:\\e;0;\r\n");
     EXPECT_EQ(drives.namesIn("c:\\prog\\TmpOmega"), (std::vector<std::string>{"TempDir.ini"}));
@@ -51,7 +51,7 @@ TEST(SettingsFile, FailedSaveLeavesThePreviousLineWhole) {
     SettingsValues v{"c:\\a", "c:\\b", "c:\\c", "c:\\d", "c:\\e", 0};
     for (long n = 1;; ++n) {
         faulty.failOperation(n);
-        auto saved = EcritTempDir(faulty, "c:\\prog", v);
+        auto saved = saveSettings(faulty, "c:\\prog", v);
         if (!faulty.failed()) {
             ASSERT_TRUE(saved);
             break;
@@ -67,31 +67,42 @@ TEST(SettingsFile, FailedSaveLeavesThePreviousLineWhole) {
 
 // Where each group of controls stands after a restore.
 struct Restored {
-    std::string evt, unite, nomFic, csv, drivecsv, fcsv, cl, unite2, nomFic2, lif, drivelif, flif,
-        tmp, tmpDrive;
+    std::string evt, startListDrive, startListPath, csv, csvDrive, csvFolderLabel, cl, cameraDrive,
+        chosenCameraFile, lif, lifDrive, lifFolderLabel, tmp, workingDrive;
     int star;
-    std::string styleCamera;
+    std::string cameraModelLabel;
     friend bool operator==(const Restored&, const Restored&) = default;
     friend std::ostream& operator<<(std::ostream& o, const Restored& r) {
-        return o << r.evt << "|" << r.unite << "|" << r.nomFic << "|" << r.csv << "|" << r.drivecsv
-                 << "|" << r.fcsv << "|" << r.cl << "|" << r.unite2 << "|" << r.nomFic2 << "|"
-                 << r.lif << "|" << r.drivelif << "|" << r.flif << "|" << r.tmp << "|" << r.tmpDrive
-                 << "|" << r.star << "|" << r.styleCamera;
+        return o << r.evt << "|" << r.startListDrive << "|" << r.startListPath << "|" << r.csv
+                 << "|" << r.csvDrive << "|" << r.csvFolderLabel << "|" << r.cl << "|"
+                 << r.cameraDrive << "|" << r.chosenCameraFile << "|" << r.lif << "|" << r.lifDrive
+                 << "|" << r.lifFolderLabel << "|" << r.tmp << "|" << r.workingDrive << "|"
+                 << r.star << "|" << r.cameraModelLabel;
     }
 };
 
-Restored restoredOf(frmOptions& f) {
-    auto& s = f.startList;
-    auto& r = f.results;
-    EXPECT_EQ(s.Repertoire.path(), s.Fichier.path());
-    EXPECT_EQ(r.Repertoire2.path(), r.Fichier2.path());
-    EXPECT_EQ(r.Dirlif.path(), r.Filelif.path());
-    return {s.Fichier.path(),       s.Unite.drive(),          s.NomFic.caption(),
-            s.Dircsv.path(),        s.Drivecsv.drive(),       s.Fcsv.caption(),
-            r.Fichier2.path(),      r.Unite2.drive(),         r.NomFic2.caption(),
-            r.Filelif.path(),       r.Drivelif.drive(),       r.Flif.caption(),
-            f.form2.TmpDir.path(),  f.form2.TmpDrive.drive(), f.StarFormat.value(),
-            f.StyleCamera.caption()};
+Restored restoredOf(MainWindow& f) {
+    auto& s = f.startListPanel;
+    auto& r = f.resultPanel;
+    EXPECT_EQ(s.startListFolder.path(), s.startListFiles.path());
+    EXPECT_EQ(r.cameraFolder.path(), r.cameraFiles.path());
+    EXPECT_EQ(r.lifFolder.path(), r.lifFiles.path());
+    return {s.startListFiles.path(),
+            s.startListDrive.drive(),
+            s.startListPath.caption(),
+            s.csvFolder.path(),
+            s.csvDrive.drive(),
+            s.csvFolderLabel.caption(),
+            r.cameraFiles.path(),
+            r.cameraDrive.drive(),
+            r.chosenCameraFile.caption(),
+            r.lifFiles.path(),
+            r.lifDrive.drive(),
+            r.lifFolderLabel.caption(),
+            f.workingFolderDialog.workingFolder.path(),
+            f.workingFolderDialog.workingDrive.drive(),
+            f.cameraModelBox.value(),
+            f.cameraModelLabel.caption()};
 }
 
 const std::string kScanOVision = "StartList pour Caméra Scan 'O' Vision";
@@ -167,21 +178,21 @@ TEST(ExitButton, FirstRunCreatesTmpOmegaAndStaysThenTheSecondPressSavesAndEnds) 
     Program p;
     p.drives.makeFolder("c:\\cam");
     auto& frm = p.start();
-    ASSERT_TRUE(frm.results.Repertoire2.setPath("c:\\cam"));
-    frm.autoMode.fonctionauto.click();
-    ASSERT_TRUE(frm.results.Timer1.enabled());
+    ASSERT_TRUE(frm.resultPanel.cameraFolder.setPath("c:\\cam"));
+    frm.autoMode.autoModeButton.click();
+    ASSERT_TRUE(frm.resultPanel.pollTimer.enabled());
 
-    frm.cmdCancel.click();
+    frm.exitButton.click();
     EXPECT_EQ(p.application.quits, 0);
     EXPECT_TRUE(p.drives.exists("c:\\prog\\TmpOmega"));
     EXPECT_FALSE(p.drives.exists(p.settingsPath()));
-    EXPECT_FALSE(frm.results.Timer1.enabled());
-    EXPECT_EQ(frm.autoMode.fonctionauto.caption(), "&Arrêt");
+    EXPECT_FALSE(frm.resultPanel.pollTimer.enabled());
+    EXPECT_EQ(frm.autoMode.autoModeButton.caption(), "&Arrêt");
     EXPECT_EQ(test::lastJournalLine(frm),
               p.clock.timeOfDay() + "  réglages non enregistrés : dossier c:\\prog\\TmpOmega créé "
                                     "; appuyez de nouveau sur Sortir pour enregistrer et quitter");
 
-    frm.cmdCancel.click();
+    frm.exitButton.click();
     EXPECT_EQ(p.application.quits, 1);
     EXPECT_EQ(p.savedSettings(), ";c:\\;c:\\;c:\\cam;c:\\;c:\\;0;\r\n");
 }
@@ -207,7 +218,7 @@ TEST(ExitButton, EndsTheProgramWhenSavingCannotBeMadeToWork) {
         Program p;
         c.spoil(p);
         auto& frm = p.start();
-        frm.cmdCancel.click();
+        frm.exitButton.click();
         EXPECT_EQ(p.application.quits, 1);
     }
 }
@@ -221,7 +232,7 @@ TEST(WindowClose, SavesAndEndsOrCreatesTmpOmegaAndEndsWithoutSaving) {
 
     p.start();
     EXPECT_FALSE(p.restored.fileRead);
-    p.frm->StarFormat.click();
+    p.frm->cameraModelBox.click();
     p.frm->requestClose();
     EXPECT_EQ(p.application.quits, 2);
     EXPECT_EQ(p.savedSettings(), ";c:\\;c:\\;c:\\;c:\\;c:\\;1;\r\n");
@@ -231,18 +242,18 @@ TEST(ExitButton, GreyedCameraBoxIsSavedAsOneAndComesBackChecked) {
     Program p;
     p.drives.makeFolder("c:\\prog\\TmpOmega");
     auto& frm = p.start();
-    frm.StarFormat.setValue(CheckBox::kGreyed);
-    frm.cmdCancel.click();
+    frm.cameraModelBox.setValue(CheckBox::kGreyed);
+    frm.exitButton.click();
     EXPECT_EQ(p.savedSettings(), ";c:\\;c:\\;c:\\;c:\\;c:\\;1;\r\n");
     auto& again = p.start();
-    EXPECT_EQ(again.StarFormat.value(), CheckBox::kChecked);
-    EXPECT_EQ(again.StyleCamera.caption(), kOsvStar);
+    EXPECT_EQ(again.cameraModelBox.value(), CheckBox::kChecked);
+    EXPECT_EQ(again.cameraModelLabel.caption(), kOsvStar);
 }
 
 // The working-folder dialog, with the program started in c:\work.
 struct DialogScene {
     Program p;
-    frmOptions* frm = nullptr;
+    MainWindow* frm = nullptr;
     explicit DialogScene(const std::string& settings = {}) {
         p.fs.startFolder = "c:\\work";
         for (const char* f : {"c:\\work", "c:\\tmp", "d:\\tmp", "d:\\other"})
@@ -251,8 +262,8 @@ struct DialogScene {
             p.saveSettings(settings);
         frm = &p.start();
     }
-    Form2& dialog() { return frm->form2; }
-    void openOptions() { frm->mnu_Options.click(); }
+    WorkingFolderDialog& dialog() { return frm->workingFolderDialog; }
+    void openOptions() { frm->optionsMenu.click(); }
     void backToMainWindowAndReturn() {
         frm->activate();
         dialog().activate();
@@ -264,28 +275,28 @@ TEST(WorkingFolderDialog, FirstOpeningWithoutTmpOmegaWritesTheDefaultLine) {
     s.openOptions();
     EXPECT_TRUE(s.dialog().visible());
     EXPECT_EQ(s.p.savedSettings(), ";c:\\;c:\\;c:\\;c:\\;c:\\;;\r\n");
-    EXPECT_EQ(s.dialog().TmpDir.path(), "c:\\work");
-    EXPECT_EQ(s.dialog().TempName.caption(), "");
+    EXPECT_EQ(s.dialog().workingFolder.path(), "c:\\work");
+    EXPECT_EQ(s.dialog().workingFolderLabel.caption(), "");
 
     s.backToMainWindowAndReturn();
-    EXPECT_EQ(s.dialog().TmpDir.path(), "c:\\");
-    EXPECT_EQ(s.dialog().TempName.caption(), "c:\\");
+    EXPECT_EQ(s.dialog().workingFolder.path(), "c:\\");
+    EXPECT_EQ(s.dialog().workingFolderLabel.caption(), "c:\\");
 }
 
 TEST(WorkingFolderDialog, EveryActivationBringsBackTheSavedFolder) {
     const std::string line = ";c:\\;c:\\;c:\\;c:\\;d:\\tmp;0;\r\n";
     DialogScene s(line);
-    ASSERT_EQ(s.dialog().TmpDir.path(), "d:\\tmp");
+    ASSERT_EQ(s.dialog().workingFolder.path(), "d:\\tmp");
     s.openOptions();
     EXPECT_EQ(s.p.savedSettings(), line);
-    EXPECT_EQ(s.dialog().TmpDrive.drive(), "d:");
-    EXPECT_EQ(s.dialog().TempName.caption(), "d:\\tmp");
+    EXPECT_EQ(s.dialog().workingDrive.drive(), "d:");
+    EXPECT_EQ(s.dialog().workingFolderLabel.caption(), "d:\\tmp");
 
-    ASSERT_TRUE(s.dialog().TmpDrive.setDrive("c:"));
-    EXPECT_EQ(s.dialog().TmpDir.path(), "c:\\work");
-    EXPECT_EQ(s.dialog().TempName.caption(), "c:\\work");
+    ASSERT_TRUE(s.dialog().workingDrive.setDrive("c:"));
+    EXPECT_EQ(s.dialog().workingFolder.path(), "c:\\work");
+    EXPECT_EQ(s.dialog().workingFolderLabel.caption(), "c:\\work");
     s.backToMainWindowAndReturn();
-    EXPECT_EQ(s.dialog().TmpDir.path(), "d:\\tmp");
+    EXPECT_EQ(s.dialog().workingFolder.path(), "d:\\tmp");
     EXPECT_EQ(s.p.savedSettings(), line);
 }
 
@@ -301,25 +312,25 @@ TEST(WorkingFolderDialog, EscapeOrTheCloseBoxPutsTheSavedFolderBack) {
         s.openOptions();
         if (c.settings.empty())
             std::filesystem::remove(s.p.drives.native(s.p.settingsPath()));
-        ASSERT_TRUE(s.dialog().TmpDir.setPath("d:\\other"));
+        ASSERT_TRUE(s.dialog().workingFolder.setPath("d:\\other"));
         s.dialog().cancel();
         EXPECT_FALSE(s.dialog().visible());
-        EXPECT_EQ(s.dialog().TmpDir.path(), c.saved);
-        EXPECT_EQ(s.dialog().TmpDrive.drive(), c.saved.substr(0, 2));
-        EXPECT_EQ(s.dialog().TempName.caption(), c.saved);
+        EXPECT_EQ(s.dialog().workingFolder.path(), c.saved);
+        EXPECT_EQ(s.dialog().workingDrive.drive(), c.saved.substr(0, 2));
+        EXPECT_EQ(s.dialog().workingFolderLabel.caption(), c.saved);
     }
 }
 
 TEST(WorkingFolderDialog, ValidationSavesTheWholeLineAndHidesTheDialog) {
     DialogScene s(";c:\\;c:\\;c:\\;c:\\;c:\\tmp;0;\r\n");
     s.p.drives.makeFolder("d:\\cam");
-    ASSERT_TRUE(s.frm->results.Repertoire2.setPath("d:\\cam"));
-    s.frm->StarFormat.click();
+    ASSERT_TRUE(s.frm->resultPanel.cameraFolder.setPath("d:\\cam"));
+    s.frm->cameraModelBox.click();
     s.openOptions();
-    ASSERT_TRUE(s.dialog().TmpDir.setPath("d:\\other"));
-    s.dialog().TmpValide.click();
+    ASSERT_TRUE(s.dialog().workingFolder.setPath("d:\\other"));
+    s.dialog().validateButton.click();
     EXPECT_FALSE(s.dialog().visible());
-    EXPECT_EQ(s.dialog().TmpDir.path(), "d:\\other");
+    EXPECT_EQ(s.dialog().workingFolder.path(), "d:\\other");
     EXPECT_EQ(s.p.savedSettings(), ";c:\\;c:\\;d:\\cam;c:\\;d:\\other;1;\r\n");
     EXPECT_EQ(s.p.application.quits, 0);
 }
@@ -328,14 +339,14 @@ TEST(WorkingFolderDialog, ValidationRecreatesTmpOmegaOrStaysOpenAndSaysWhy) {
     DialogScene s;
     s.openOptions();
     std::filesystem::remove_all(s.p.drives.native("c:\\prog\\TmpOmega"));
-    s.dialog().TmpValide.click();
+    s.dialog().validateButton.click();
     EXPECT_FALSE(s.dialog().visible());
     EXPECT_EQ(s.p.savedSettings(), ";c:\\work;c:\\work;c:\\work;c:\\work;c:\\work;0;\r\n");
 
     s.openOptions();
     std::filesystem::remove_all(s.p.drives.native("c:\\prog\\TmpOmega"));
     s.p.drives.put("c:\\prog\\TmpOmega", "a file in the way");
-    s.dialog().TmpValide.click();
+    s.dialog().validateButton.click();
     EXPECT_TRUE(s.dialog().visible());
     auto status = test::lastJournalLine(*s.frm);
     EXPECT_EQ(status.rfind(s.p.clock.timeOfDay() + "  réglages non enregistrés : ", 0), 0u)
@@ -346,17 +357,17 @@ TEST(WorkingFolderDialog, LineWithoutAWorkingFolderIsReplacedByTheDefaultLine) {
     DialogScene s(";c:\\tmp;c:\\;c:\\;c:\\\r\n");
     s.openOptions();
     EXPECT_EQ(s.p.savedSettings(), ";c:\\;c:\\;c:\\;c:\\;c:\\;;\r\n");
-    EXPECT_EQ(s.dialog().TmpDir.path(), "c:\\work");
+    EXPECT_EQ(s.dialog().workingFolder.path(), "c:\\work");
     s.backToMainWindowAndReturn();
-    EXPECT_EQ(s.dialog().TmpDir.path(), "c:\\");
+    EXPECT_EQ(s.dialog().workingFolder.path(), "c:\\");
 }
 
 TEST(WorkingFolderDialog, NameStaysEmptyWhileTheFolderNeverChanges) {
     DialogScene s(";c:\\;c:\\;c:\\;c:\\;c:\\work;0;\r\n");
     s.openOptions();
     s.backToMainWindowAndReturn();
-    EXPECT_EQ(s.dialog().TmpDir.path(), "c:\\work");
-    EXPECT_EQ(s.dialog().TempName.caption(), "");
+    EXPECT_EQ(s.dialog().workingFolder.path(), "c:\\work");
+    EXPECT_EQ(s.dialog().workingFolderLabel.caption(), "");
 }
 
 } // namespace

@@ -82,16 +82,16 @@ TEST(StartListRun, WritesTheCameraListAndOneCopyPerRaceForEitherCamera) {
         EXPECT_EQ(drives.get(csv), row.startlist);
         EXPECT_EQ(drives.get(work + "Temp12S2CAF"), kTemp12);
         EXPECT_EQ(drives.get(work + "Temp13F1CAM"), kTemp13);
-        EXPECT_EQ(out.list1, (Lines{"12,1,2,100m CAF", ",123,4,DUPONT,Marie,ES LYON",
-                                    "13,4,1,200m CAM", ",456,2,MARTIN,Paul,AC NICE"}));
+        EXPECT_EQ(out.startListLines, (Lines{"12,1,2,100m CAF", ",123,4,DUPONT,Marie,ES LYON",
+                                             "13,4,1,200m CAM", ",456,2,MARTIN,Paul,AC NICE"}));
         EXPECT_EQ(
-            out.list3,
+            out.csvLines,
             (Lines{"12S2CAF;;;;;;;;100;100m CAF",
                    row.star ? ";;;4;123;DUPONT;Marie;ES LYON" : ";;;4;123;Marie;DUPONT;ES LYON",
                    "13F1CAM;;;;;;;;200;200m CAM",
                    row.star ? ";;;2;456;MARTIN;Paul;AC NICE" : ";;;2;456;Paul;MARTIN;AC NICE"}));
-        EXPECT_EQ(out.tempLif, (Lines{"12,S,2,100m CAF,", "4,123,Marie,DUPONT,ES LYON",
-                                      "13,F,1,200m CAM,", "2,456,Paul,MARTIN,AC NICE"}));
+        EXPECT_EQ(out.tempLines, (Lines{"12,S,2,100m CAF,", "4,123,Marie,DUPONT,ES LYON",
+                                        "13,F,1,200m CAM,", "2,456,Paul,MARTIN,AC NICE"}));
     }
 }
 
@@ -166,11 +166,11 @@ TEST(StartListRun, LinesTooShortAreSkippedAndReported) {
                   warning(7, "en-tête de course trop court (1 champ, il en faut au moins 4) : "
                              "ligne ignorée"),
               }));
-    EXPECT_EQ(out.list1,
+    EXPECT_EQ(out.startListLines,
               (Lines{"12,1,2,100m CAF", ",124,5,DUVAL,Anne,ES LYON", ",456,2,MARTIN,Paul,AC NICE",
                      ",457,3,MOREL,Eve,AC NICE", "15,2,1,400m SEM", ",9,1,PETIT,Zoé,CA BREST"}));
-    EXPECT_EQ(out.list3.size(), out.list1.size());
-    EXPECT_EQ(out.tempLif.size(), out.list1.size());
+    EXPECT_EQ(out.csvLines.size(), out.startListLines.size());
+    EXPECT_EQ(out.tempLines.size(), out.startListLines.size());
     const std::string temp12 = "12,S,2,100m CAF,\r\n5,124,Anne,DUVAL,ES LYON\r\n";
     EXPECT_EQ(drives.get("c:\\work\\Temp12S2CAF"), temp12);
     EXPECT_EQ(drives.get("c:\\work\\Temp1521SEM"), temp12 + "2,456,Paul,MARTIN,AC NICE\r\n"
@@ -203,7 +203,7 @@ TEST(StartListRun, UnreadableStartListBeginsNothing) {
         EXPECT_EQ(out.report.problems,
                   (std::vector<Problem>{{Problem::Severity::Error, 0, row.message}}));
         EXPECT_TRUE(out.report.written.empty());
-        EXPECT_TRUE(out.list1.empty() && out.list3.empty() && out.tempLif.empty());
+        EXPECT_TRUE(out.startListLines.empty() && out.csvLines.empty() && out.tempLines.empty());
         EXPECT_EQ(drives.namesIn("d:\\cam"), Lines{"Startlist.csv"});
         EXPECT_EQ(drives.get("d:\\cam\\Startlist.csv"), "previous");
         EXPECT_EQ(drives.namesIn("c:\\work"), Lines{});
@@ -304,7 +304,7 @@ TEST(StartListRun, TwoRunsInARowStartAfresh) {
     TempDrives drives;
     auto first = runOn(drives, kTwoRaces);
     auto second = runOn(drives, "5,2,1,Longueur\r\n,1,1,A,b,C\r\n");
-    EXPECT_EQ(second.list1.size(), 2u);
+    EXPECT_EQ(second.startListLines.size(), 2u);
     // No distance or category carried over from the first run.
     EXPECT_EQ(drives.get("d:\\cam\\Startlist.csv"),
               "\r\n\r\n521;;;;;;;;;Longueur\r\n;;;1;1;b;A;C\r\n");
@@ -332,7 +332,7 @@ TEST(StartListRun, RaceIdNeverLeadsOutOfTheWorkFolder) {
         EXPECT_EQ(drives.namesIn("c:\\meet"), Lines{"a.evt"}) << row.heat;
         EXPECT_EQ(drives.namesIn("d:\\"), Lines{"cam"}) << row.heat;
         // The camera still gets the RaceId as read: its result file will carry it back.
-        EXPECT_EQ(out.list3[0], "1S" + row.heat + ";;;;;;;;;") << row.heat;
+        EXPECT_EQ(out.csvLines[0], "1S" + row.heat + ";;;;;;;;;") << row.heat;
     }
 }
 
@@ -365,8 +365,8 @@ TEST(StartListRun, BinaryFileDoesNoHarm) {
     TempDrives drives;
     auto out = runOn(drives, bytes);
     EXPECT_TRUE(out.begun);
-    EXPECT_EQ(out.list3.size(), out.list1.size());
-    EXPECT_EQ(out.tempLif.size(), out.list1.size());
+    EXPECT_EQ(out.csvLines.size(), out.startListLines.size());
+    EXPECT_EQ(out.tempLines.size(), out.startListLines.size());
     // Copies may fail (a RaceId too long for a file name), each on its own line.
     for (const auto& p : out.report.problems)
         EXPECT_GE(p.line, 1);
@@ -375,7 +375,7 @@ TEST(StartListRun, BinaryFileDoesNoHarm) {
     EXPECT_EQ(drives.namesIn("c:\\"), (Lines{"meet", "work"}));
     EXPECT_EQ(drives.namesIn("d:\\"), Lines{"cam"});
     std::string csv = "\r\n\r\n";
-    for (const auto& line : out.list3)
+    for (const auto& line : out.csvLines)
         csv += line + "\r\n";
     EXPECT_EQ(drives.get("d:\\cam\\Startlist.csv"), csv);
 }
@@ -390,7 +390,7 @@ TEST(StartListRun, NoLimitOnTheNumberOfLines) {
     TempDrives drives;
     auto out = runOn(drives, evt);
     EXPECT_TRUE(out.report.clean());
-    EXPECT_EQ(out.list1.size(), 40001u);
+    EXPECT_EQ(out.startListLines.size(), 40001u);
     EXPECT_EQ(drives.get("c:\\work\\Temp1S1"), expected);
 }
 

@@ -34,7 +34,7 @@ TEST(FaultLoop, AutomaticPassLeavesEachResultFileOldOrNewAndSaysWhatFailed) {
         for (std::size_t i = 0; i < races.size(); ++i)
             s.p.put("c:\\cam\\" + std::to_string(i + 1) + "S1.cl", cameraFile(races[i]));
         s.start();
-        s.frm->autoMode.fonctionauto.click();
+        s.frm->autoMode.autoModeButton.click();
         for (const auto& lif : lifs)
             fresh.push_back(s.p.drives.get(lif));
     }
@@ -48,14 +48,14 @@ TEST(FaultLoop, AutomaticPassLeavesEachResultFileOldOrNewAndSaysWhatFailed) {
         }
         s.start();
         std::vector<std::string> said;
-        s.frm->results.converted.connect([&](const ResultRun& run) {
+        s.frm->resultPanel.converted.connect([&](const ResultRun& run) {
             for (const auto& problem : run.outcome.report.problems)
                 said.push_back(problem.message);
         });
 
         const auto logged = s.faulty.log().size();
         s.faulty.failOperation(n);
-        s.frm->autoMode.fonctionauto.click();
+        s.frm->autoMode.autoModeButton.click();
         const bool failed = s.faulty.failed();
         s.faulty.failOperation(0);
 
@@ -65,7 +65,7 @@ TEST(FaultLoop, AutomaticPassLeavesEachResultFileOldOrNewAndSaysWhatFailed) {
         }
         EXPECT_EQ(temporaries(s), Names{});
         // Still on, and a new camera file is still converted.
-        EXPECT_TRUE(s.frm->autoMode.EtatAuto());
+        EXPECT_TRUE(s.frm->autoMode.isOn());
         s.p.put("c:\\cam\\9S1.cl", cameraFile("800m CAF"));
         s.tick();
         EXPECT_TRUE(s.p.drives.exists("c:\\lif\\800M CAF.lif"));
@@ -93,13 +93,13 @@ TEST(FaultLoop, SettingsSavesLeaveTheOldLineOrTheNewOne) {
         bool quitsWhenFailed; // the exit button ends the program even when the save failed
     };
     const Save saves[] = {
-        {"Sortir", [](Scene&) {}, [](Scene& s) { s.frm->cmdCancel.click(); }, true},
+        {"Sortir", [](Scene&) {}, [](Scene& s) { s.frm->exitButton.click(); }, true},
         {"Validation",
          [](Scene& s) {
-             s.frm->mnu_Options.click();
-             s.frm->form2.activate();
+             s.frm->optionsMenu.click();
+             s.frm->workingFolderDialog.activate();
          },
-         [](Scene& s) { s.frm->form2.TmpValide.click(); }, false},
+         [](Scene& s) { s.frm->workingFolderDialog.validateButton.click(); }, false},
         {"closing the window", [](Scene&) {}, [](Scene& s) { s.frm->requestClose(); }, true},
     };
     const std::string oldLine = ";c:\\meet;c:\\cam;c:\\cam;c:\\lif;d:\\work;0;\r\n";
@@ -109,7 +109,7 @@ TEST(FaultLoop, SettingsSavesLeaveTheOldLineOrTheNewOne) {
             SCOPED_TRACE(std::string(save.what) + " " + std::to_string(n));
             Scene s;
             s.start();
-            s.frm->StarFormat.setValue(1);
+            s.frm->cameraModelBox.setValue(1);
             save.prepare(s);
             s.faulty.failOperation(n);
             save.press(s);
@@ -131,7 +131,7 @@ TEST(FaultLoop, SettingsSavesLeaveTheOldLineOrTheNewOne) {
                 EXPECT_EQ(s.p.application.quits, 0);
                 EXPECT_TRUE(s.status().starts_with("réglages non enregistrés : ")) << s.status();
                 EXPECT_NE(s.status().find("échec simulé"), std::string::npos) << s.status();
-                s.frm->form2.TmpValide.click();
+                s.frm->workingFolderDialog.validateButton.click();
                 EXPECT_EQ(s.p.savedSettings(), newLine);
             }
         }

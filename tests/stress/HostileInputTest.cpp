@@ -72,7 +72,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
              s.chooseStartList("a.evt");
              fs::remove(s.p.drives.native("c:\\meet\\a.evt"));
              s.p.drives.makeFolder("c:\\meet\\a.evt");
-             s.frm->startList.evtcsv.click();
+             s.frm->startListPanel.convertStartListButton.click();
          },
          "Startlist.csv non écrit : impossible d'ouvrir le fichier c:\\meet\\a.evt : c'est un "
          "dossier"},
@@ -84,7 +84,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
                  s.faulty.failPathsContaining("a.evt");
              else
                  fs::permissions(s.p.drives.native("c:\\meet\\a.evt"), fs::perms::none);
-             s.frm->startList.evtcsv.click();
+             s.frm->startListPanel.convertStartListButton.click();
              s.faulty.failPathsContaining("");
          },
          simulate ? "Startlist.csv non écrit : échec simulé (read) c:\\meet\\a.evt"
@@ -102,11 +102,11 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
         {"the camera folder removed while the automatic mode is on",
          {},
          [](Scene& s) {
-             s.frm->autoMode.fonctionauto.click();
+             s.frm->autoMode.autoModeButton.click();
              fs::remove_all(s.p.drives.native("c:\\cam"));
              s.tick();
              s.tick();
-             EXPECT_TRUE(s.frm->autoMode.EtatAuto());
+             EXPECT_TRUE(s.frm->autoMode.isOn());
          },
          "impossible de lire le dossier c:\\cam : introuvable"},
         {"a working folder on a drive that is gone",
@@ -131,8 +131,8 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
                                    "c:\\prog\\TmpOmega\\TempDir.ini fait 10485762 octets, bien "
                                    "plus qu'une ligne");
              // The working-folder dialog reads the same file at each activation.
-             s.frm->mnu_Options.click();
-             s.frm->form2.activate();
+             s.frm->optionsMenu.click();
+             s.frm->workingFolderDialog.activate();
              EXPECT_EQ(s.p.savedSettings(), ";c:\\;c:\\;c:\\;c:\\;c:\\;;\r\n");
          },
          "réglages rétablis en partie : fichier de réglages ignoré : "
@@ -179,7 +179,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
          },
          [](Scene& s) {
              s.convertStartList("a.evt");
-             s.frm->autoMode.fonctionauto.click();
+             s.frm->autoMode.autoModeButton.click();
          },
          "long.cl : aucun fichier *.lif écrit : impossible de créer le fichier c:\\lif\\~" +
              name300 + ".lif.N.tmp : " + kNameTooLong},
@@ -188,7 +188,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
          [](Scene& s) {
              s.p.put("c:\\cam\\1S1.cl", cameraFile("100m CAF"));
              s.p.fs.locked.insert("c:\\cam\\1S1.cl");
-             s.frm->autoMode.fonctionauto.click();
+             s.frm->autoMode.autoModeButton.click();
              s.tick();
              s.tick();
              EXPECT_FALSE(s.p.drives.exists("c:\\lif\\100M CAF.lif"));
@@ -200,7 +200,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
         {"a camera file still growing",
          {},
          [](Scene& s) {
-             s.frm->autoMode.fonctionauto.click();
+             s.frm->autoMode.autoModeButton.click();
              s.tick(); // from now on a tick each second
              const auto whole = cameraFile("100m CAF");
              for (std::size_t part = 1; part <= 4; ++part) {
@@ -237,8 +237,8 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
         // Still running, and a good start list still converts.
         EXPECT_EQ(s.p.application.quits, 0);
         s.p.drives.makeFolder("c:\\cam");
-        ASSERT_TRUE(s.frm->startList.Repertoire.setPath("c:\\meet"));
-        ASSERT_TRUE(s.frm->startList.Dircsv.setPath("c:\\cam"));
+        ASSERT_TRUE(s.frm->startListPanel.startListFolder.setPath("c:\\meet"));
+        ASSERT_TRUE(s.frm->startListPanel.csvFolder.setPath("c:\\cam"));
         s.convertStartList("good.evt");
         EXPECT_TRUE(s.status().starts_with("Startlist.csv écrit dans c:\\cam (4 lignes, "))
             << s.status();

@@ -37,7 +37,7 @@ inline std::string cameraFile(const std::string& race) {
 struct Scene {
     Program p;
     FaultyFileSystem faulty{p.fs};
-    std::unique_ptr<frmOptions> frm;
+    std::unique_ptr<MainWindow> frm;
 
     Scene() {
         p.drives.put("c:\\meet\\a.evt", kGoodStartList);
@@ -51,7 +51,7 @@ struct Scene {
         faulty.passPathsContaining("Journal");
     }
     void start() {
-        frm = std::make_unique<frmOptions>(frmOptions::Environment{
+        frm = std::make_unique<MainWindow>(MainWindow::Environment{
             faulty, p.clock, p.appFolder, p.screen, p.messages, p.application, realConversions()});
         frm->load();
     }
@@ -74,19 +74,19 @@ struct Scene {
         return line;
     }
     void chooseStartList(const std::string& name) {
-        frm->startList.Fichier.refresh();
-        const auto& names = frm->startList.Fichier.names();
+        frm->startListPanel.startListFiles.refresh();
+        const auto& names = frm->startListPanel.startListFiles.names();
         auto at = std::find(names.begin(), names.end(), name);
         ASSERT_NE(at, names.end()) << name;
-        ASSERT_TRUE(frm->startList.Fichier.click(at - names.begin()));
+        ASSERT_TRUE(frm->startListPanel.startListFiles.click(at - names.begin()));
     }
     void convertStartList(const std::string& name) {
         chooseStartList(name);
-        frm->startList.evtcsv.click();
+        frm->startListPanel.convertStartListButton.click();
     }
     void tick() {
-        p.clock.advanceMs(frm->results.Timer1.interval());
-        frm->results.Timer1.fire();
+        p.clock.advanceMs(frm->resultPanel.pollTimer.interval());
+        frm->resultPanel.pollTimer.fire();
     }
     // Every file and folder on both drives, as program paths.
     std::vector<std::string> everything() const {

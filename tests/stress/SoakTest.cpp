@@ -112,13 +112,13 @@ public:
     }
 
     Program p;
-    frmOptions* frm = nullptr;
+    MainWindow* frm = nullptr;
     int tick = 0;
     std::vector<Conversion> conversions;
     // The camera folder's listing after each tick that converted something.
     std::map<int, Names> listings;
 
-    ResultPanel& panel() { return frm->results; }
+    ResultPanel& panel() { return frm->resultPanel; }
 
     // A new name, unique with case ignored, that sorts anywhere among the others.
     std::string newName() {
@@ -191,8 +191,8 @@ TEST(Soak, EveryCameraFileIsConvertedOnceSoonWholeAndInListingOrder) {
         m.drop(name);
         present.insert(name);
     }
-    m.frm->autoMode.fonctionauto.click();
-    ASSERT_TRUE(m.frm->autoMode.EtatAuto());
+    m.frm->autoMode.autoModeButton.click();
+    ASSERT_TRUE(m.frm->autoMode.isOn());
 
     // When each file arrives: spread over the meeting, often several in one tick, and none in
     // the last tenth so that the last ones are converted too.
@@ -241,14 +241,14 @@ TEST(Soak, EveryCameraFileIsConvertedOnceSoonWholeAndInListingOrder) {
             presentAtLifChange = present;
             for (const auto& c : m.conversions)
                 convertedBeforeChange.insert(c.name);
-            ASSERT_TRUE(panel.Dirlif.setPath("d:\\lif2"));
+            ASSERT_TRUE(panel.lifFolder.setPath("d:\\lif2"));
         }
 
         const auto before = m.conversions.size();
-        m.p.clock.advanceMs(panel.Timer1.interval());
-        ASSERT_TRUE(panel.Timer1.fire()) << m.tick;
+        m.p.clock.advanceMs(panel.pollTimer.interval());
+        ASSERT_TRUE(panel.pollTimer.fire()) << m.tick;
         if (m.conversions.size() > before)
-            m.listings[m.tick] = panel.Fichier2.names();
+            m.listings[m.tick] = panel.cameraFiles.names();
         if (m.tick == awayFrom)
             awayStatus = test::lastJournalLine(*m.frm);
     }
@@ -292,8 +292,8 @@ TEST(Soak, EveryCameraFileIsConvertedOnceSoonWholeAndInListingOrder) {
     EXPECT_TRUE(awayStatus.ends_with("  impossible de lire le dossier d:\\cam : introuvable"))
         << awayStatus;
     // Still running, with nothing left waiting.
-    EXPECT_TRUE(m.frm->autoMode.EtatAuto());
-    EXPECT_TRUE(panel.Timer1.enabled());
+    EXPECT_TRUE(m.frm->autoMode.isOn());
+    EXPECT_TRUE(panel.pollTimer.enabled());
     EXPECT_TRUE(m.frm->autoMode.waitingFiles().empty());
 }
 

@@ -6,7 +6,7 @@
 // the real ones.
 
 #include "platform/WinPath.h"
-#include "ui/frmOptions.h"
+#include "ui/MainWindow.h"
 
 #include "support/FakeClock.h"
 #include "support/TempDrives.h"
@@ -31,7 +31,7 @@ inline ResultOutcome fakeResultConversion(FileSystem& files, const ResultInputs&
         return out;
     }
     auto name = winpath::baseName(in.clName) + ".lif";
-    out.listlifEntry = name;
+    out.writtenLifName = name;
     auto path = in.lifFolder + name;
     if (auto s = writeFileAtomically(files, path, prefix + *bytes, Durability::Flushed); !s) {
         out.report.error(0, s.message());
@@ -95,7 +95,7 @@ private:
 };
 
 // The journal's newest entry as the status line showed it: the time, two spaces, the text.
-inline std::string lastJournalLine(const frmOptions& frm) {
+inline std::string lastJournalLine(const MainWindow& frm) {
     const auto& entries = frm.journal.entries();
     if (entries.empty())
         return {};
@@ -130,16 +130,16 @@ struct Program {
     std::vector<StartListInputs> startListRuns;
     // The conversions to run; the recording fakes below when not set.
     std::optional<Conversions> conversions;
-    std::unique_ptr<frmOptions> frm;
+    std::unique_ptr<MainWindow> frm;
     RestoreOutcome restored; // what the last start-up restored
 
     Program() { drives.makeFolder(appFolder); }
 
     // Creates the main window and runs its start-up.
-    frmOptions& start() {
+    MainWindow& start() {
         frm.reset();
-        frm = std::make_unique<frmOptions>(
-            frmOptions::Environment{fs, clock, appFolder, screen, messages, application,
+        frm = std::make_unique<MainWindow>(
+            MainWindow::Environment{fs, clock, appFolder, screen, messages, application,
                                     conversions ? *conversions : fakes()});
         restored = frm->load();
         return *frm;
@@ -183,9 +183,9 @@ private:
                 return out;
             }
             out.begun = true;
-            out.list1 = {"evt line"};
-            out.list3 = {"csv line"};
-            out.tempLif = {"temp line"};
+            out.startListLines = {"evt line"};
+            out.csvLines = {"csv line"};
+            out.tempLines = {"temp line"};
             auto path = winpath::join(in.cameraFolder, "Startlist.csv");
             if (auto s =
                     writeFileAtomically(files, path, "\r\n\r\ncsv line\r\n", Durability::Flushed);

@@ -34,12 +34,13 @@ TEST(Chain, ChosenStartListBecomesTheCameraStartList) {
                        ";\r\n");
         auto& frm = p.start();
         long listed = 0;
-        frm.runWindowOpened.connect([&](MSOmega& run) {
-            run.finished.connect([&](const StartListOutcome&) { listed = run.List3.listCount(); });
+        frm.runWindowOpened.connect([&](RunWindow& run) {
+            run.finished.connect(
+                [&](const StartListOutcome&) { listed = run.csvLines.listCount(); });
         });
 
-        ASSERT_TRUE(frm.startList.Fichier.click(0));
-        frm.startList.evtcsv.click();
+        ASSERT_TRUE(frm.startListPanel.startListFiles.click(0));
+        frm.startListPanel.convertStartListButton.click();
 
         EXPECT_EQ(p.drives.get("d:\\cam\\Startlist.csv"), c.startlistCsv);
         EXPECT_EQ(p.drives.get("c:\\work\\Temp12S2CAF"),
@@ -48,7 +49,7 @@ TEST(Chain, ChosenStartListBecomesTheCameraStartList) {
                   "12,S,2,100m CAF,\r\n4,123,Marie,DUPONT,ES LYON\r\n13,F,1,200m CAM,\r\n"
                   "2,456,Paul,MARTIN,AC NICE\r\n");
         EXPECT_EQ(listed, 4);
-        EXPECT_EQ(frm.msOmega(), nullptr);
+        EXPECT_EQ(frm.runWindow(), nullptr);
         EXPECT_EQ(test::lastJournalLine(frm),
                   p.clock.timeOfDay() +
                       "  Startlist.csv écrit dans d:\\cam (6 lignes, 2 fichiers Temp)");
@@ -65,10 +66,10 @@ TEST(Chain, CameraFolderGoneStillWritesTheCopiesAndSaysWhy) {
     p.saveSettings(";c:\\meet;d:\\cam;c:\\;c:\\;c:\\work;0;\r\n");
     auto& frm = p.start();
     std::filesystem::remove_all(p.drives.native("d:\\cam"));
-    ASSERT_TRUE(frm.startList.Fichier.click(0));
-    frm.startList.evtcsv.click();
+    ASSERT_TRUE(frm.startListPanel.startListFiles.click(0));
+    frm.startListPanel.convertStartListButton.click();
     EXPECT_TRUE(p.drives.exists("c:\\work\\Temp13F1CAM"));
-    EXPECT_EQ(frm.msOmega(), nullptr);
+    EXPECT_EQ(frm.runWindow(), nullptr);
     auto status = test::lastJournalLine(frm);
     EXPECT_EQ(status.rfind(p.clock.timeOfDay() + "  d:\\cam\\Startlist.csv non écrit : ", 0), 0u)
         << status;
@@ -84,18 +85,18 @@ TEST(Chain, NewCameraFileBecomesItsLogicaResultFile) {
         p.drives.makeFolder(f);
     p.saveSettings(";c:\\meet;d:\\csv;d:\\cam;d:\\lif;c:\\work;0;\r\n");
     auto& frm = p.start();
-    ASSERT_TRUE(frm.startList.Fichier.click(0));
-    frm.startList.evtcsv.click();
-    frm.autoMode.fonctionauto.click();
+    ASSERT_TRUE(frm.startListPanel.startListFiles.click(0));
+    frm.startListPanel.convertStartListButton.click();
+    frm.autoMode.autoModeButton.click();
 
     p.put("d:\\cam\\12S2CAF.cl", test::readFixture("auto/12S2CAF.cl"));
     p.clock.advanceMs(4000);
-    ASSERT_TRUE(frm.results.Timer1.fire());
+    ASSERT_TRUE(frm.resultPanel.pollTimer.fire());
 
     EXPECT_EQ(p.drives.get("d:\\lif\\100M CAF.lif"),
               "12,S,2,100m CAF  ,+0.4,,,,,,,\r\n1,123,4,DUPONT,Marie,ES LYON,12.31,\r\n");
-    EXPECT_EQ(frm.results.Listlif.items(), (std::vector<std::string>{"100M CAF.lif"}));
-    EXPECT_EQ(frm.results.Filelif.names(), (std::vector<std::string>{"100M CAF.lif"}));
+    EXPECT_EQ(frm.resultPanel.writtenLifNames.items(), (std::vector<std::string>{"100M CAF.lif"}));
+    EXPECT_EQ(frm.resultPanel.lifFiles.names(), (std::vector<std::string>{"100M CAF.lif"}));
     EXPECT_EQ(test::lastJournalLine(frm),
               p.clock.timeOfDay() + "  12S2CAF.cl : d:\\lif\\100M CAF.lif écrit");
 }

@@ -22,17 +22,17 @@ TEST(MainWindow, StartsCentredOnTheFirstTabWithTheAutomaticModeOff) {
         auto& frm = p.start();
         EXPECT_EQ(frm.geometry(), c.expected);
         EXPECT_TRUE(frm.visible());
-        EXPECT_EQ(frm.tbsOptions.selectedIndex(), 0);
-        EXPECT_EQ(frm.picOptions[0].geometry().left, 210);
-        EXPECT_TRUE(frm.picOptions[0].enabled());
-        EXPECT_EQ(frm.picOptions[1].geometry().left, -20000);
-        EXPECT_FALSE(frm.picOptions[1].enabled());
-        EXPECT_FALSE(frm.results.Timer1.enabled());
-        EXPECT_EQ(frm.results.Timer1.interval(), 4000);
-        EXPECT_EQ(frm.autoMode.fonctionauto.caption(), "&Marche");
-        EXPECT_EQ(frm.autoMode.Heure.caption(), "");
-        EXPECT_EQ(frm.StarFormat.value(), 1);
-        EXPECT_EQ(frm.StyleCamera.caption(), " StartList pour Caméra OSV STAR");
+        EXPECT_EQ(frm.tabs.selectedIndex(), 0);
+        EXPECT_EQ(frm.tabPanels[0].geometry().left, 210);
+        EXPECT_TRUE(frm.tabPanels[0].enabled());
+        EXPECT_EQ(frm.tabPanels[1].geometry().left, -20000);
+        EXPECT_FALSE(frm.tabPanels[1].enabled());
+        EXPECT_FALSE(frm.resultPanel.pollTimer.enabled());
+        EXPECT_EQ(frm.resultPanel.pollTimer.interval(), 4000);
+        EXPECT_EQ(frm.autoMode.autoModeButton.caption(), "&Marche");
+        EXPECT_EQ(frm.autoMode.pollTimeLabel.caption(), "");
+        EXPECT_EQ(frm.cameraModelBox.value(), 1);
+        EXPECT_EQ(frm.cameraModelLabel.caption(), " StartList pour Caméra OSV STAR");
     }
 }
 
@@ -52,11 +52,11 @@ TEST(MainWindow, CtrlTabAloneMovesToTheNextTabAndBackToTheFirst) {
           Case{0, Key::Other, ControlModifier, false, 0}}) {
         Program p;
         auto& frm = p.start();
-        frm.tbsOptions.click(c.from);
+        frm.tabs.click(c.from);
         EXPECT_EQ(frm.keyDown(c.key, c.modifiers), c.handled);
-        EXPECT_EQ(frm.tbsOptions.selectedIndex(), c.to);
-        EXPECT_EQ(frm.picOptions[static_cast<std::size_t>(c.to)].geometry().left, 210);
-        EXPECT_EQ(frm.picOptions[static_cast<std::size_t>(1 - c.to)].geometry().left, -20000);
+        EXPECT_EQ(frm.tabs.selectedIndex(), c.to);
+        EXPECT_EQ(frm.tabPanels[static_cast<std::size_t>(c.to)].geometry().left, 210);
+        EXPECT_EQ(frm.tabPanels[static_cast<std::size_t>(1 - c.to)].geometry().left, -20000);
     }
 }
 
@@ -66,11 +66,11 @@ TEST(MainWindow, TabSwitchClosesARunWindowStillOpen) {
     auto& run = frm.openRunWindow();
     bool closed = false;
     run.closed.connect([&] { closed = true; });
-    frm.tbsOptions.click(1);
+    frm.tabs.click(1);
     EXPECT_TRUE(closed);
-    EXPECT_EQ(frm.msOmega(), nullptr);
+    EXPECT_EQ(frm.runWindow(), nullptr);
     EXPECT_TRUE(p.startListRuns.empty());
-    EXPECT_EQ(frm.picOptions[1].geometry().left, 210);
+    EXPECT_EQ(frm.tabPanels[1].geometry().left, 210);
 }
 
 TEST(MainWindow, VersionMessageChangesNothingWhicheverButtonCloses) {
@@ -78,7 +78,7 @@ TEST(MainWindow, VersionMessageChangesNothingWhicheverButtonCloses) {
         Program p;
         p.messages.answer = answer;
         auto& frm = p.start();
-        frm.mnu_Version.click();
+        frm.versionMenu.click();
         EXPECT_EQ(p.messages.shown,
                   (std::vector<std::string>{"Version Soft Pontavel|Version 3.65.00 Mai 2019"}));
         EXPECT_EQ(p.application.quits, 0);
@@ -89,19 +89,19 @@ TEST(MainWindow, VersionMessageChangesNothingWhicheverButtonCloses) {
 TEST(MainWindow, CameraLabelFollowsTheCheckBoxAndGreyNeverSurvives) {
     Program p;
     auto& frm = p.start();
-    EXPECT_EQ(frm.StyleCamera.caption(), "StartList pour Caméra Scan 'O' Vision");
-    frm.StarFormat.click();
-    EXPECT_EQ(frm.StyleCamera.caption(), " StartList pour Caméra OSV STAR");
-    frm.StarFormat.setValue(CheckBox::kGreyed);
+    EXPECT_EQ(frm.cameraModelLabel.caption(), "StartList pour Caméra Scan 'O' Vision");
+    frm.cameraModelBox.click();
+    EXPECT_EQ(frm.cameraModelLabel.caption(), " StartList pour Caméra OSV STAR");
+    frm.cameraModelBox.setValue(CheckBox::kGreyed);
     frm.applyCameraLabelRule();
-    EXPECT_EQ(frm.StarFormat.value(), CheckBox::kCleared);
-    EXPECT_EQ(frm.StyleCamera.caption(), "StartList pour Caméra Scan 'O' Vision");
+    EXPECT_EQ(frm.cameraModelBox.value(), CheckBox::kCleared);
+    EXPECT_EQ(frm.cameraModelLabel.caption(), "StartList pour Caméra Scan 'O' Vision");
 }
 
 // The first tab: a start list in c:\meet, the camera folder c:\cam.
 struct StartListScene {
     Program p;
-    frmOptions* frm = nullptr;
+    MainWindow* frm = nullptr;
     StartListPanel* panel = nullptr;
     StartListScene() {
         p.put("c:\\meet\\start.evt", "a start list");
@@ -110,58 +110,58 @@ struct StartListScene {
         p.drives.makeFolder("c:\\work");
         p.saveSettings(";c:\\meet;c:\\cam;c:\\;c:\\;c:\\work;1;\r\n");
         frm = &p.start();
-        panel = &frm->startList;
+        panel = &frm->startListPanel;
     }
 };
 
-TEST(StartListPanel, NomFicHoldsTheChosenFileOrTheFolder) {
+TEST(StartListPanel, StartListPathHoldsTheChosenFileOrTheFolder) {
     StartListScene s;
     auto& panel = *s.panel;
-    EXPECT_EQ(panel.NomFic.caption(), "c:\\meet\\");
-    EXPECT_EQ(panel.Fcsv.caption(), "c:\\cam");
-    ASSERT_TRUE(panel.Fichier.click(0));
-    EXPECT_EQ(panel.NomFic.caption(), "c:\\meet\\start.evt");
+    EXPECT_EQ(panel.startListPath.caption(), "c:\\meet\\");
+    EXPECT_EQ(panel.csvFolderLabel.caption(), "c:\\cam");
+    ASSERT_TRUE(panel.startListFiles.click(0));
+    EXPECT_EQ(panel.startListPath.caption(), "c:\\meet\\start.evt");
     // Whatever is written into it, it settles back on the chosen file.
-    panel.NomFic.setCaption("c:\\elsewhere.evt");
-    EXPECT_EQ(panel.NomFic.caption(), "c:\\meet\\start.evt");
+    panel.startListPath.setCaption("c:\\elsewhere.evt");
+    EXPECT_EQ(panel.startListPath.caption(), "c:\\meet\\start.evt");
 
-    ASSERT_TRUE(panel.Repertoire.open(0));
-    EXPECT_EQ(panel.Fichier.path(), "c:\\");
-    EXPECT_EQ(panel.NomFic.caption(), "c:\\");
-    ASSERT_TRUE(panel.Fichier.click(0));
-    EXPECT_EQ(panel.NomFic.caption(), "c:\\root.evt");
+    ASSERT_TRUE(panel.startListFolder.open(0));
+    EXPECT_EQ(panel.startListFiles.path(), "c:\\");
+    EXPECT_EQ(panel.startListPath.caption(), "c:\\");
+    ASSERT_TRUE(panel.startListFiles.click(0));
+    EXPECT_EQ(panel.startListPath.caption(), "c:\\root.evt");
 }
 
 TEST(StartListPanel, SingleClickOnAFolderOnlyRereadsTheFiles) {
     StartListScene s;
     auto& panel = *s.panel;
     s.p.put("c:\\meet\\later.evt", "");
-    EXPECT_EQ(panel.Fichier.listCount(), 1);
-    ASSERT_TRUE(panel.Repertoire.click(0));
-    EXPECT_EQ(panel.Repertoire.path(), "c:\\meet");
-    EXPECT_EQ(panel.Fichier.names(), (std::vector<std::string>{"later.evt", "start.evt"}));
+    EXPECT_EQ(panel.startListFiles.listCount(), 1);
+    ASSERT_TRUE(panel.startListFolder.click(0));
+    EXPECT_EQ(panel.startListFolder.path(), "c:\\meet");
+    EXPECT_EQ(panel.startListFiles.names(), (std::vector<std::string>{"later.evt", "start.evt"}));
 }
 
 TEST(StartListPanel, NewCameraDriveMovesTheFolderToItsCurrentFolder) {
     StartListScene s;
-    ASSERT_TRUE(s.panel->Drivecsv.setDrive("d:"));
-    EXPECT_EQ(s.panel->Dircsv.path(), "d:\\");
-    EXPECT_EQ(s.panel->Fcsv.caption(), "d:\\");
+    ASSERT_TRUE(s.panel->csvDrive.setDrive("d:"));
+    EXPECT_EQ(s.panel->csvFolder.path(), "d:\\");
+    EXPECT_EQ(s.panel->csvFolderLabel.caption(), "d:\\");
 }
 
 TEST(StartListPanel, ConversionRunsInTheRunWindowWithWhatTheWindowsHold) {
     StartListScene s;
-    ASSERT_TRUE(s.panel->Fichier.click(0));
+    ASSERT_TRUE(s.panel->startListFiles.click(0));
     std::vector<std::string> shownLines;
     bool frontRequested = false;
     s.frm->frontRequested.connect([&] { frontRequested = true; });
-    s.frm->runWindowOpened.connect([&](MSOmega& run) {
+    s.frm->runWindowOpened.connect([&](RunWindow& run) {
         EXPECT_EQ(run.caption(), "MSOmega");
         run.finished.connect([&](const StartListOutcome&) {
-            shownLines = {run.List1.list(0), run.List3.list(0), run.TempLif.list(0)};
+            shownLines = {run.startListLines.list(0), run.csvLines.list(0), run.tempLines.list(0)};
         });
     });
-    s.panel->evtcsv.click();
+    s.panel->convertStartListButton.click();
 
     ASSERT_EQ(s.p.startListRuns.size(), 1u);
     const auto& in = s.p.startListRuns[0];
@@ -170,7 +170,7 @@ TEST(StartListPanel, ConversionRunsInTheRunWindowWithWhatTheWindowsHold) {
     EXPECT_EQ(in.workFolder, "c:\\work");
     EXPECT_TRUE(in.star);
     EXPECT_EQ(shownLines, (std::vector<std::string>{"evt line", "csv line", "temp line"}));
-    EXPECT_EQ(s.frm->msOmega(), nullptr);
+    EXPECT_EQ(s.frm->runWindow(), nullptr);
     EXPECT_TRUE(frontRequested);
     EXPECT_EQ(test::lastJournalLine(*s.frm),
               s.p.clock.timeOfDay() +
@@ -179,9 +179,9 @@ TEST(StartListPanel, ConversionRunsInTheRunWindowWithWhatTheWindowsHold) {
 
 TEST(StartListPanel, ConversionWithNoFileChosenSaysSoAndTheWindowComesBack) {
     StartListScene s;
-    s.panel->evtcsv.click();
+    s.panel->convertStartListButton.click();
     EXPECT_TRUE(s.p.startListRuns.empty());
-    EXPECT_EQ(s.frm->msOmega(), nullptr);
+    EXPECT_EQ(s.frm->runWindow(), nullptr);
     EXPECT_EQ(test::lastJournalLine(*s.frm),
               s.p.clock.timeOfDay() +
                   "  Startlist.csv non écrit : aucun fichier *.evt choisi dans c:\\meet\\");
@@ -190,10 +190,10 @@ TEST(StartListPanel, ConversionWithNoFileChosenSaysSoAndTheWindowComesBack) {
 TEST(StartListPanel, DriveThatCannotBeReadLeavesTheFoldersAndSaysWhy) {
     StartListScene s;
     std::filesystem::remove_all(s.p.drives.root('d'));
-    auto picked = s.panel->Unite.setDrive("d:");
+    auto picked = s.panel->startListDrive.setDrive("d:");
     EXPECT_TRUE(picked); // the drive is listed; its folder cannot be read
-    EXPECT_EQ(s.panel->Repertoire.path(), "c:\\meet");
-    EXPECT_EQ(s.panel->Fichier.path(), "c:\\meet");
+    EXPECT_EQ(s.panel->startListFolder.path(), "c:\\meet");
+    EXPECT_EQ(s.panel->startListFiles.path(), "c:\\meet");
     EXPECT_EQ(test::lastJournalLine(*s.frm),
               s.p.clock.timeOfDay() + "  impossible de lire le dossier d:\\ : introuvable");
 }

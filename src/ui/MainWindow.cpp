@@ -1,0 +1,229 @@
+#include "ui/MainWindow.h"
+
+#include "settings/SettingsFile.h"
+#include "ui/RunNotes.h"
+
+namespace passerelle {
+
+MainWindow::MainWindow(Environment env)
+    : Window("mainWindow", "Programme de Conversion LOGICA -> OMEGA",
+             {0, 0, kClientWidth + env.screen.frameWidthTwips,
+              kClientHeight + env.screen.frameHeightTwips}),
+      journal(env.clock), journalList("journalList", kJournalGeometry),
+      fileMenu("fileMenu", {}, "&Fichier"), optionsMenu("optionsMenu", {}, "&Options"),
+      versionMenu("versionMenu", {}, "&Version"),
+      tabs("tabs", {240, 120, 6615, 7125},
+           {{"Fichier LOGICA -> OMEGA", "Définir les options du Fichier *.evt et Startlist.csv"},
+            {"Fichier OMEGA -> LOGICA", "Définir les options du Fichier *.cl et *.lif"}}),
+      tabPanels{{{"tabPanels(0)", {Panel::kShownLeft, 480, 7465, 6945}},
+                 {"tabPanels(1)", {Panel::kShownLeft, 480, 7455, 6945}}}},
+      chosenCameraName("chosenCameraName", {240, 6840, 5000, 255}),
+      cameraModelLabel("cameraModelLabel", {1440, 7440, 3800, 255}),
+      exitButton("exitButton", {120, 8040, 1335, 495}, "&Sortir", "Fermeture du Programme"),
+      cameraModelBox("cameraModelBox", {1680, 8040, 3135, 615}, "StartList pour Caméra Star"),
+      bannerLabel("bannerLabel", {5520, 8280, 2280, 255}, "Passerelle 3.65"),
+      workingFolderDialog(env.fs, env.applicationFolder, failures,
+                          [this] { return currentSettings(); }),
+      startListPanel(
+          env.fs, failures, [this] { autoMode.stopAutomaticMode("&Marche", "En Attente"); },
+          [this] { runStartList(); }),
+      resultPanel(env.fs, failures,
+                  {chosenCameraName, cameraModelBox, workingFolderDialog.workingFolder},
+                  env.conversions.result),
+      autoMode(resultPanel, env.fs, env.clock, failures, &startListPanel.startListFiles),
+      env_(std::move(env)), journalFile_(env_.fs, settingsFolder(env_.applicationFolder)) {
+    journalFile_.follow(journal);
+    failures.recorded.connect(
+        [this](const std::string& message) { note(JournalKind::Failed, message); });
+    resultPanel.converted.connect([this](const ResultRun& run) { noteResultRun(journal, run); });
+    autoMode.switched.connect([this](bool on) {
+        if (on)
+            note(JournalKind::Information,
+                 "Mode automatique en marche : chaque nouveau fichier *.cl de " +
+                     resultPanel.cameraFiles.path() + " est converti dans " +
+                     resultPanel.lifFolderLabel.caption());
+        else
+            note(JournalKind::Information, "Mode automatique arrêté");
+    });
+    tabs.clicked.connect([this] { onTabSwitch(); });
+    cameraModelBox.clicked.connect([this] { applyCameraLabelRule(); });
+    optionsMenu.clicked.connect([this] {
+        workingFolderDialog.show();
+        workingFolderDialog.bringToFront();
+        workingFolderDialog.activate();
+    });
+    versionMenu.clicked.connect([this] {
+        // Whichever button closes it, nothing follows.
+        env_.messageBoxes.information("Version Soft Pontavel", "Version 3.65.00 Mai 2019");
+    });
+    exitButton.clicked.connect([this] { onExitButton(); });
+    // One active window at a time: each return to the dialog is a new activation.
+    activated.connect([this] { workingFolderDialog.deactivate(); });
+    workingFolderDialog.activated.connect([this] { deactivate(); });
+}
+
+MainWindow::~MainWindow() = default;
+
+RestoreOutcome MainWindow::load() {
+    const auto& screen = env_.screen;
+    Rect outer = geometry();
+    outer.left = (screen.widthTwips - outer.width) / 2;
+    outer.top = (screen.heightTwips - outer.height) / 2;
+    setGeometry(outer);
+    for (std::size_t i = 0; i < tabPanels.size(); ++i) {
+        if (static_cast<long>(i) == tabs.selectedIndex())
+            tabPanels[i].showPanel();
+        else
+            tabPanels[i].hidePanel();
+    }
+    resultPanel.pollTimer.setEnabled(false);
+    RestoreTargets targets{startListPanel.startListFiles,
+                           startListPanel.startListFolder,
+                           startListPanel.startListDrive,
+                           startListPanel.csvFolder,
+                           startListPanel.csvDrive,
+                           resultPanel.cameraFolder,
+                           resultPanel.cameraDrive,
+                           resultPanel.cameraFiles,
+                           resultPanel.lifFiles,
+                           resultPanel.lifFolder,
+                           resultPanel.lifDrive,
+                           workingFolderDialog.workingFolder,
+                           workingFolderDialog.workingDrive,
+                           cameraModelBox};
+    auto outcome = restoreSettings(env_.fs, env_.applicationFolder, targets, failures);
+    if (outcome.failedStep != 0)
+        note(JournalKind::Warning, "réglages rétablis en partie : " + outcome.message);
+    else if (outcome.fileRead)
+        note(JournalKind::Information,
+             "Démarrage : réglages lus dans " + settingsFilePath(env_.applicationFolder));
+    else
+        note(JournalKind::Information, "Démarrage : aucun réglage enregistré dans " +
+                                           settingsFilePath(env_.applicationFolder));
+    applyCameraLabelRule();
+    show();
+    activate();
+    return outcome;
+}
+
+SettingsValues MainWindow::currentSettings() const {
+    SettingsValues v;
+    v.evtFolder = startListPanel.startListFiles.path();
+    v.csvFolder = startListPanel.csvFolder.path();
+    v.clFolder = resultPanel.cameraFolder.path();
+    v.lifFolder = resultPanel.lifFiles.path();
+    v.workFolder = workingFolderDialog.workingFolder.path();
+    v.cameraModel = cameraModelBox.value();
+    return v;
+}
+
+void MainWindow::applyCameraLabelRule() {
+    if (cameraModelBox.value() == CheckBox::kChecked) {
+        cameraModelLabel.setCaption(" StartList pour Caméra OSV STAR");
+        cameraModelBox.setValue(CheckBox::kChecked);
+    } else {
+        cameraModelLabel.setCaption("StartList pour Caméra Scan 'O' Vision");
+        cameraModelBox.setValue(CheckBox::kCleared);
+    }
+}
+
+void MainWindow::onTabSwitch() {
+    closeRunWindow();
+    for (std::size_t i = 0; i < tabPanels.size(); ++i) {
+        if (static_cast<long>(i) == tabs.selectedIndex())
+            tabPanels[i].showPanel();
+        else
+            tabPanels[i].hidePanel();
+    }
+}
+
+const Control& MainWindow::firstControlOfShownTab() const {
+    if (tabs.selectedIndex() == 1)
+        return resultPanel.cameraDrive;
+    return startListPanel.startListDrive;
+}
+
+bool MainWindow::keyDown(Key key, Modifiers modifiers) {
+    if (key != Key::Tab || modifiers != ControlModifier)
+        return false;
+    long next = tabs.selectedIndex() + 1;
+    tabs.select(next >= tabs.tabCount() ? 0 : next);
+    return true;
+}
+
+RunWindow& MainWindow::openRunWindow() {
+    closeRunWindow();
+    runWindow_ = std::make_unique<RunWindow>(
+        env_.fs,
+        RunWindow::Sources{startListPanel.startListPath, cameraModelBox, startListPanel.csvFolder,
+                           workingFolderDialog.workingFolder},
+        env_.conversions.startList);
+    runWindow_->finished.connect([this](const StartListOutcome& outcome) {
+        noteStartListRun(journal, outcome);
+        bringToFront();
+    });
+    runWindow_->show();
+    runWindowOpened.emit(*runWindow_);
+    return *runWindow_;
+}
+
+void MainWindow::closeRunWindow() {
+    if (!runWindow_)
+        return;
+    runWindow_->close();
+    runWindow_.reset();
+}
+
+void MainWindow::runStartList() {
+    auto& run = openRunWindow();
+    // A window just shown becomes the active one; its activation is the run.
+    run.activate();
+    if (runWindow_ && runWindow_->isClosed())
+        runWindow_.reset();
+}
+
+void MainWindow::onExitButton() {
+    if (ended_)
+        return;
+    resultPanel.pollTimer.setEnabled(false);
+    auto saved = saveSettings(env_.fs, env_.applicationFolder, currentSettings());
+    if (!saved) {
+        const auto folder = settingsFolder(env_.applicationFolder);
+        // Only a missing folder is worth staying for: once created, the next press saves.
+        // Anything else would keep the user from leaving at every press.
+        if (!env_.fs.folderExists(folder) &&
+            createSettingsFolder(env_.fs, env_.applicationFolder)) {
+            note(JournalKind::Warning,
+                 "réglages non enregistrés : dossier " + folder +
+                     " créé ; appuyez de nouveau sur Sortir pour enregistrer et quitter");
+            return;
+        }
+    }
+    noteEnd(saved);
+    ended_ = true;
+    env_.application.quit();
+}
+
+void MainWindow::requestClose() {
+    if (ended_)
+        return;
+    auto saved = saveSettings(env_.fs, env_.applicationFolder, currentSettings());
+    if (!saved)
+        createSettingsFolder(env_.fs, env_.applicationFolder);
+    noteEnd(saved);
+    ended_ = true;
+    env_.application.quit();
+}
+
+void MainWindow::note(JournalKind kind, const std::string& text) {
+    journal.add(kind, text);
+}
+
+void MainWindow::noteEnd(const Status& saved) {
+    if (saved)
+        note(JournalKind::Information, "Fin : réglages enregistrés");
+    else
+        note(JournalKind::Failed, "Fin : réglages non enregistrés : " + saved.message());
+}
+
+} // namespace passerelle

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "auto/AutoMode.h"
+#include "auto/ResultPanel.h"
+#include "controls/Button.h"
+#include "controls/CheckBox.h"
+#include "controls/Label.h"
+#include "controls/Panel.h"
+#include "controls/StepFailures.h"
+#include "controls/TabStrip.h"
+#include "controls/Window.h"
+#include "journal/Journal.h"
+#include "journal/JournalFile.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "settings/SettingsRestore.h"
+#include "settings/WorkingFolderDialog.h"
+#include "startlist_ui/RunWindow.h"
+#include "startlist_ui/StartListPanel.h"
+#include "ui/Application.h"
+#include "ui/Conversions.h"
+#include "ui/Keys.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Screen.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace passerelle {
+
+// The main window, caption "Programme de Conversion LOGICA -> OMEGA", and with it the whole
+// program: the two tabs' panels, the working-folder dialog `workingFolderDialog`, the automatic
+// mode, and the run window while a start list converts. A front end draws these objects and
+// forwards the user's actions to them; the program runs the same without one.
+//
+// Use: construct, connect to what must be drawn, then load() once (centres the window, sets up
+// the tabs, restores the settings, shows the window). Then forward:
+// - clicks to the controls (button.click(), list.click(i), tabs.click(i), ...);
+// - keys to keyDown(); the close box to requestClose();
+// - the system's activation of a window to its activate() / deactivate();
+// - the ticks of a real timer that follows `results.pollTimer` (its `settingsChanged`) to
+//   results.pollTimer.fire().
+// Every text shown is a plain UTF-8 string (paths as the file system gives them).
+class MainWindow : public Window {
+public:
+    struct Environment {
+        FileSystem& fs;
+        Clock& clock;
+        std::string applicationFolder; // holds TmpOmega\TempDir.ini
+        Screen screen;
+        MessageBoxes& messageBoxes;
+        Application& application;
+        Conversions conversions;
+    };
+
+    // The journal's list lies under the controls, across the whole window, which grows by its
+    // height below the layout the tabs and buttons keep.
+    static constexpr Rect kJournalGeometry{120, 9000, 7680, 1800};
+    static constexpr int kClientWidth = 7920;
+    static constexpr int kClientHeight = kJournalGeometry.top + kJournalGeometry.height + 120;
+
+    explicit MainWindow(Environment env);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    ~MainWindow() override;
+
+    // The start-up sequence; returns what the settings restore did.
+    RestoreOutcome load();
+
+    // Where the handlers put the steps they could not do; each becomes a journal entry.
+    StepFailures failures;
+    // Every outcome of the session: conversions (by hand and automatic), steps that failed,
+    // the automatic mode switched on and off, the start and the end. Also written, line by
+    // line, to Journal.txt beside the settings (JournalFile).
+    Journal journal;
+    // Where the journal is drawn: a read-only list under the window's controls, as wide as
+    // the window. It holds no entries of its own; a front end draws `journal` in it, newest
+    // at the bottom.
+    Control journalList;
+
+    // The window's own controls, outside the tabs.
+    MenuItem fileMenu;
+    MenuItem optionsMenu;
+    MenuItem versionMenu;
+    TabStrip tabs;
+    std::array<Panel, 2> tabPanels;
+    Label chosenCameraName;
+    Label cameraModelLabel;
+    Button exitButton;
+    CheckBox cameraModelBox;
+    Label bannerLabel;
+
+    // The working-folder dialog, created hidden with the window.
+    WorkingFolderDialog workingFolderDialog;
+    // Tab 1 (panel 0) and tab 2 (panel 1).
+    StartListPanel startListPanel;
+    ResultPanel resultPanel;
+    // `autoModeButton` and `pollTimeLabel` live here.
+    AutoMode autoMode;
+
+    // The run window while it is open, else null. The run window is opened by
+    // `convertStartListButton`, runs when activated and closes itself; a tab switch closes it if it
+    // is still open.
+    RunWindow* runWindow() { return runWindow_.get(); }
+    // Opens a run window, shown but not yet active (raises runWindowOpened).
+    RunWindow& openRunWindow();
+
+    // The control that holds the keyboard focus when the window shows: the first of the shown
+    // tab, so that the arrow keys work at once.
+    const Control& firstControlOfShownTab() const;
+
+    // A key went down in the window. Handles Ctrl+Tab only (next tab, from the last back to the
+    // first); returns whether it did.
+    bool keyDown(Key key, Modifiers modifiers);
+
+    // The window's close box, its system menu or the system shutting down: saves the settings
+    // and ends the program, saved or not.
+    void requestClose();
+
+    // What the camera check box's state says, in words, into `cameraModelLabel`; a greyed box is
+    // cleared.
+    void applyCameraLabelRule();
+
+    // Raised when a run window opens, for the front end to draw it until its `closed`. The
+    // window is destroyed as soon as control comes back to the main window after `closed`:
+    // drop every reference to it then.
+    Event<RunWindow&> runWindowOpened;
+
+private:
+    SettingsValues currentSettings() const;
+    void onTabSwitch();
+    void onExitButton();
+    void note(JournalKind kind, const std::string& text);
+    void noteEnd(const Status& saved);
+    void runStartList();
+    void closeRunWindow();
+
+    Environment env_;
+    JournalFile journalFile_;
+    std::unique_ptr<RunWindow> runWindow_;
+    bool ended_ = false;
+};
+
+} // namespace passerelle

@@ -110,7 +110,7 @@ std::string startListInput(std::string_view data, TempDrives& drives) {
             "the run window's three lists differ in length");
     f.check(drives.get(evtPath) == evt, "the start list was changed");
 
-    // The camera list is all of List3 after two empty lines, whole.
+    // The camera list is all of the run window's Startlist.csv lines after two empty lines, whole.
     f.check(drives.exists(csvPath) && contains(out.report.written, csvPath),
             "Startlist.csv was not written to a healthy camera folder");
     f.check(drives.get(csvPath) == "\r\n\r\n" + linesCrLf(out.csvLines),

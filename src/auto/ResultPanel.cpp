@@ -19,13 +19,10 @@ ResultPanel::ResultPanel(FileSystem& fs, StepFailures& failures, Links links,
       writtenLifNames("writtenLifNames", false),
       lifFolderLabel("lifFolderLabel", {2985, 2520, 2895, 255}),
       convertResultButton("convertResultButton", {2520, 6480, 1935, 375}, "&Conv. cl -> lif"),
-      List1("List1", false), convertedNames("convertedNames", true), List3("List3", false),
-      pollTimer("pollTimer", 4000), fs_(fs), failures_(failures), links_(links),
-      convert_(std::move(convert)) {
+      convertedNames("convertedNames", true), pollTimer("pollTimer", 4000), fs_(fs),
+      failures_(failures), links_(links), convert_(std::move(convert)) {
     writtenLifNames.setVisible(false);
-    List1.setVisible(false);
     convertedNames.setVisible(false);
-    List3.setVisible(false);
 
     cameraDrive.changed.connect(
         [this] { failures_.record(cameraFolder.setPath(cameraDrive.drive())); });

@@ -28,20 +28,20 @@ using ResultConversion = std::function<ResultOutcome(FileSystem&, const ResultIn
 // `lifFrame`) or the panel.
 //
 // Reactions wired here:
-// - `cameraDrive` Change: `cameraFolder` moves to that drive. `cameraFolder` Change: `cameraFiles`
-// lists
-//   that folder. `cameraFolder` Click: `cameraFiles` re-reads it.
-// - `cameraFiles` PathChange: `chosenCameraFile` becomes its folder, ending in "\". `cameraFiles`
-// Click:
-//   `chosenCameraFile` becomes the chosen file's path, `chosenCameraName` its name.
-// - `lifDrive` Change: `lifFolder` moves to that drive. `lifFolder` Change: `lifFiles` lists that
-//   folder; `writtenLifNames` and `convertedNames` are emptied, so the automatic mode hands every
-//   camera file over again, into the new folder.
+// - `cameraDrive` Change: `cameraFolder` moves to that drive.
+// - `cameraFolder` Change: `cameraFiles` lists that folder. `cameraFolder` Click: `cameraFiles`
+//   re-reads it.
+// - `cameraFiles` PathChange: `chosenCameraFile` becomes its folder, ending in "\".
+//   `cameraFiles` Click: `chosenCameraFile` becomes the chosen file's path, `chosenCameraName`
+//   its name.
+// - `lifDrive` Change: `lifFolder` moves to that drive. `lifFolder` Change: `lifFiles` lists
+//   that folder; `writtenLifNames` and `convertedNames` are emptied, so the automatic mode hands
+//   every camera file over again, into the new folder.
 // - `lifFiles` PathChange and Click: `lifFolderLabel` becomes its folder, ending in "\".
-// - `convertResultButton` ("&Conv. cl -> lif") Click: `beforeManualConversion` runs (the automatic
-// mode
-//   stops), then the file `chosenCameraFile` names is converted. With no camera file chosen
-//   (`chosenCameraFile` is empty or names a folder) nothing is converted and `converted` tells why.
+// - `convertResultButton` ("&Conv. cl -> lif") Click: `beforeManualConversion` runs (the
+//   automatic mode stops), then the file `chosenCameraFile` names is converted. With no camera
+//   file chosen (`chosenCameraFile` is empty or names a folder) nothing is converted and
+//   `converted` tells why.
 // A step that fails (a folder or drive that cannot be read) goes to `failures`.
 class ResultPanel {
 public:
@@ -69,9 +69,7 @@ public:
         writtenLifNames; // *.lif names written since the result folder last changed; never shown
     Label lifFolderLabel;
     Button convertResultButton;
-    PlainList List1;          // never shown
     PlainList convertedNames; // sorted: the camera files handed to the conversion; never shown
-    PlainList List3;          // never shown
     Timer pollTimer;          // the automatic mode's poll: 4000 ms as created, disabled
 
     // `convertChosenCameraFile`: converts the camera file `chosenCameraFile` and `chosenCameraName`

@@ -18,16 +18,16 @@ namespace passerelle {
 // Positions are in twips within each control's frame (`startListFrame`, `csvFrame`) or the panel.
 //
 // Reactions wired here:
-// - `startListDrive` Change: `startListFolder` moves to that drive. `startListFolder` Change:
-// `startListFiles` lists that
-//   folder. `startListFolder` Click: `startListFiles` re-reads its folder.
+// - `startListDrive` Change: `startListFolder` moves to that drive.
+// - `startListFolder` Change: `startListFiles` lists that folder. `startListFolder` Click:
+//   `startListFiles` re-reads its folder.
 // - `startListFiles` PathChange: `startListPath` becomes its folder, ending in "\".
-// `startListFiles` Click: `startListPath`
-//   becomes the chosen file's full path, then `stopAuto` runs (the automatic mode stops).
+//   `startListFiles` Click: `startListPath` becomes the chosen file's full path, then `stopAuto`
+//   runs (the automatic mode stops).
 // - `startListPath` Change: `startListPath` settles on the full path of the file chosen in
-// `startListFiles`.
-// - `csvDrive` Change: `csvFolder` moves to that drive. `csvFolder` Change: `csvFolderLabel` shows
-// its path.
+//   `startListFiles`.
+// - `csvDrive` Change: `csvFolder` moves to that drive. `csvFolder` Change: `csvFolderLabel`
+//   shows its path.
 // - `convertStartListButton` Click: `startRun` runs (the main window opens the run window).
 // A step that fails (a folder or drive that cannot be read) goes to `failures`.
 class StartListPanel {

@@ -39,8 +39,8 @@ namespace passerelle {
 // - clicks to the controls (button.click(), list.click(i), tabs.click(i), ...);
 // - keys to keyDown(); the close box to requestClose();
 // - the system's activation of a window to its activate() / deactivate();
-// - the ticks of a real timer that follows `results.pollTimer` (its `settingsChanged`) to
-//   results.pollTimer.fire().
+// - the ticks of a real timer that follows `resultPanel.pollTimer` (its `settingsChanged`)
+//   to resultPanel.pollTimer.fire().
 // Every text shown is a plain UTF-8 string (paths as the file system gives them).
 class MainWindow : public Window {
 public:

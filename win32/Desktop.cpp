@@ -1,0 +1,94 @@
+#include "Desktop.h"
+
+#include "Dpi.h"
+#include "MainWindowView.h"
+#include "WorkingFolderDialogView.h"
+
+#include <commctrl.h>
+
+namespace passerelle::win32 {
+
+// Ends the program at once, with all its windows: they vanish now, and the message loop stops
+// at its next turn. Windows get no WM_CLOSE, so no close handling runs a second time.
+class Desktop::Ending final : public Application {
+public:
+    explicit Ending(std::function<void()> quit) : quit_(std::move(quit)) {}
+
+    void quit() override {
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM) -> BOOL {
+                ShowWindow(window, SW_HIDE);
+                return TRUE;
+            },
+            0);
+        if (quit_)
+            quit_();
+        else
+            PostQuitMessage(0);
+    }
+
+private:
+    std::function<void()> quit_;
+};
+
+namespace {
+
+Screen primaryScreen() {
+    UINT dpi = systemDpi();
+    Screen screen;
+    // The full screen, not the part left free by the task bar.
+    screen.widthTwips = twips(GetSystemMetrics(SM_CXSCREEN), dpi);
+    screen.heightTwips = twips(GetSystemMetrics(SM_CYSCREEN), dpi);
+    RECT client{0, 0, 100, 100};
+    RECT outer = frameFor(client, MainWindowView::kStyle, WS_EX_CONTROLPARENT, true, dpi);
+    screen.frameWidthTwips = twips(outer.right - outer.left - 100, dpi);
+    screen.frameHeightTwips = twips(outer.bottom - outer.top - 100, dpi);
+    return screen;
+}
+
+} // namespace
+
+Desktop::Desktop(Options options) : ending_(std::make_unique<Ending>(std::move(options.quit))) {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    program_ = std::make_unique<MainWindow>(MainWindow::Environment{
+        options.fs, options.clock, std::move(options.applicationFolder), primaryScreen(), messages_,
+        *ending_, std::move(options.conversions)});
+    window_ = std::make_unique<MainWindowView>(*program_);
+    messages_.setOwner(window_->hwnd());
+}
+
+Desktop::~Desktop() {
+    // The views first: they hold links to the program's objects.
+    window_.reset();
+}
+
+void Desktop::start() {
+    program_->load();
+}
+
+bool Desktop::translate(MSG& message) {
+    if (!window_)
+        return false;
+    if (window_->keyDown(message))
+        return true;
+    for (HWND window : {window_->hwnd(), window_->workingFolderDialog().hwnd()}) {
+        if (window && (message.hwnd == window || IsChild(window, message.hwnd)))
+            return IsDialogMessageW(window, &message) != FALSE;
+    }
+    return false;
+}
+
+int Desktop::run() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (translate(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+} // namespace passerelle::win32

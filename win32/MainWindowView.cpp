@@ -1,0 +1,293 @@
+#include "MainWindowView.h"
+
+#include "Dpi.h"
+#include "RunWindowView.h"
+#include "Text.h"
+#include "WorkingFolderDialogView.h"
+#include "controls/ButtonView.h"
+#include "controls/CheckBoxView.h"
+#include "controls/DriveListView.h"
+#include "controls/FileListView.h"
+#include "controls/FolderListView.h"
+#include "controls/FrameView.h"
+#include "controls/LabelView.h"
+#include "controls/PanelView.h"
+#include "controls/TabStripView.h"
+#include "controls/TimerView.h"
+
+#include <algorithm>
+
+namespace passerelle::win32 {
+
+namespace {
+
+constexpr UINT kFirstMenuId = 10;
+// Posted to itself once a run window has closed: its view goes at the next turn of the
+// message loop, never from inside one of its own messages.
+constexpr UINT kDropClosedRunWindow = WM_APP + 1;
+
+} // namespace
+
+MainWindowView::MainWindowView(MainWindow& program) : program_(program) {
+    failures_ = [this](const Status& status) {
+        program_.failures.record(status);
+    };
+
+    HMENU bar = CreateMenu();
+    for (MenuItem* item : {&program.fileMenu, &program.optionsMenu, &program.versionMenu}) {
+        auto id = kFirstMenuId + static_cast<UINT>(menuItems_.size());
+        AppendMenuW(bar, MF_STRING, id, caption(item->caption()).c_str());
+        menuItems_.push_back(item);
+        connections_.emplace_back(item->captionChanged.connect([this, item, id] {
+            ModifyMenuW(GetMenu(hwnd_), id, MF_BYCOMMAND | MF_STRING, id,
+                        caption(item->caption()).c_str());
+            DrawMenuBar(hwnd_);
+        }));
+    }
+    createWindow(caption(program.caption()), kStyle, WS_EX_CONTROLPARENT, nullptr, bar);
+    setClientSize(px(MainWindow::kClientWidth), px(MainWindow::kClientHeight));
+
+    // Made in the Tab key's order: the tab strip, the pages, then what lies outside them.
+    tabs_ = &add<TabStripView>(program.tabs);
+    buildStartListPanel(add<PanelView>(program.tabPanels[0]));
+    buildResultPanel(add<PanelView>(program.tabPanels[1]));
+    add<LabelView>(program.chosenCameraName, TextKind::Path, Overflow::Path);
+    add<LabelView>(program.cameraModelLabel, TextKind::Caption);
+    add<LabelView>(program.autoMode.pollTimeLabel, TextKind::Path);
+    add<ButtonView>(program.autoMode.autoModeButton);
+    add<ButtonView>(program.exitButton);
+    add<CheckBoxView>(program.cameraModelBox);
+    add<LabelView>(program.bannerLabel, TextKind::Caption);
+    add<LabelView>(program.statusLine, TextKind::Mixed, Overflow::End, nullptr, true);
+    sendFramesBack();
+    makePageImage();
+
+    timer_ = std::make_unique<TimerView>(*this, program.resultPanel.pollTimer);
+    dialog_ =
+        std::make_unique<WorkingFolderDialogView>(program.workingFolderDialog, failures_, hwnd_);
+
+    connections_.emplace_back(program.stateChanged.connect([this] { follow(); }));
+    connections_.emplace_back(program.frontRequested.connect([this] {
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        // Not over a message box the window is waiting for.
+        if (IsWindowEnabled(hwnd_))
+            SetForegroundWindow(hwnd_);
+    }));
+    connections_.emplace_back(
+        program.runWindowOpened.connect([this](RunWindow& run) { openRunWindow(run); }));
+    connections_.emplace_back(program.tabs.clicked.connect([this] { keepFocusReachable(); }));
+    follow();
+}
+
+MainWindowView::~MainWindowView() {
+    connections_.clear();
+    run_.reset();
+    dialog_.reset();
+    timer_.reset();
+    dropViews();
+    if (pageBrush_)
+        DeleteObject(pageBrush_);
+}
+
+void MainWindowView::buildStartListPanel(ControlView& panel) {
+    auto& side = program_.startListPanel;
+    auto& evt = add<FrameView>(side.startListFrame, &panel);
+    frames_.push_back(&evt);
+    add<DriveListView>(side.startListDrive, failures_, &evt);
+    add<FolderListView>(side.startListFolder, failures_, &evt);
+    add<FileListView>(side.startListFiles, failures_, &evt);
+    add<LabelView>(side.startListPath, TextKind::Path, Overflow::Path, &evt);
+    auto& csv = add<FrameView>(side.csvFrame, &panel);
+    frames_.push_back(&csv);
+    add<DriveListView>(side.csvDrive, failures_, &csv);
+    add<FolderListView>(side.csvFolder, failures_, &csv);
+    add<LabelView>(side.csvFolderLabel, TextKind::Path, Overflow::Path, &csv);
+    add<ButtonView>(side.convertStartListButton, &panel);
+}
+
+void MainWindowView::buildResultPanel(ControlView& panel) {
+    auto& side = program_.resultPanel;
+    auto& cl = add<FrameView>(side.cameraFrame, &panel);
+    frames_.push_back(&cl);
+    add<DriveListView>(side.cameraDrive, failures_, &cl);
+    add<FolderListView>(side.cameraFolder, failures_, &cl);
+    add<FileListView>(side.cameraFiles, failures_, &cl);
+    add<LabelView>(side.chosenCameraFile, TextKind::Path, Overflow::Path, &cl);
+    auto& lif = add<FrameView>(side.lifFrame, &panel);
+    frames_.push_back(&lif);
+    add<DriveListView>(side.lifDrive, failures_, &lif);
+    add<FolderListView>(side.lifFolder, failures_, &lif);
+    add<FileListView>(side.lifFiles, failures_, &lif);
+    add<LabelView>(side.lifFolderLabel, TextKind::Path, Overflow::Path, &lif);
+    add<ButtonView>(side.convertResultButton, &panel);
+}
+
+void MainWindowView::sendFramesBack() {
+    // The boxes and the tab strip are drawn behind the controls that lie over them: last in
+    // the drawing order (and in the Tab key's, which they take no part in).
+    for (ControlView* frame : frames_)
+        SetWindowPos(frame->hwnd(), HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(tabs_->hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void MainWindowView::makePageImage() {
+    if (pageBrush_)
+        DeleteObject(pageBrush_);
+    pageBrush_ = nullptr;
+    RECT strip = tabs_->rect();
+    RECT page = tabs_->pageRect();
+    int width = strip.right - strip.left, height = strip.bottom - strip.top;
+    if (width <= 0 || height <= 0 || page.right <= page.left || page.bottom <= page.top)
+        return;
+    // The colour the tab control paints its page in (white with visual styles, the window's
+    // colour without), read once from its own drawing: labels, check boxes and boxes on the
+    // page are given it as their background, so that they show no box of the window's colour
+    // on a page of another colour.
+    HDC screen = GetDC(hwnd_);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP image = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, image);
+    RECT all{0, 0, width, height};
+    FillRect(memory, &all, GetSysColorBrush(COLOR_BTNFACE));
+    SendMessageW(tabs_->hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory),
+                 PRF_CLIENT | PRF_ERASEBKGND);
+    COLORREF colour = GetPixel(memory, (page.left + page.right) / 2 - strip.left,
+                               (page.top + page.bottom) / 2 - strip.top);
+    SelectObject(memory, old);
+    DeleteObject(image);
+    DeleteDC(memory);
+    ReleaseDC(hwnd_, screen);
+    if (colour == CLR_INVALID || colour == RGB(0, 0, 0))
+        colour = GetSysColor(COLOR_BTNFACE);
+    pageBrush_ = CreateSolidBrush(colour);
+}
+
+HBRUSH MainWindowView::backgroundFor(HWND child, HDC dc) {
+    if (!pageBrush_)
+        return nullptr;
+    RECT page = tabs_->pageRect();
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    // On the page: a label along its edge too (the camera file's name under the frames).
+    POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    if (!PtInRect(&page, centre))
+        return nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    return pageBrush_;
+}
+
+void MainWindowView::paintBackground(HDC dc) {
+    WindowView::paintBackground(dc);
+    // Themed controls draw what lies behind them from here.
+    if (pageBrush_) {
+        RECT page = tabs_->pageRect();
+        FillRect(dc, &page, pageBrush_);
+    }
+}
+
+void MainWindowView::dpiChanged() {
+    setClientSize(px(MainWindow::kClientWidth), px(MainWindow::kClientHeight));
+    makePageImage();
+}
+
+void MainWindowView::follow() {
+    const Rect& r = program_.geometry();
+    RECT now;
+    GetWindowRect(hwnd_, &now);
+    int left = px(r.left), top = px(r.top);
+    if (now.left != left || now.top != top)
+        SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    bool shown = IsWindowVisible(hwnd_) != FALSE;
+    if (program_.visible() && !shown)
+        ShowWindow(hwnd_, SW_SHOW);
+    else if (!program_.visible() && shown)
+        ShowWindow(hwnd_, SW_HIDE);
+}
+
+void MainWindowView::keepFocusReachable() {
+    // The focus was on the page that went away: to the first control the Tab key reaches.
+    HWND focus = GetFocus();
+    if (GetActiveWindow() != hwnd_)
+        return;
+    if (!focus || !IsWindowEnabled(focus) || !IsWindowVisible(focus)) {
+        if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE))
+            SetFocus(first);
+    }
+}
+
+void MainWindowView::openRunWindow(RunWindow& run) {
+    run_ = std::make_unique<RunWindowView>(
+        run, hwnd_, [this] { PostMessageW(hwnd_, kDropClosedRunWindow, 0, 0); });
+}
+
+bool MainWindowView::keyDown(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB)
+        return false;
+    if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd))
+        return false;
+    Modifiers modifiers = NoModifier;
+    if (GetKeyState(VK_SHIFT) < 0)
+        modifiers = modifiers | ShiftModifier;
+    if (GetKeyState(VK_CONTROL) < 0)
+        modifiers = modifiers | ControlModifier;
+    if (GetKeyState(VK_MENU) < 0)
+        modifiers = modifiers | AltModifier;
+    bool handled = program_.keyDown(Key::Tab, modifiers);
+    // With Ctrl held, Tab belongs to the window alone: no control adds a meaning of its own.
+    return handled || (modifiers & ControlModifier);
+}
+
+LRESULT MainWindowView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ACTIVATE:
+        WindowView::handle(message, wParam, lParam);
+        if (LOWORD(wParam) != WA_INACTIVE)
+            program_.activate();
+        return 0;
+    case WM_COMMAND:
+        if (lParam == 0) {
+            UINT id = LOWORD(wParam);
+            if (id >= kFirstMenuId && id < kFirstMenuId + menuItems_.size())
+                menuItems_[id - kFirstMenuId]->click();
+            // Enter and Escape (IDOK, IDCANCEL) mean nothing to this window.
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        // The close box, Alt+F4, the system menu: the program saves and ends.
+        program_.requestClose();
+        return 0;
+    case WM_GETMINMAXINFO: {
+        // The layout wants its whole client area, even on a screen too small for it.
+        WindowView::handle(message, wParam, lParam);
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+        RECT outer = frameFor({0, 0, px(MainWindow::kClientWidth), px(MainWindow::kClientHeight)},
+                              kStyle, WS_EX_CONTROLPARENT, true, dpi());
+        limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, outer.right - outer.left);
+        limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, outer.bottom - outer.top);
+        return 0;
+    }
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam)
+            program_.requestClose();
+        return 0;
+    case WM_THEMECHANGED:
+    case WM_SYSCOLORCHANGE:
+        makePageImage();
+        InvalidateRect(hwnd_, nullptr, TRUE);
+        break;
+    case kDropClosedRunWindow:
+        if (run_ && !run_->attached())
+            run_.reset();
+        return 0;
+    default:
+        break;
+    }
+    return WindowView::handle(message, wParam, lParam);
+}
+
+} // namespace passerelle::win32

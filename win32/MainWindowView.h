@@ -1,0 +1,71 @@
+#pragma once
+
+#include "WindowView.h"
+#include "controls/FailureSink.h"
+#include "ui/MainWindow.h"
+
+#include <memory>
+#include <vector>
+
+namespace passerelle::win32 {
+
+class RunWindowView;
+class TabStripView;
+class TimerView;
+class WorkingFolderDialogView;
+
+// Draws the main window `MainWindow` and everything it holds: the menu bar, the tab strip with
+// the two panels over its page, the controls outside the tabs and the status line; the
+// working-folder dialog and, while a start list converts, the run window. User actions go to
+// the program's objects; what they change comes back through their events. Fixed size: it can
+// be minimised, never enlarged.
+class MainWindowView : public WindowView {
+public:
+    explicit MainWindowView(MainWindow& program);
+    ~MainWindowView() override;
+
+    MainWindow& program() { return program_; }
+    WorkingFolderDialogView& workingFolderDialog() { return *dialog_; }
+    // The run window's view while one is drawn, else null.
+    RunWindowView* runWindow() { return run_.get(); }
+    const TimerView& timer() const { return *timer_; }
+    TabStripView& tabs() { return *tabs_; }
+
+    // The window style, for the start-up to know the frame it adds.
+    // Not WS_CLIPCHILDREN: the window paints what lies behind its group boxes, which only draw
+    // their frame.
+    static constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+    // The window's own key handling, before the system's: Ctrl+Tab, as the program decides.
+    // Returns whether the key is used up.
+    bool keyDown(const MSG& message);
+
+protected:
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    HBRUSH backgroundFor(HWND child, HDC dc) override;
+    void paintBackground(HDC dc) override;
+    void dpiChanged() override;
+
+private:
+    void buildMenus();
+    void buildStartListPanel(ControlView& panel);
+    void buildResultPanel(ControlView& panel);
+    void sendFramesBack();
+    void follow();
+    void openRunWindow(RunWindow& run);
+    void makePageImage();
+    void keepFocusReachable();
+
+    MainWindow& program_;
+    FailureSink failures_;
+    TabStripView* tabs_ = nullptr;
+    std::vector<ControlView*> frames_;
+    std::vector<MenuItem*> menuItems_;
+    std::unique_ptr<TimerView> timer_;
+    std::unique_ptr<WorkingFolderDialogView> dialog_;
+    std::unique_ptr<RunWindowView> run_;
+    HBRUSH pageBrush_ = nullptr;
+    std::vector<ScopedConnection> connections_;
+};
+
+} // namespace passerelle::win32

@@ -1,6 +1,7 @@
 // Times one tick of the automatic mode over a camera folder where nothing is new, beside one
 // plain listing of that folder (FileSystem::listFiles) in the same run, at three folder sizes,
-// and checks that the tick opened no file and looked at no known file.
+// and checks that the tick opened no file and looked once at the size and time of each (the
+// way a camera file saved again is noticed without folder notifications).
 //   bench_tick [--runs 7] [--dir /tmp]
 #include "auto/AutoMode.h"
 #include "auto/ResultPanel.h"
@@ -96,10 +97,12 @@ Figures measure(const fs::path& base, std::size_t n, int runs) {
     AutoMode mode(panel, files, clock, failures, nullptr);
     panel.cameraFolder.setPath("c:\\cam");
     panel.lifFolder.setPath("c:\\lif");
-    // Every file already handed over, as after the passes that converted them.
+    // Every file already handed over, as after the passes that converted them; a first tick
+    // takes note of their sizes and times.
     for (const auto& name : panel.cameraFiles.names())
         panel.convertedNames.addItem(name);
     panel.pollTimer.setEnabled(true);
+    panel.pollTimer.fire();
 
     std::vector<double> listing, tick;
     files.opens = files.infos = 0;
@@ -131,12 +134,14 @@ int main(int argc, char** argv) {
         double perNLogN = f.tickMs * 1e6 / (static_cast<double>(n) * std::log2(n));
         std::printf("%8zu %12.2f %10.2f %7.2f %9.2f ns %6ld %6ld %6ld\n", f.files, f.listingMs,
                     f.tickMs, f.tickMs / f.listingMs, perNLogN, f.opens, f.infos, f.conversions);
-        clean = clean && f.opens == 0 && f.infos == 0 && f.conversions == 0;
+        clean =
+            clean && f.opens == 0 && f.infos == static_cast<long>(n) * runs && f.conversions == 0;
     }
     std::error_code ec;
     fs::remove_all(base, ec);
     if (!clean) {
-        std::printf("FAILED: a tick with nothing new opened or looked at a file\n");
+        std::printf("FAILED: a tick with nothing new opened a file, converted one, or looked "
+                    "at a file other than once\n");
         return 1;
     }
     return 0;

@@ -4,12 +4,20 @@
 #include "WatchLoop.h"
 
 #include "platform/Clock.h"
+#include "platform/FolderWatcher.h"
 #include "platform/SystemFileSystem.h"
 #include "ui/Conversions.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <poll.h>
+#endif
 
 namespace passerelle::cli {
 
@@ -21,13 +29,35 @@ extern "C" void requestStop(int) {
     stopRequested = 1;
 }
 
-// Sleeps one second in short steps, so that Ctrl+C or SIGTERM stops the watch at once.
-bool waitASecondUnlessStopped() {
+// Waits in short steps, so that Ctrl+C or SIGTERM stops the watch at once.
+Wake waitUnlessStopped(FolderWatcher::Handle handle, long timeoutMs) {
     using namespace std::chrono;
-    auto until = steady_clock::now() + seconds(1);
-    while (!stopRequested && steady_clock::now() < until)
-        std::this_thread::sleep_for(milliseconds(50));
-    return !stopRequested;
+    constexpr long kStepMs = 100;
+    auto until = steady_clock::now() + milliseconds(std::max(0L, timeoutMs));
+    for (;;) {
+        if (stopRequested)
+            return Wake::Stop;
+        long left = timeoutMs < 0
+                        ? kStepMs
+                        : static_cast<long>(
+                              duration_cast<milliseconds>(until - steady_clock::now()).count());
+        if (timeoutMs >= 0 && left <= 0)
+            return Wake::TimedOut;
+        long step = std::min(left, kStepMs);
+        if (handle == -1) {
+            std::this_thread::sleep_for(milliseconds(step));
+            continue;
+        }
+#ifdef _WIN32
+        if (WaitForSingleObject(reinterpret_cast<HANDLE>(handle), static_cast<DWORD>(step)) ==
+            WAIT_OBJECT_0)
+            return Wake::Notified;
+#else
+        pollfd fd{static_cast<int>(handle), POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(step)) > 0)
+            return Wake::Notified;
+#endif
+    }
 }
 
 } // namespace
@@ -55,12 +85,13 @@ void addWatch(CLI::App& app, Context& context) {
             *path = *converted;
         }
         auto fs = makeSystemFileSystem();
+        auto watcher = makeSystemFolderWatcher(systemNativeFolderOf);
         SystemClock clock;
         stopRequested = 0;
         auto previousInt = std::signal(SIGINT, requestStop);
         auto previousTerm = std::signal(SIGTERM, requestStop);
-        context.exitCode = runWatch(*fs, clock, program, realConversions().result,
-                                    waitASecondUnlessStopped, shownPath, context.out, context.err);
+        context.exitCode = runWatch(*fs, clock, watcher.get(), program, realConversions().result,
+                                    waitUnlessStopped, shownPath, context.out, context.err);
         std::signal(SIGINT, previousInt);
         std::signal(SIGTERM, previousTerm);
     });

@@ -6,14 +6,102 @@
 #include "controls/FolderList.h"
 #include "controls/Label.h"
 #include "controls/StepFailures.h"
-#include "journal/Journal.h"
+#include "controls/Timer.h"
 #include "platform/WinPath.h"
-#include "ui/RunNotes.h"
+
+#include <algorithm>
 
 namespace passerelle::cli {
 
-int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultConversion convert,
-             const std::function<bool()>& waitASecond,
+namespace {
+
+std::string describe(const ResultRun& run,
+                     const std::function<std::string(const std::string&)>& shownPath) {
+    const auto& report = run.outcome.report;
+    std::string line = shownPath(run.clPath);
+    if (!run.outcome.lifPath.empty()) {
+        line += " -> " + shownPath(run.outcome.lifPath);
+        if (run.cause == ConversionCause::Changed)
+            line += " (modifié, reconverti)";
+        else if (run.cause == ConversionCause::Retry)
+            line += " (au nouvel essai)";
+    } else {
+        std::string why = "raison inconnue";
+        for (const auto& p : report.problems)
+            if (p.severity == Problem::Severity::Error) {
+                why = p.message;
+                break;
+            }
+        if (run.cause == ConversionCause::Changed)
+            line += " (modifié)";
+        line += " : aucun fichier *.lif écrit : " + why;
+        if (onlyTheLifFailed(run.outcome))
+            line += " ; nouvel essai chaque seconde";
+        return line;
+    }
+    if (!report.problems.empty()) {
+        const auto& first = report.problems.front();
+        line += " ; " + std::to_string(report.problems.size()) +
+                (report.problems.size() == 1 ? " problème : " : " problèmes, dont : ") +
+                (first.line > 0 ? "ligne " + std::to_string(first.line) + " : " : "") +
+                first.message;
+    }
+    return line;
+}
+
+// When a core timer is next due, by the clock, as a front end's real timer would keep it:
+// one interval after it was enabled or given a new interval, then one interval after each
+// tick (ticks missed during a long conversion are not made up).
+class TimerSchedule {
+public:
+    TimerSchedule(Timer& timer, Clock& clock) : timer_(timer), clock_(clock) {
+        follow();
+        settings_ = timer.settingsChanged.connect([this] { follow(); });
+    }
+
+    // -1 while the timer is off.
+    long msUntilDue() const {
+        if (!timer_.enabled())
+            return -1;
+        auto ns = std::max<std::int64_t>(0, dueNs_ - clock_.nowNs());
+        return static_cast<long>((ns + 999'999) / 1'000'000);
+    }
+
+    void fireIfDue() {
+        if (!timer_.enabled() || clock_.nowNs() < dueNs_)
+            return;
+        rearmed_ = false;
+        timer_.fire();
+        if (!rearmed_)
+            dueNs_ = clock_.nowNs() + std::int64_t{timer_.interval()} * 1'000'000;
+    }
+
+private:
+    void follow() {
+        rearmed_ = true;
+        if (timer_.enabled())
+            dueNs_ = clock_.nowNs() + std::int64_t{timer_.interval()} * 1'000'000;
+    }
+
+    Timer& timer_;
+    Clock& clock_;
+    std::int64_t dueNs_ = 0;
+    bool rearmed_ = false;
+    ScopedConnection settings_;
+};
+
+long earliest(long a, long b) {
+    if (a < 0)
+        return b;
+    if (b < 0)
+        return a;
+    return std::min(a, b);
+}
+
+} // namespace
+
+int runWatch(FileSystem& fs, Clock& clock, FolderWatcher* watcher, const WatchOptions& options,
+             ResultConversion convert, const WatchWait& wait,
              const std::function<std::string(const std::string&)>& shownPath, std::ostream& out,
              std::ostream& err) {
     StepFailures failures;
@@ -23,7 +111,7 @@ int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultCo
     FolderList workingFolder("workingFolder", fs);
     ResultPanel panel(fs, failures, {chosenCameraName, cameraModel, workingFolder},
                       std::move(convert));
-    AutoMode mode(panel, fs, clock, failures, nullptr);
+    AutoMode mode(panel, fs, clock, failures, nullptr, watcher);
 
     struct Folder {
         const std::string& path;
@@ -45,18 +133,28 @@ int runWatch(FileSystem& fs, Clock& clock, const WatchOptions& options, ResultCo
     panel.lifFiles.setPath(panel.lifFolder.path());
     panel.lifFolderLabel.setCaption(winpath::withTrailingSeparator(panel.lifFiles.path()));
 
-    // What the desktop program's journal says of each conversion, word for word.
-    Journal journal(clock, 1);
-    journal.added.connect(
-        [&](const JournalEntry& entry) { out << entry.time << "  " << entry.text << std::endl; });
-    panel.converted.connect([&](const ResultRun& run) { noteResultRun(journal, run, shownPath); });
+    panel.converted.connect([&](const ResultRun& run) {
+        out << clock.timeOfDay() << "  " << describe(run, shownPath) << std::endl;
+    });
     failures.recorded.connect([&](const std::string& message) {
         err << clock.timeOfDay() << "  " << message << std::endl;
     });
 
+    // No reason here for the window's four seconds before the first tick.
+    panel.pollTimer.setInterval(AutoMode::kTickMs);
+    TimerSchedule ticks(panel.pollTimer, clock);
+    TimerSchedule wakeUps(mode.settleTimer, clock);
     mode.autoModeButton.click();
-    while (waitASecond())
-        panel.pollTimer.fire();
+    for (;;) {
+        auto woke =
+            wait(mode.notificationHandle(), earliest(ticks.msUntilDue(), wakeUps.msUntilDue()));
+        if (woke == Wake::Stop)
+            break;
+        if (woke == Wake::Notified)
+            mode.notificationsReady();
+        wakeUps.fireIfDue();
+        ticks.fireIfDue();
+    }
     mode.stopAutomaticMode("&Marche", "En Attente");
     return kAllWritten;
 }

@@ -21,6 +21,9 @@ public:
         Conversions conversions;
         // How the program ends once the main window says so; by default the event loop stops.
         std::function<void()> quit;
+        // The camera folder's change notifications; none: the automatic mode looks once a
+        // second.
+        FolderWatcher* folderWatcher = nullptr;
     };
 
     explicit Desktop(Options options);

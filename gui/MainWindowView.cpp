@@ -21,6 +21,11 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#ifdef _WIN32
+#include <QWinEventNotifier>
+#else
+#include <QSocketNotifier>
+#endif
 
 namespace passerelle::gui {
 
@@ -90,6 +95,8 @@ MainWindowView::MainWindowView(MainWindow& program)
     new JournalView(program.journal, program.journalList, client);
 
     timer_ = new TimerDriver(program.resultPanel.pollTimer, this);
+    settleTimer_ = new TimerDriver(program.autoMode.settleTimer, this);
+    followCameraNotifications();
     dialog_ = new WorkingFolderDialogView(program.workingFolderDialog, failures_, this);
 
     connections_.emplace_back(program.stateChanged.connect([this] { follow(); }));
@@ -108,6 +115,23 @@ MainWindowView::MainWindowView(MainWindow& program)
 
 MainWindowView::~MainWindowView() {
     qApp->removeEventFilter(this);
+}
+
+// The camera folder's notifications wake the automatic mode through the event loop, on this
+// thread like everything else.
+void MainWindowView::followCameraNotifications() {
+    auto handle = program_.autoMode.notificationHandle();
+    if (handle == -1)
+        return;
+#ifdef _WIN32
+    auto* notifier = new QWinEventNotifier(reinterpret_cast<HANDLE>(handle), this);
+    connect(notifier, &QWinEventNotifier::activated, this,
+            [this] { program_.autoMode.notificationsReady(); });
+#else
+    auto* notifier = new QSocketNotifier(handle, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this,
+            [this] { program_.autoMode.notificationsReady(); });
+#endif
 }
 
 void MainWindowView::buildMenus() {

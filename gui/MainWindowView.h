@@ -24,6 +24,7 @@ public:
     MainWindow& program() { return program_; }
     WorkingFolderDialogView& workingFolderDialog() { return *dialog_; }
     const TimerDriver& timerDriver() const { return *timer_; }
+    const TimerDriver& settleTimerDriver() const { return *settleTimer_; }
 
     // How much the menu bar adds to the client area's height, before any window exists.
     static int menuBarHeight();
@@ -40,11 +41,13 @@ private:
     void follow();
     void recentreOnRealFrame();
     void openRunWindow(RunWindow& run);
+    void followCameraNotifications();
 
     MainWindow& program_;
     FailureSink failures_;
     WorkingFolderDialogView* dialog_ = nullptr;
     TimerDriver* timer_ = nullptr;
+    TimerDriver* settleTimer_ = nullptr;
     bool recentred_ = false;
     std::vector<ScopedConnection> connections_;
 };

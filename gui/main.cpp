@@ -1,6 +1,7 @@
 #include "Desktop.h"
 
 #include "platform/Clock.h"
+#include "platform/FolderWatcher.h"
 #include "platform/SystemFileSystem.h"
 #include "ui/Conversions.h"
 
@@ -24,8 +25,13 @@ int main(int argc, char** argv) {
 
     auto fs = passerelle::makeSystemFileSystem();
     passerelle::SystemClock clock;
-    passerelle::gui::Desktop desktop(
-        {*fs, clock, passerelle::applicationFolder(), passerelle::realConversions(), {}});
+    auto watcher = passerelle::makeSystemFolderWatcher(passerelle::systemNativeFolderOf);
+    passerelle::gui::Desktop desktop({*fs,
+                                      clock,
+                                      passerelle::applicationFolder(),
+                                      passerelle::realConversions(),
+                                      {},
+                                      watcher.get()});
     desktop.start();
     return QApplication::exec();
 }

@@ -54,7 +54,7 @@ Desktop::Desktop(Options options) : ending_(std::make_unique<Ending>(std::move(o
     InitCommonControlsEx(&controls);
     program_ = std::make_unique<MainWindow>(MainWindow::Environment{
         options.fs, options.clock, std::move(options.applicationFolder), primaryScreen(), messages_,
-        *ending_, std::move(options.conversions)});
+        *ending_, std::move(options.conversions), options.folderWatcher});
     window_ = std::make_unique<MainWindowView>(*program_);
     messages_.setOwner(window_->hwnd());
 }
@@ -80,15 +80,29 @@ bool Desktop::translate(MSG& message) {
     return false;
 }
 
+// Waits for messages and, beside them, for the camera folder's notifications, which the
+// automatic mode takes on this same thread.
 int Desktop::run() {
+    const auto handle = program_->autoMode.notificationHandle();
+    HANDLE notifications = handle == -1 ? nullptr : reinterpret_cast<HANDLE>(handle);
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (translate(message))
+    for (;;) {
+        DWORD woke = MsgWaitForMultipleObjectsEx(notifications ? 1 : 0,
+                                                 notifications ? &notifications : nullptr, INFINITE,
+                                                 QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (notifications && woke == WAIT_OBJECT_0) {
+            program_->autoMode.notificationsReady();
             continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        }
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT)
+                return static_cast<int>(message.wParam);
+            if (translate(message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
     }
-    return static_cast<int>(message.wParam);
 }
 
 } // namespace passerelle::win32

@@ -24,6 +24,9 @@ public:
         // How the program ends once the main window says so; by default the message loop
         // stops (WM_QUIT).
         std::function<void()> quit;
+        // The camera folder's change notifications; none: the automatic mode looks once a
+        // second.
+        FolderWatcher* folderWatcher = nullptr;
     };
 
     explicit Desktop(Options options);

@@ -64,6 +64,7 @@ MainWindowView::MainWindowView(MainWindow& program) : program_(program) {
     makePageImage();
 
     timer_ = std::make_unique<TimerView>(*this, program.resultPanel.pollTimer);
+    settleTimer_ = std::make_unique<TimerView>(*this, program.autoMode.settleTimer);
     dialog_ =
         std::make_unique<WorkingFolderDialogView>(program.workingFolderDialog, failures_, hwnd_);
 
@@ -85,6 +86,7 @@ MainWindowView::~MainWindowView() {
     run_.reset();
     dialog_.reset();
     timer_.reset();
+    settleTimer_.reset();
     dropViews();
     if (pageBrush_)
         DeleteObject(pageBrush_);

@@ -29,6 +29,7 @@ public:
     // The run window's view while one is drawn, else null.
     RunWindowView* runWindow() { return run_.get(); }
     const TimerView& timer() const { return *timer_; }
+    const TimerView& settleTimer() const { return *settleTimer_; }
     TabStripView& tabs() { return *tabs_; }
 
     // The window style, for the start-up to know the frame it adds.
@@ -62,6 +63,7 @@ private:
     std::vector<ControlView*> frames_;
     std::vector<MenuItem*> menuItems_;
     std::unique_ptr<TimerView> timer_;
+    std::unique_ptr<TimerView> settleTimer_;
     std::unique_ptr<WorkingFolderDialogView> dialog_;
     std::unique_ptr<RunWindowView> run_;
     HBRUSH pageBrush_ = nullptr;

@@ -1,6 +1,7 @@
 #include "Desktop.h"
 
 #include "platform/Clock.h"
+#include "platform/FolderWatcher.h"
 #include "platform/SystemFileSystem.h"
 #include "ui/Conversions.h"
 
@@ -9,8 +10,13 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     auto fs = passerelle::makeSystemFileSystem();
     passerelle::SystemClock clock;
-    passerelle::win32::Desktop desktop(
-        {*fs, clock, passerelle::applicationFolder(), passerelle::realConversions(), {}});
+    auto watcher = passerelle::makeSystemFolderWatcher(passerelle::systemNativeFolderOf);
+    passerelle::win32::Desktop desktop({*fs,
+                                        clock,
+                                        passerelle::applicationFolder(),
+                                        passerelle::realConversions(),
+                                        {},
+                                        watcher.get()});
     desktop.start();
     return desktop.run();
 }

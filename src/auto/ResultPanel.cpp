@@ -70,16 +70,17 @@ void ResultPanel::convertChosenFile() {
         converted.emit(run);
         return;
     }
-    convertChosenCameraFile(false);
+    convertChosenCameraFile(ConversionCause::Chosen);
 }
 
-void ResultPanel::convertChosenCameraFile(bool automatic) {
+ResultRun ResultPanel::convertChosenCameraFile(ConversionCause cause) {
     ResultRun run;
     run.clPath = chosenCameraFile.caption();
     run.clName = links_.chosenCameraName.caption();
-    run.automatic = automatic;
+    run.automatic = cause != ConversionCause::Chosen;
+    run.cause = cause;
     if (run.clPath.empty())
-        return;
+        return run;
     ResultInputs inputs;
     inputs.clPath = run.clPath;
     inputs.clName = run.clName;
@@ -88,11 +89,14 @@ void ResultPanel::convertChosenCameraFile(bool automatic) {
     inputs.workFolder = links_.workingFolder.path();
     if (convert_)
         run.outcome = convert_(fs_, inputs);
-    if (run.outcome.writtenLifName)
+    const bool failedAgain = cause == ConversionCause::Retry && onlyTheLifFailed(run.outcome);
+    if (run.outcome.writtenLifName && cause != ConversionCause::Retry)
         writtenLifNames.addItem(*run.outcome.writtenLifName);
     // The new file shows in the list; a folder that cannot be read is already in the report.
     lifFiles.refresh();
-    converted.emit(run);
+    if (!failedAgain)
+        converted.emit(run);
+    return run;
 }
 
 } // namespace passerelle

@@ -74,8 +74,9 @@ public:
 
     // `convertChosenCameraFile`: converts the camera file `chosenCameraFile` and `chosenCameraName`
     // name into `lifFolderLabel`, lists the *.lif name in `writtenLifNames`, re-reads `lifFiles`,
-    // and raises `converted`. An empty `chosenCameraFile` does nothing.
-    void convertChosenCameraFile(bool automatic);
+    // and raises `converted`. An empty `chosenCameraFile` does nothing. A retry that fails again
+    // the same way is neither listed nor raised: its failure was told the first time.
+    ResultRun convertChosenCameraFile(ConversionCause cause);
 
     // The main window's `chosenCameraName`, which the conversion reads with `chosenCameraFile`.
     Label& chosenCameraName() { return links_.chosenCameraName; }

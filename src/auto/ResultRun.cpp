@@ -22,9 +22,12 @@ std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
             report.problems.empty() ? "aucun fichier *.cl choisi" : report.problems.front().message;
         return "Conversion impossible : " + why;
     }
+    const bool changed = run.cause == ConversionCause::Changed;
     if (!run.outcome.lifPath.empty())
-        return run.clName + " : " + (shown ? shown(run.outcome.lifPath) : run.outcome.lifPath) +
-               " écrit" + problemsSuffix(report);
+        return run.clName + (changed ? " modifié, reconverti : " : " : ") +
+               (shown ? shown(run.outcome.lifPath) : run.outcome.lifPath) + " écrit" +
+               (run.cause == ConversionCause::Retry ? " au nouvel essai" : "") +
+               problemsSuffix(report);
     std::string why = "raison inconnue";
     for (const auto& p : report.problems)
         if (p.severity == Problem::Severity::Error) {
@@ -33,7 +36,8 @@ std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
         }
     if (why == "raison inconnue" && !report.problems.empty())
         why = report.problems.front().message;
-    return run.clName + " : aucun fichier *.lif écrit : " + why;
+    return run.clName + (changed ? " modifié" : "") + " : aucun fichier *.lif écrit : " + why +
+           (run.automatic && onlyTheLifFailed(run.outcome) ? " ; nouvel essai chaque seconde" : "");
 }
 
 } // namespace passerelle

@@ -7,11 +7,20 @@
 
 namespace passerelle {
 
+// Why a camera file was converted.
+enum class ConversionCause {
+    Chosen,  // the button, on the file the user chose
+    New,     // the automatic mode, a camera file not converted before
+    Changed, // the automatic mode, a camera file saved again since its conversion
+    Retry,   // the automatic mode, again because its *.lif could not be written last time
+};
+
 // One result conversion as the windows ran it.
 struct ResultRun {
     std::string clPath;     // `chosenCameraFile` when it ran
     std::string clName;     // `chosenCameraName` when it ran; empty when no camera file was chosen
     bool automatic = false; // run by the automatic mode rather than the button
+    ConversionCause cause = ConversionCause::Chosen;
     ResultOutcome outcome;
 };
 
@@ -19,11 +28,20 @@ struct ResultRun {
 // line shows native paths).
 using PathShown = std::function<std::string(const std::string&)>;
 
+// The camera file was read and converted, only its *.lif could not be written (folder
+// missing or unreachable, disk full, file locked): worth trying again as it is.
+inline bool onlyTheLifFailed(const ResultOutcome& outcome) {
+    return outcome.writtenLifName && outcome.lifPath.empty();
+}
+
 // One line for a person at the meeting: which camera file, which *.lif file was written or
 // why none was, and the number of problems and the first one. No time of day.
 //   "12F1.cl : c:\lif\12F1.lif écrit"
 //   "12F1.cl : c:\lif\12F1.lif écrit ; 1 problème : ..."
 //   "12F1.cl : aucun fichier *.lif écrit : impossible d'ouvrir le fichier ..."
+//   "12F1.cl modifié, reconverti : c:\lif\12F1.lif écrit"
+//   "12F1.cl : aucun fichier *.lif écrit : impossible de créer ... ; nouvel essai chaque seconde"
+//   "12F1.cl : c:\lif\12F1.lif écrit au nouvel essai"
 //   "Conversion impossible : aucun fichier *.cl choisi dans c:\cam\"
 std::string describeResultRun(const ResultRun& run, const PathShown& shown = {});
 

@@ -14,6 +14,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -236,13 +237,13 @@ Result<FileInfo> MappedFileSystem::fileInfo(const std::string& path) {
     auto n = native(path);
     if (!n)
         return n.status();
+    FileInfo info;
+#ifdef _WIN32
     std::error_code ec;
     auto size = fs::file_size(*n, ec);
     if (ec)
         return failure("impossible de lire le fichier", path, describeError(ec));
-    FileInfo info;
     info.size = size;
-#ifdef _WIN32
     // The MinGW library reads file times in whole seconds, too coarse to tell a file the
     // camera is still writing from one it finished a moment ago.
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -254,12 +255,14 @@ Result<FileInfo> MappedFileSystem::fileInfo(const std::string& path) {
         data.ftLastWriteTime.dwLowDateTime);
     info.modifiedNs = (ticks - kEpochOffset) * 100;
 #else
-    auto time = fs::last_write_time(*n, ec);
-    if (ec)
-        return failure("impossible de lire le fichier", path, describeError(ec));
-    auto sys = std::chrono::file_clock::to_sys(time);
-    info.modifiedNs =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(sys.time_since_epoch()).count();
+    // One call for both: the automatic mode asks this of every camera file at every tick.
+    struct stat st;
+    if (::stat(n->c_str(), &st) != 0)
+        return failure("impossible de lire le fichier", path, describeErrno(errno));
+    if (S_ISDIR(st.st_mode))
+        return failure("impossible de lire le fichier", path, describeErrno(EISDIR));
+    info.size = static_cast<std::uint64_t>(st.st_size);
+    info.modifiedNs = std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
 #endif
     return info;
 }

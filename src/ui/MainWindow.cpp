@@ -30,7 +30,8 @@ MainWindow::MainWindow(Environment env)
       resultPanel(env.fs, failures,
                   {chosenCameraName, cameraModelBox, workingFolderDialog.workingFolder},
                   env.conversions.result),
-      autoMode(resultPanel, env.fs, env.clock, failures, &startListPanel.startListFiles),
+      autoMode(resultPanel, env.fs, env.clock, failures, &startListPanel.startListFiles,
+               env.folderWatcher),
       env_(std::move(env)), journalFile_(env_.fs, settingsFolder(env_.applicationFolder)) {
     journalFile_.follow(journal);
     failures.recorded.connect(

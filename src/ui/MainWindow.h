@@ -40,7 +40,9 @@ namespace passerelle {
 // - keys to keyDown(); the close box to requestClose();
 // - the system's activation of a window to its activate() / deactivate();
 // - the ticks of a real timer that follows `resultPanel.pollTimer` (its `settingsChanged`)
-//   to resultPanel.pollTimer.fire().
+//   to resultPanel.pollTimer.fire(), and likewise for `autoMode.settleTimer`;
+// - the readiness of autoMode.notificationHandle(), when it is not -1, to
+//   autoMode.notificationsReady().
 // Every text shown is a plain UTF-8 string (paths as the file system gives them).
 class MainWindow : public Window {
 public:
@@ -52,6 +54,9 @@ public:
         MessageBoxes& messageBoxes;
         Application& application;
         Conversions conversions;
+        // Tells the automatic mode about changes in the camera folder as they happen; without
+        // one it looks once a second.
+        FolderWatcher* folderWatcher = nullptr;
     };
 
     // The journal's list lies under the controls, across the whole window, which grows by its

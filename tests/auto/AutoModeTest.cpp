@@ -15,7 +15,9 @@ struct CameraScene {
     ResultPanel* panel = nullptr;
     AutoMode* mode = nullptr;
 
-    explicit CameraScene(Names cameraFiles = {}, const std::string& cameraFolder = "c:\\cam") {
+    explicit CameraScene(Names cameraFiles = {}, const std::string& cameraFolder = "c:\\cam",
+                         bool notifications = false) {
+        p.notifications = notifications;
         p.drives.makeFolder(cameraFolder);
         p.drives.makeFolder("c:\\lif");
         p.drives.makeFolder("d:\\lif");
@@ -34,7 +36,23 @@ struct CameraScene {
         ASSERT_TRUE(panel->pollTimer.fire());
     }
     void press() { mode->autoModeButton.click(); }
+    // The system tells about a camera file (written, closed, removed).
+    void hear(FolderEvent::Kind kind, const std::string& name) {
+        p.watcher.queued.push_back({name, kind});
+        mode->notificationsReady();
+    }
+    // The wake-up the mode asked for comes.
+    void wake() {
+        ASSERT_TRUE(mode->settleTimer.enabled());
+        p.clock.advanceMs(mode->settleTimer.interval());
+        mode->settleTimer.fire();
+    }
+    std::string status() const { return test::lastJournalLine(*frm); }
+    std::string statusAfterTime() const { return status().substr(10); }
 };
+
+constexpr auto kWritten = FolderEvent::Kind::Written;
+constexpr auto kClosed = FolderEvent::Kind::Closed;
 
 TEST(AutoMode, FirstSwitchOnConvertsEveryCameraFileAtOnceInListingOrder) {
     CameraScene s({"3F1.cl", "12F1.cl", "1S1.cl", "b.lif"});
@@ -252,28 +270,205 @@ TEST(AutoMode, FileLockedByTheCameraWaitsUntilReleased) {
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
 }
 
-TEST(AutoMode, TickWithNothingNewOpensNoFileAndLooksAtNoKnownFile) {
+TEST(AutoMode, TickWithNothingNewOpensNoFileAndOnlyLooksAtSizesAndTimes) {
     CameraScene s({"1F1.cl", "2F1.cl", "3F1.cl"});
     s.press();
     s.p.fs.opens = s.p.fs.infos = s.p.fs.listings = 0;
     s.tick();
     EXPECT_EQ(s.p.fs.opens, 0);
-    EXPECT_EQ(s.p.fs.infos, 0);
+    EXPECT_EQ(s.p.fs.infos, 3);    // a file saved again must be noticed without notifications
     EXPECT_EQ(s.p.fs.listings, 3); // camera, start lists, LOGICA results
+    EXPECT_EQ(s.p.resultRuns.size(), 3u);
 }
 
-TEST(AutoMode, FailedConversionIsNotTriedAgain) {
+TEST(AutoMode, LifThatCouldNotBeWrittenIsTriedAgainUntilTheFolderIsBack) {
+    CameraScene s({"1F1.cl", "2F1.cl"});
+    s.p.fs.unreadable.insert("c:\\cam\\2F1.cl"); // bad input: never tried again
+    std::filesystem::remove_all(s.p.drives.native("c:\\lif"));
+    s.press();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
+    EXPECT_EQ(s.panel->convertedNames.items(), (Names{"1F1.cl", "2F1.cl"}));
+    std::string told = s.statusAfterTime();
+    s.tick(); // each failure is told once, at the first attempt
+    EXPECT_EQ(s.statusAfterTime(), told);
+    s.tick();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl", "1F1.cl", "1F1.cl"}));
+    EXPECT_EQ(s.panel->writtenLifNames.items(), (Names{"1F1.lif"}));
+
+    s.p.drives.makeFolder("c:\\lif");
+    s.tick();
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl");
+    EXPECT_EQ(s.statusAfterTime(), "1F1.cl : c:\\lif\\1F1.lif écrit au nouvel essai");
+    s.tick();
+    s.tick();
+    EXPECT_EQ(s.p.resultRuns.size(), 5u);
+    EXPECT_EQ(s.panel->writtenLifNames.items(), (Names{"1F1.lif"}));
+}
+
+TEST(AutoMode, FailureOfTheLifAloneSaysItWillBeTriedAgain) {
     CameraScene s({"1F1.cl"});
     std::filesystem::remove_all(s.p.drives.native("c:\\lif"));
     s.press();
-    s.tick();
-    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
-    EXPECT_EQ(s.panel->convertedNames.items(), (Names{"1F1.cl"}));
-    auto status = test::lastJournalLine(*s.frm);
-    EXPECT_NE(status.find("1F1.cl : aucun fichier *.lif écrit : impossible de créer le fichier "
-                          "c:\\lif\\~1F1.lif."),
+    auto status = s.status();
+    EXPECT_NE(status.find("1F1.cl : aucun fichier *.lif écrit : impossible de créer le fichier "),
               std::string::npos)
         << status;
+    EXPECT_TRUE(status.ends_with(" ; nouvel essai chaque seconde")) << status;
+
+    // By hand it is not tried again, and the status does not say it will be.
+    ASSERT_TRUE(s.panel->cameraFiles.click(0));
+    s.panel->convertResultButton.click();
+    EXPECT_EQ(s.status().find("nouvel essai"), std::string::npos) << s.status();
+}
+
+TEST(AutoMode, CameraFileSavedAgainIsConvertedAgainOnceSettled) {
+    CameraScene s({"1F1.cl", "2F1.cl"});
+    s.press();
+    s.tick();
+    s.p.put("c:\\cam\\2F1.cl", "corrected results", 0);
+    s.tick(); // written just now: may still be being written
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
+    s.tick();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl", "2F1.cl"}));
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\2F1.lif"), "corrected results");
+    EXPECT_EQ(s.statusAfterTime(), "2F1.cl modifié, reconverti : c:\\lif\\2F1.lif écrit");
+    EXPECT_EQ(s.panel->convertedNames.items(), (Names{"1F1.cl", "2F1.cl"}));
+
+    // Not changed since: never converted again.
+    for (int i = 0; i < 4; ++i)
+        s.tick();
+    EXPECT_EQ(s.p.resultRuns.size(), 3u);
+
+    // Only its time changed (saved again with the same bytes): a new save all the same.
+    s.p.touch("c:\\cam\\1F1.cl", 5000);
+    s.tick();
+    EXPECT_EQ(s.p.converted().back(), "1F1.cl");
+    EXPECT_EQ(s.p.resultRuns.size(), 4u);
+}
+
+TEST(AutoMode, SavedAgainWhileOffIsConvertedAtSwitchOn) {
+    CameraScene s({"1F1.cl", "2F1.cl"});
+    s.press();
+    s.press();
+    s.p.put("c:\\cam\\1F1.cl", "corrected", 10'000);
+    s.press();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl", "1F1.cl"}));
+}
+
+TEST(AutoMode, NotifiedFileIsConvertedOnceClosedAndQuiet) {
+    CameraScene s({}, "c:\\cam", true);
+    s.press();
+    EXPECT_TRUE(s.mode->followingNotifications());
+    EXPECT_EQ(s.p.watcher.folder(), "c:\\cam");
+
+    s.addCameraFile("1F1.cl", 0);
+    s.hear(kWritten, "1F1.cl");
+    EXPECT_FALSE(s.mode->settleTimer.enabled()); // its writer has it open: it says when done
+    s.hear(kClosed, "1F1.cl");
+    ASSERT_TRUE(s.mode->settleTimer.enabled());
+    EXPECT_EQ(s.mode->settleTimer.interval(), AutoMode::kQuietMs);
+
+    // The writer goes on before the quiet period is over: wait for it again.
+    s.p.clock.advanceMs(100);
+    s.p.put("c:\\cam\\1F1.cl", "results of 1F1.cl, then the rest", 0);
+    s.hear(kWritten, "1F1.cl");
+    s.p.clock.advanceMs(100);
+    s.mode->settleTimer.fire();
+    EXPECT_TRUE(s.p.resultRuns.empty());
+    s.hear(kClosed, "1F1.cl");
+    s.wake();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl, then the rest");
+    EXPECT_FALSE(s.mode->settleTimer.enabled());
+
+    // Saved again later: converted again as soon as it is quiet.
+    s.p.put("c:\\cam\\1F1.cl", "corrected", 0);
+    s.hear(kWritten, "1F1.cl");
+    s.hear(kClosed, "1F1.cl");
+    s.wake();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "1F1.cl"}));
+    EXPECT_EQ(s.statusAfterTime(), "1F1.cl modifié, reconverti : c:\\lif\\1F1.lif écrit");
+
+    // Told about but left as it was: not converted again.
+    s.hear(kClosed, "1F1.cl");
+    s.wake();
+    s.tick();
+    EXPECT_EQ(s.p.resultRuns.size(), 2u);
+}
+
+TEST(AutoMode, WithoutCloseNoticesAQuietFileWaitsUntilItsWriterLetsGo) {
+    CameraScene s({}, "c:\\cam", true);
+    s.p.watcher.closes = false;
+    s.press();
+    s.addCameraFile("1F1.cl", 0);
+    s.p.fs.locked.insert("c:\\cam\\1F1.cl");
+    s.hear(kWritten, "1F1.cl");
+    s.wake();
+    s.wake();
+    EXPECT_TRUE(s.p.resultRuns.empty());
+    s.p.fs.locked.clear();
+    s.wake();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
+    EXPECT_FALSE(s.mode->settleTimer.enabled());
+}
+
+TEST(AutoMode, BurstOfFilesIsConvertedInListingOrderAtOneWakeUp) {
+    CameraScene s({"5F1.cl"}, "c:\\cam", true);
+    s.press();
+    s.p.resultRuns.clear();
+    for (auto name : {"9F1.cl", "1F1.cl", "7F1.cl", "3F1.cl"}) {
+        s.addCameraFile(name, 0);
+        s.p.watcher.queued.push_back({name, kWritten});
+        s.p.watcher.queued.push_back({name, kClosed});
+    }
+    s.p.watcher.queued.push_back({"notes.txt", kClosed});
+    s.mode->notificationsReady();
+    s.p.fs.infos = 0;
+    s.wake();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "3F1.cl", "7F1.cl", "9F1.cl"}));
+    EXPECT_EQ(s.p.fs.infos, 4); // the files told about, not every known one
+    EXPECT_FALSE(s.mode->settleTimer.enabled());
+}
+
+TEST(AutoMode, WhatNotificationsMissTheTickStillConverts) {
+    CameraScene s({}, "c:\\cam", true);
+    s.press();
+    // Nothing heard of this one at all.
+    s.addCameraFile("1F1.cl");
+    s.tick();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
+
+    // The system dropped notifications: the next tick watches the folder again.
+    int watches = s.p.watcher.watches;
+    s.p.watcher.lose = true;
+    s.addCameraFile("2F1.cl", 0);
+    s.mode->notificationsReady();
+    EXPECT_FALSE(s.mode->followingNotifications());
+    s.tick();
+    EXPECT_EQ(s.p.watcher.watches, watches + 1);
+    EXPECT_TRUE(s.mode->followingNotifications());
+    s.tick();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
+
+    // A folder that cannot be watched: the ticks alone, and a new try at each.
+    s.p.watcher.refuse = true;
+    ASSERT_TRUE(s.panel->cameraFolder.setPath("c:\\"));
+    EXPECT_FALSE(s.mode->followingNotifications());
+    s.tick();
+    EXPECT_EQ(s.p.watcher.watches, watches + 3);
+}
+
+TEST(AutoMode, SwitchingOffStopsListening) {
+    CameraScene s({}, "c:\\cam", true);
+    s.press();
+    s.addCameraFile("1F1.cl", 0);
+    s.hear(kClosed, "1F1.cl");
+    s.press();
+    EXPECT_FALSE(s.mode->settleTimer.enabled());
+    EXPECT_EQ(s.p.watcher.folder(), "");
+    s.hear(kClosed, "1F1.cl");
+    EXPECT_FALSE(s.mode->settleTimer.enabled());
+    EXPECT_TRUE(s.p.resultRuns.empty());
 }
 
 TEST(AutoMode, CameraFolderGoneIsReportedOnceAndTheModeGoesOn) {

@@ -2,10 +2,12 @@
 #include "platform/WinPath.h"
 
 #include "support/FakeClock.h"
+#include "support/FakeFolderWatcher.h"
 #include "support/TempDrives.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 namespace passerelle {
@@ -22,7 +24,11 @@ ResultOutcome fakeConversion(FileSystem& fs, const ResultInputs& in) {
     out.writtenLifName = winpath::fileName(out.lifPath);
     if (in.star)
         out.report.warn(3, "pas de copie Temp");
-    writeFileAtomically(fs, out.lifPath, in.workFolder, Durability::Renamed);
+    if (auto written = writeFileAtomically(fs, out.lifPath, in.workFolder, Durability::Renamed);
+        !written) {
+        out.lifPath.clear();
+        out.report.error(0, written.message());
+    }
     return out;
 }
 
@@ -38,30 +44,94 @@ TEST(WatchCommand, ConvertsAtOnceThenEachSecondAndPrintsOneLinePerFile) {
     drives.makeFolder("c:\\work");
     std::ostringstream out, err;
     int seconds = 0;
-    auto wait = [&] {
-        clock.advanceMs(1000);
+    auto wait = [&](FolderWatcher::Handle handle, long timeoutMs) {
+        EXPECT_EQ(handle, -1);
+        EXPECT_EQ(timeoutMs, 1000);
+        clock.advanceMs(timeoutMs);
         ++seconds;
         if (seconds == 1) {
             put("c:\\cam\\2F1.cl");
             put("c:\\cam\\bad.cl");
         }
-        return seconds < 3;
+        return seconds < 3 ? cli::Wake::TimedOut : cli::Wake::Stop;
     };
     cli::WatchOptions options{"c:\\cam", "d:\\lif", "c:\\work", true};
     auto shown = [](const std::string& path) {
         return "<" + path + ">";
     };
-    int status = cli::runWatch(drives.fs(), clock, options, fakeConversion, wait, shown, out, err);
+    int status =
+        cli::runWatch(drives.fs(), clock, nullptr, options, fakeConversion, wait, shown, out, err);
     EXPECT_EQ(status, 0);
-    // The texts of the desktop program's journal.
-    EXPECT_EQ(out.str(), "13:20:00  1F1.cl : <d:\\lif\\1F1.lif> écrit ; 1 problème : "
+    EXPECT_EQ(out.str(), "13:20:00  <c:\\cam\\1F1.cl> -> <d:\\lif\\1F1.lif> ; 1 problème : "
                          "ligne 3 : pas de copie Temp\n"
-                         "13:20:01  2F1.cl : <d:\\lif\\2F1.lif> écrit ; 1 problème : "
+                         "13:20:01  <c:\\cam\\2F1.cl> -> <d:\\lif\\2F1.lif> ; 1 problème : "
                          "ligne 3 : pas de copie Temp\n"
-                         "13:20:01  bad.cl : aucun fichier *.lif écrit : "
+                         "13:20:01  <c:\\cam\\bad.cl> : aucun fichier *.lif écrit : "
                          "impossible de lire le fichier c:\\cam\\bad.cl\n");
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(drives.get("d:\\lif\\2F1.lif"), "c:\\work");
+}
+
+// The loop waits on the notifications and on the mode's wake-ups: a file closed by its writer
+// is converted one quiet period later, a corrected one again, a *.lif that could not be written
+// at the next tick once its folder is back.
+TEST(WatchCommand, WakesOnNotificationsAndConvertsCorrectionsAndRetries) {
+    test::TempDrives drives;
+    test::FakeClock clock;
+    test::FakeFolderWatcher watcher;
+    drives.makeFolder("c:\\cam");
+    drives.makeFolder("c:\\work");
+    drives.makeFolder("d:\\lif");
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        drives.put("c:\\cam\\" + name, bytes);
+        test::setModifiedNs(drives.native("c:\\cam\\" + name), clock.now);
+        watcher.queued.push_back({name, FolderEvent::Kind::Written});
+        watcher.queued.push_back({name, FolderEvent::Kind::Closed});
+    };
+    // Each step runs at the wait it is keyed to, then says how the wait ended.
+    std::vector<std::function<cli::Wake()>> steps = {
+        [&] { return write("1F1.cl", "first"), cli::Wake::Notified; },
+        [&] { return cli::Wake::TimedOut; }, // the quiet period is over
+        [&] { return write("1F1.cl", "corrected"), cli::Wake::Notified; },
+        [&] { return cli::Wake::TimedOut; },
+        [&] {
+            std::filesystem::remove_all(drives.native("d:\\lif"));
+            return write("2F1.cl", "second"), cli::Wake::Notified;
+        },
+        [&] { return cli::Wake::TimedOut; },
+        [&] { return drives.makeFolder("d:\\lif"), cli::Wake::TimedOut; }, // until the tick
+        [&] { return cli::Wake::TimedOut; },
+    };
+    std::vector<long> timeouts;
+    std::size_t step = 0;
+    auto wait = [&](FolderWatcher::Handle handle, long timeoutMs) {
+        EXPECT_EQ(handle, 7);
+        timeouts.push_back(timeoutMs);
+        if (step == steps.size())
+            return cli::Wake::Stop;
+        auto woke = steps[step++]();
+        if (woke == cli::Wake::TimedOut)
+            clock.advanceMs(timeoutMs);
+        return woke;
+    };
+    std::ostringstream out, err;
+    cli::WatchOptions options{"c:\\cam", "d:\\lif", "c:\\work", false};
+    int status = cli::runWatch(
+        drives.fs(), clock, &watcher, options, fakeConversion, wait,
+        [](const std::string& p) { return p; }, out, err);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(timeouts, (std::vector<long>{1000, 150, 850, 150, 700, 150, 550, 1000, 1000}));
+    // Whether the message names the temporary file or the one meant is not this test's matter.
+    auto printed = std::regex_replace(out.str(), std::regex(R"(~(\w+\.lif)\.\d+\.tmp)"), "$1");
+    EXPECT_EQ(printed,
+              "13:20:00  c:\\cam\\1F1.cl -> d:\\lif\\1F1.lif\n"
+              "13:20:00  c:\\cam\\1F1.cl -> d:\\lif\\1F1.lif (modifié, reconverti)\n"
+              "13:20:00  c:\\cam\\2F1.cl : aucun fichier *.lif écrit : impossible de créer le "
+              "fichier d:\\lif\\2F1.lif : dossier introuvable ; nouvel essai chaque "
+              "seconde\n"
+              "13:20:01  c:\\cam\\2F1.cl -> d:\\lif\\2F1.lif (au nouvel essai)\n");
+    EXPECT_EQ(drives.get("d:\\lif\\2F1.lif"), "c:\\work");
+    EXPECT_EQ(err.str(), "");
 }
 
 TEST(WatchCommand, FolderThatCannotBeReadStopsAtOnce) {
@@ -72,7 +142,8 @@ TEST(WatchCommand, FolderThatCannotBeReadStopsAtOnce) {
     bool waited = false;
     cli::WatchOptions options{"c:\\cam", "c:\\lif", "c:\\", false};
     int status = cli::runWatch(
-        drives.fs(), clock, options, fakeConversion, [&] { return waited = true, false; },
+        drives.fs(), clock, nullptr, options, fakeConversion,
+        [&](FolderWatcher::Handle, long) { return waited = true, cli::Wake::Stop; },
         [](const std::string& p) { return p; }, out, err);
     EXPECT_EQ(status, 2);
     EXPECT_FALSE(waited);

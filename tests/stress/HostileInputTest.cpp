@@ -182,7 +182,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
              s.frm->autoMode.autoModeButton.click();
          },
          "long.cl : aucun fichier *.lif écrit : impossible de créer le fichier c:\\lif\\~" +
-             name300 + ".lif.N.tmp : " + kNameTooLong},
+             name300 + ".lif.N.tmp : " + kNameTooLong + " ; nouvel essai chaque seconde"},
         {"a camera file locked by the camera",
          {},
          [](Scene& s) {

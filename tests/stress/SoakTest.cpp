@@ -1,9 +1,10 @@
 // A long, messy meeting for the automatic mode, on the whole program without a front end:
 // thousands of ticks of a clock that only the test moves, camera files that arrive at random
 // moments (several at once, some still being written), converted files the camera operator
-// deletes, a camera folder that goes away and comes back, and one change of the LOGICA result
-// folder. Every camera file must be converted once, soon, whole, and in listing order within a
-// tick; once more after the result folder changes.
+// deletes, races the judge corrects after their first save, a camera folder that goes away and
+// comes back, and one change of the LOGICA result folder. Every camera file must be converted
+// once, soon, whole, and in listing order within a tick; once more for each correction, and
+// once more after the result folder changes.
 
 #include "results/ResultConversion.h"
 #include "startlist/StartListRun.h"
@@ -155,7 +156,25 @@ public:
             grow(name);
     }
 
+    // The judge corrects a race the camera saved whole: the file is saved again at once, with
+    // other results.
+    void correct(const std::string& name) {
+        auto& bytes = finalBytes_[name];
+        const auto before = bytes;
+        while (bytes == before)
+            bytes =
+                cameraFile(name.substr(0, name.size() - 3), 3 + static_cast<int>(random_() % 6));
+        p.put("d:\\cam\\" + name, bytes, 0);
+        lastWrite_[name] = tick;
+        ++corrections_[name];
+    }
+    bool beingWritten(const std::string& name) const { return growing_.count(name) > 0; }
+
     const std::map<std::string, int>& lastWrite() const { return lastWrite_; }
+    int corrections(const std::string& name) const {
+        auto it = corrections_.find(name);
+        return it == corrections_.end() ? 0 : it->second;
+    }
 
     std::mt19937& random() { return random_; }
 
@@ -176,9 +195,10 @@ private:
     std::map<std::string, std::string> finalBytes_;
     std::map<std::string, int> growing_; // parts still to write
     std::map<std::string, int> lastWrite_;
+    std::map<std::string, int> corrections_;
 };
 
-TEST(Soak, EveryCameraFileIsConvertedOnceSoonWholeAndInListingOrder) {
+TEST(Soak, EveryCameraFileIsConvertedOnceAndAgainPerCorrectionSoonWholeAndInListingOrder) {
     DrivesInMemory memory;
     Meeting m;
     auto& panel = m.panel();
@@ -228,10 +248,21 @@ TEST(Soak, EveryCameraFileIsConvertedOnceSoonWholeAndInListingOrder) {
                 m.drop(name);
                 present.insert(name);
             }
-            // The operator tidies up now and then: a converted file is deleted.
+            // The judge corrects a converted race now and then; not just before the result
+            // folder changes, where the correction and the change would make one conversion,
+            // nor in the last ticks, like the arrivals.
+            const bool nearLifChange = m.tick > lifChange - 4 && m.tick <= lifChange;
+            if (random() % 6 == 0 && !m.conversions.empty() && !nearLifChange && m.tick <= kTicks) {
+                auto race = m.conversions[random() % m.conversions.size()].name;
+                if (present.count(race) && !m.beingWritten(race) &&
+                    m.tick - m.lastWrite().at(race) > 3)
+                    m.correct(race);
+            }
+            // The operator tidies up now and then: a converted file is deleted (not one the
+            // camera has just saved again).
             if (random() % 8 == 0 && !m.conversions.empty()) {
                 auto victim = m.conversions[random() % m.conversions.size()].name;
-                if (present.count(victim)) {
+                if (present.count(victim) && m.tick - m.lastWrite().at(victim) > 3) {
                     std::filesystem::remove(m.p.drives.native("d:\\cam\\" + victim));
                     present.erase(victim);
                 }
@@ -253,14 +284,15 @@ TEST(Soak, EveryCameraFileIsConvertedOnceSoonWholeAndInListingOrder) {
             awayStatus = test::lastJournalLine(*m.frm);
     }
 
-    // Exactly once; once more for each file still there when the result folder changed.
+    // Exactly once; once more for each correction, and for each file still there when the
+    // result folder changed.
     std::map<std::string, int> count;
     for (const auto& c : m.conversions)
         ++count[c.name];
     EXPECT_EQ(count.size(), m.lastWrite().size()) << "files never converted";
     for (const auto& [name, lastWrite] : m.lastWrite()) {
         const bool again = presentAtLifChange.count(name) && convertedBeforeChange.count(name);
-        EXPECT_EQ(count[name], again ? 2 : 1) << name;
+        EXPECT_EQ(count[name], 1 + m.corrections(name) + (again ? 1 : 0)) << name;
     }
 
     long previousIndex = -1;

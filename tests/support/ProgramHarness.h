@@ -9,6 +9,7 @@
 #include "ui/MainWindow.h"
 
 #include "support/FakeClock.h"
+#include "support/FakeFolderWatcher.h"
 #include "support/TempDrives.h"
 
 #include <filesystem>
@@ -50,12 +51,16 @@ public:
 
     std::string startFolder = "c:\\";
     std::set<std::string> locked;
+    std::set<std::string> unreadable; // readFile fails
+
     long opens = 0;    // readFile and createFile
     long infos = 0;    // fileInfo
     long listings = 0; // listFiles
 
     Result<std::string> readFile(const std::string& path) override {
         ++opens;
+        if (unreadable.count(winpath::normalize(path)))
+            return Status::failure("impossible de lire le fichier " + path + " : accès refusé");
         return inner_.readFile(path);
     }
     Result<std::unique_ptr<WriteHandle>> createFile(const std::string& path) override {
@@ -130,6 +135,9 @@ struct Program {
     std::vector<StartListInputs> startListRuns;
     // The conversions to run; the recording fakes below when not set.
     std::optional<Conversions> conversions;
+    // The camera folder's notifications, made up by the test; only when `notifications`.
+    FakeFolderWatcher watcher;
+    bool notifications = false;
     std::unique_ptr<MainWindow> frm;
     RestoreOutcome restored; // what the last start-up restored
 
@@ -138,9 +146,9 @@ struct Program {
     // Creates the main window and runs its start-up.
     MainWindow& start() {
         frm.reset();
-        frm = std::make_unique<MainWindow>(
-            MainWindow::Environment{fs, clock, appFolder, screen, messages, application,
-                                    conversions ? *conversions : fakes()});
+        frm = std::make_unique<MainWindow>(MainWindow::Environment{
+            fs, clock, appFolder, screen, messages, application,
+            conversions ? *conversions : fakes(), notifications ? &watcher : nullptr});
         restored = frm->load();
         return *frm;
     }

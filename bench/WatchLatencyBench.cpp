@@ -1,0 +1,195 @@
+// Time from the camera closing a result file to its *.lif renamed into place, as
+// `passerelle-cli watch` runs: a local camera folder, camera files written at random intervals
+// (opened, written in a few pieces, closed), the real conversion. Twice in the same run: with
+// the system's folder notifications, and with the one-second pass alone.
+//   bench_watch_latency [--files 50] [--gap-ms 600] [--dir /tmp]
+#include "WatchLoop.h"
+
+#include "platform/DriveMap.h"
+#include "platform/MappedFileSystem.h"
+#include "results/ResultConversion.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <poll.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace passerelle;
+using Steady = std::chrono::steady_clock;
+using cli::Wake;
+
+std::string cameraFile(int race) {
+    std::string bytes;
+    for (int n = 1; n <= 9; ++n)
+        bytes += "OMEGA\r\n";
+    bytes += std::to_string(race) + "00m CAF\r\n\r\n                       100 m\r\n\r\n\r\n";
+    bytes += "Rang Cou Dossard Nom\r\n=====\r\n";
+    for (int r = 1; r <= 8; ++r)
+        bytes += "  " + std::to_string(r) + " " + std::to_string(r) +
+                 "     100 NOM             PRENOM          CLUB                      10.00\r\n";
+    return bytes;
+}
+
+struct Figures {
+    double median = 0, p95 = 0, max = 0;
+    std::size_t converted = 0;
+};
+
+Wake waitFor(FolderWatcher::Handle handle, long timeoutMs, const std::atomic<bool>& done) {
+    constexpr long kStepMs = 50;
+    auto until = Steady::now() + std::chrono::milliseconds(std::max(0L, timeoutMs));
+    for (;;) {
+        if (done)
+            return Wake::Stop;
+        long left = timeoutMs < 0
+                        ? kStepMs
+                        : static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                until - Steady::now())
+                                                .count());
+        if (timeoutMs >= 0 && left <= 0)
+            return Wake::TimedOut;
+        long step = std::min(left, kStepMs);
+        if (handle == -1) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(step));
+            continue;
+        }
+#ifdef _WIN32
+        if (WaitForSingleObject(reinterpret_cast<HANDLE>(handle), static_cast<DWORD>(step)) ==
+            WAIT_OBJECT_0)
+            return Wake::Notified;
+#else
+        pollfd fd{static_cast<int>(handle), POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(step)) > 0)
+            return Wake::Notified;
+#endif
+    }
+}
+
+Figures measure(const fs::path& base, bool notifications, int files, int gapMs, unsigned seed) {
+    fs::remove_all(base);
+    for (auto* sub : {"cam", "lif", "work"})
+        fs::create_directories(base / sub);
+    DriveMap map;
+    map.add('c', base);
+    MappedFileSystem files_(map);
+    SystemClock clock;
+    std::unique_ptr<FolderWatcher> watcher;
+    if (notifications) {
+        watcher = makeSystemFolderWatcher([&](const std::string& p) { return map.toNative(p); });
+        if (!watcher)
+            std::printf("no folder notifications on this system\n");
+    }
+
+    std::mutex lock;
+    std::map<std::string, Steady::time_point> closed, renamed;
+    std::atomic<bool> done{false};
+    auto convert = [&](FileSystem& fs, const ResultInputs& in) {
+        auto outcome = convertResult(fs, in);
+        auto now = Steady::now();
+        std::lock_guard<std::mutex> guard(lock);
+        renamed.emplace(in.clName, now);
+        if (renamed.size() == static_cast<std::size_t>(files))
+            done = true;
+        return outcome;
+    };
+
+    // The camera: its own program, on its own thread.
+    std::thread camera([&] {
+        std::mt19937 random(seed);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (int i = 0; i < files && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(random() % (2 * gapMs)));
+            const auto name = std::to_string(i + 1) + "F1.cl";
+            const auto bytes = cameraFile(i + 1);
+            {
+                std::ofstream out(base / "cam" / name, std::ios::binary);
+                const std::size_t third = bytes.size() / 3;
+                for (std::size_t at = 0; at < bytes.size(); at += third) {
+                    out.write(bytes.data() + at,
+                              static_cast<std::streamsize>(std::min(third, bytes.size() - at)));
+                    out.flush();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            }
+            std::lock_guard<std::mutex> guard(lock);
+            closed.emplace(name, Steady::now());
+        }
+    });
+    // Stops the watch if something goes wrong, rather than hang.
+    std::thread guard([&] {
+        auto until = Steady::now() + std::chrono::milliseconds(files * gapMs * 3 + 20'000);
+        while (!done && Steady::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        done = true;
+    });
+
+    std::ostringstream out, err;
+    cli::WatchOptions options{"c:\\cam", "c:\\lif", "c:\\work", false};
+    cli::runWatch(
+        files_, clock, watcher.get(), options, convert,
+        [&](FolderWatcher::Handle h, long timeoutMs) { return waitFor(h, timeoutMs, done); },
+        [](const std::string& p) { return p; }, out, err);
+    done = true;
+    camera.join();
+    guard.join();
+
+    std::vector<double> seconds;
+    for (const auto& [name, at] : closed)
+        if (auto r = renamed.find(name); r != renamed.end())
+            seconds.push_back(std::chrono::duration<double>(r->second - at).count());
+    Figures f;
+    f.converted = seconds.size();
+    if (seconds.empty())
+        return f;
+    std::sort(seconds.begin(), seconds.end());
+    f.median = seconds[seconds.size() / 2];
+    f.p95 = seconds[std::min(seconds.size() - 1, seconds.size() * 95 / 100)];
+    f.max = seconds.back();
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int files = 50, gapMs = 600;
+    fs::path dir = fs::temp_directory_path();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--files") == 0)
+            files = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--gap-ms") == 0)
+            gapMs = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--dir") == 0)
+            dir = argv[i + 1];
+    }
+    auto base = dir / ("passerelle-watch-bench-" + std::to_string(std::random_device{}()));
+    std::printf("camera close -> *.lif in place, %d files, a gap of 0 to %d ms between them\n",
+                files, 2 * gapMs);
+    std::printf("%-28s %9s %9s %9s %6s\n", "", "median s", "p95 s", "max s", "files");
+    for (bool notifications : {true, false}) {
+        auto f = measure(base, notifications, files, gapMs, 20261213);
+        std::printf("%-28s %9.3f %9.3f %9.3f %6zu\n",
+                    notifications ? "notifications + pass" : "one-second pass alone", f.median,
+                    f.p95, f.max, f.converted);
+    }
+    std::error_code ec;
+    fs::remove_all(base, ec);
+    return 0;
+}

@@ -7,6 +7,8 @@
 
 #include "platform/DriveMap.h"
 #include "platform/MappedFileSystem.h"
+#include "platform/NativePath.h"
+#include "platform/SystemFileSystem.h"
 #include "results/ResultConversion.h"
 
 #include <algorithm>
@@ -87,13 +89,24 @@ Figures measure(const fs::path& base, bool notifications, int files, int gapMs, 
     fs::remove_all(base);
     for (auto* sub : {"cam", "lif", "work"})
         fs::create_directories(base / sub);
+#ifdef _WIN32
+    // The program's own file system, which tells a file the camera still holds open.
+    auto files_ = makeSystemFileSystem();
+    const std::string root = bytesFromNative(base);
+    NativeFolderOf nativeOf = systemNativeFolderOf;
+#else
     DriveMap map;
     map.add('c', base);
-    MappedFileSystem files_(map);
+    auto files_ = std::make_unique<MappedFileSystem>(map);
+    const std::string root = "c:";
+    NativeFolderOf nativeOf = [&](const std::string& p) {
+        return map.toNative(p);
+    };
+#endif
     SystemClock clock;
     std::unique_ptr<FolderWatcher> watcher;
     if (notifications) {
-        watcher = makeSystemFolderWatcher([&](const std::string& p) { return map.toNative(p); });
+        watcher = makeSystemFolderWatcher(nativeOf);
         if (!watcher)
             std::printf("no folder notifications on this system\n");
     }
@@ -142,9 +155,9 @@ Figures measure(const fs::path& base, bool notifications, int files, int gapMs, 
     });
 
     std::ostringstream out, err;
-    cli::WatchOptions options{"c:\\cam", "c:\\lif", "c:\\work", false};
+    cli::WatchOptions options{root + "\\cam", root + "\\lif", root + "\\work", false};
     cli::runWatch(
-        files_, clock, watcher.get(), options, convert,
+        *files_, clock, watcher.get(), options, convert,
         [&](FolderWatcher::Handle h, long timeoutMs) { return waitFor(h, timeoutMs, done); },
         [](const std::string& p) { return p; }, out, err);
     done = true;

@@ -93,15 +93,15 @@ struct Session {
     QStringList runWindowLabels;
     // Run inside the stand-in start-list conversion, when set.
     std::function<void(const StartListInputs&)> duringStartList;
+    // The system's own notifications of the camera folder, when a test asks for them.
+    std::unique_ptr<FolderWatcher> watcher;
     std::unique_ptr<gui::Desktop> desktop;
 
     Session() { drives.makeFolder("c:\\prog"); }
 
     gui::MainWindowView& start() {
-        desktop = std::make_unique<gui::Desktop>(
-            gui::Desktop::Options{fs, clock, "c:\\prog", conversions(), [this] {
-                                      ++quits;
-                                  }});
+        desktop = std::make_unique<gui::Desktop>(gui::Desktop::Options{
+            fs, clock, "c:\\prog", conversions(), [this] { ++quits; }, watcher.get()});
         desktop->start();
         return desktop->window();
     }
@@ -176,6 +176,7 @@ private Q_SLOTS:
     void versionMessageKeepsTheAutomaticModeTicking();
     void convertStartListButtonRunsTheChosenFile();
     void automaticModeConvertsACameraFileThatAppears();
+    void cameraFolderNotificationsWakeTheAutomaticMode();
     void optionsThenValidationSavesTheSettingsLine();
     void closeBoxSavesTheSettingsAndEnds();
     void journalShowsEachOutcomeWholeMarkedAndCopyable();
@@ -390,6 +391,30 @@ void DesktopTest::automaticModeConvertsACameraFileThatAppears() {
     QCOMPARE(itemsOf(child<QListWidget>(window, "cameraFiles")), (QStringList{"1F1.cl", "2F1.cl"}));
     QCOMPARE(lastRow(window), q("13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit"));
     QCOMPARE(window.timerDriver().qtimer().interval(), 1000);
+}
+
+// The window's event loop waits on the camera folder's notifications: a file the camera writes
+// and closes is converted one quiet period later, long before the first tick (4 s away).
+void DesktopTest::cameraFolderNotificationsWakeTheAutomaticMode() {
+    session_->meeting();
+    session_->watcher = makeSystemFolderWatcher(
+        [this](const std::string& path) { return session_->drives.native(path); });
+    QVERIFY(session_->watcher);
+    auto& window = session_->start();
+    auto& mode = window.program().autoMode;
+    QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
+    QVERIFY(mode.followingNotifications());
+    QCOMPARE(window.timerDriver().qtimer().interval(), 4000);
+
+    session_->drives.put("d:\\cl\\1F1.cl", "first");
+    // Heard through the socket notifier: the mode asks to be woken once the file is quiet.
+    QTRY_VERIFY_WITH_TIMEOUT(mode.settleTimer.enabled(), 2000);
+    QVERIFY(window.settleTimerDriver().qtimer().isActive());
+    session_->clock.advanceMs(AutoMode::kQuietMs);
+    QTRY_COMPARE_WITH_TIMEOUT(itemsOf(child<QListWidget>(window, "lifFiles")),
+                              (QStringList{"1F1.lif"}), 2000);
+    QCOMPARE(session_->drives.get("d:\\lif\\1F1.lif"), std::string("lif:first"));
+    QVERIFY(!mode.settleTimer.enabled());
 }
 
 void DesktopTest::optionsThenValidationSavesTheSettingsLine() {

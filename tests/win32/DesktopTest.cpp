@@ -178,6 +178,8 @@ struct Session {
     std::vector<ResultInputs> results;
     // What a start-list run could see of its run window while it ran.
     std::vector<std::string> runWindowLabels;
+    // The system's own notifications of the camera folder, when a test asks for them.
+    std::unique_ptr<FolderWatcher> watcher;
     std::unique_ptr<win32::Desktop> desktop;
 
     Session() { drives.makeFolder("c:\\prog"); }
@@ -187,10 +189,8 @@ struct Session {
     }
 
     win32::MainWindowView& start() {
-        desktop = std::make_unique<win32::Desktop>(
-            win32::Desktop::Options{fs, clock, "c:\\prog", conversions(), [this] {
-                                        ++quits;
-                                    }});
+        desktop = std::make_unique<win32::Desktop>(win32::Desktop::Options{
+            fs, clock, "c:\\prog", conversions(), [this] { ++quits; }, watcher.get()});
         desktop->start();
         pump();
         return desktop->window();
@@ -611,6 +611,47 @@ TEST_F(DesktopTest, ConvertStartListButtonRunsTheChosenFile) {
         EXPECT_NE(textOf(shown), "MSOmega");
     EXPECT_EQ(itemsOf(session.control("journalList")).back(),
               "13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)");
+}
+
+// The program's own message loop waits on the camera folder's notifications beside the
+// messages: a file the camera writes is converted one quiet period later, long before the
+// first tick (4 s away).
+TEST_F(DesktopTest, MessageLoopWakesTheAutomaticModeOnTheCameraFoldersNotifications) {
+    session.meeting();
+    session.watcher = makeSystemFolderWatcher(
+        [this](const std::string& path) { return session.drives.native(path); });
+    ASSERT_TRUE(session.watcher);
+    auto& window = session.start();
+    auto& mode = window.program().autoMode;
+    session.clickTab(1);
+    session.click("autoModeButton");
+    ASSERT_TRUE(mode.followingNotifications());
+    session.drives.put("d:\\cl\\1F1.cl", "first");
+
+    // A thread timer looks in on the loop: once the mode has asked to be woken, the quiet
+    // period passes on the test's clock; the loop ends once the *.lif is listed, or in 3 s.
+    static Session* watched = nullptr;
+    static std::chrono::steady_clock::time_point until;
+    static bool quietPassed = false;
+    watched = &session;
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    quietPassed = false;
+    UINT_PTR look = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        auto& program = watched->desktop->window().program();
+        if (program.autoMode.settleTimer.enabled() && !quietPassed) {
+            watched->clock.advanceMs(AutoMode::kQuietMs);
+            quietPassed = true;
+        }
+        if (itemsOf(watched->control("lifFiles")).size() == 1 ||
+            std::chrono::steady_clock::now() > until)
+            PostQuitMessage(0);
+    });
+    session.desktop->run();
+    KillTimer(nullptr, look);
+
+    EXPECT_EQ(itemsOf(session.control("lifFiles")), (std::vector<std::string>{"1F1.lif"}));
+    EXPECT_EQ(session.drives.get("d:\\lif\\1F1.lif"), "lif:first");
+    EXPECT_EQ(window.timer().interval(), 4000); // no tick came
 }
 
 TEST_F(DesktopTest, AutomaticModeConvertsACameraFileThatAppears) {

@@ -42,7 +42,7 @@ MainWindow::MainWindow(Environment env)
             note(JournalKind::Information,
                  "Mode automatique en marche : chaque nouveau fichier *.cl de " +
                      resultPanel.cameraFiles.path() + " est converti dans " +
-                     resultPanel.lifFolderLabel.caption());
+                     resultPanel.lifFiles.path());
         else
             note(JournalKind::Information, "Mode automatique arrêté");
     });

@@ -334,8 +334,9 @@ std::string settingsInput(std::string_view data, Drives& drives) {
                     "a saved folder that does not exist: " + std::string(fields[i]));
         f.check(fields[6] == "0" || fields[6] == "1", "a camera field other than 0 or 1");
     }
+    const auto journalPath = winpath::join(winpath::parentOf(settingsPath), "Journal.txt");
     for (const auto& path : drives.everything())
-        f.check(path == settingsPath ||
+        f.check(path == settingsPath || path == journalPath ||
                     std::find(folders.begin(), folders.end(), path) != folders.end(),
                 "a file the restore and the saves should not leave: " + path);
     return f.text();

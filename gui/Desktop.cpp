@@ -61,6 +61,9 @@ Desktop::~Desktop() {
 
 void Desktop::start() {
     program_->load();
+    const auto name = QString::fromStdString(program_->firstControlOfShownTab().name());
+    if (auto* first = window_->findChild<QWidget*>(name))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace passerelle::gui

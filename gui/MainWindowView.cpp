@@ -1,5 +1,6 @@
 #include "MainWindowView.h"
 
+#include "JournalView.h"
 #include "QtText.h"
 #include "RunWindowView.h"
 #include "Twips.h"
@@ -91,8 +92,7 @@ MainWindowView::MainWindowView(MainWindow& program)
     new ButtonView(program.exitButton, client);
     new CheckBoxView(program.cameraModelBox, client);
     new LabelView(program.bannerLabel, TextKind::Caption, client);
-    auto* status = new LabelView(program.statusLine, TextKind::Path, client, Qt::ElideRight);
-    status->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    new JournalView(program.journal, program.journalList, client);
 
     timer_ = new TimerDriver(program.resultPanel.pollTimer, this);
     settleTimer_ = new TimerDriver(program.autoMode.settleTimer, this);

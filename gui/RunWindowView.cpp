@@ -6,10 +6,12 @@
 #include "controls/PlainListView.h"
 
 #include <QCloseEvent>
+#include <QProgressBar>
 
 namespace passerelle::gui {
 
-RunWindowView::RunWindowView(RunWindow& run, QWidget* owner) : QWidget(owner, Qt::Window), run_(&run) {
+RunWindowView::RunWindowView(RunWindow& run, QWidget* owner)
+    : QWidget(owner, Qt::Window), run_(&run) {
     setObjectName(QString::fromStdString(run.name()));
     setWindowTitle(caption(run.caption()));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -21,6 +23,21 @@ RunWindowView::RunWindowView(RunWindow& run, QWidget* owner) : QWidget(owner, Qt
     new PlainListView(run.startListLines, this);
     new PlainListView(run.csvLines, this);
     new PlainListView(run.tempLines, this);
+    auto* progress = new LabelView(run.progressLabel, TextKind::Caption, this);
+    // The bar fills what the label leaves of the row under the lists.
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("progressBar"));
+    bar_->setTextVisible(false);
+    const Rect& p = run.progressLabel.geometry();
+    const int labelWidth =
+        progress->fontMetrics().horizontalAdvance(QStringLiteral("Ligne 000000 sur 000000")) + 8;
+    progress->setFixedWidth(labelWidth);
+    bar_->setGeometry(fromTwips(p.left) + labelWidth, fromTwips(p.top),
+                      fromTwips(p.width) - labelWidth, fromTwips(p.height));
+    bar_->setRange(0, 1);
+    bar_->setValue(0);
+    connections_.emplace_back(
+        run.progressed.connect([this](long read, long total) { showProgress(read, total); }));
 
     connections_.emplace_back(run.stateChanged.connect([this] {
         if (run_ && run_->visible())
@@ -46,6 +63,19 @@ void RunWindowView::closeEvent(QCloseEvent* event) {
     if (run_)
         run_->close();
     event->accept();
+}
+
+void RunWindowView::showProgress(long read, long total) {
+    // Counts past what an int holds are scaled; the bar only shows a proportion.
+    const int scale = total > 1'000'000'000 ? 1000 : 1;
+    bar_->setRange(0, static_cast<int>(total / scale));
+    bar_->setValue(static_cast<int>(read / scale));
+    // The first time at once (the window may not have been painted yet), then a few times a
+    // second: painting is slower than reading a few hundred lines.
+    if (sincePaint_.isValid() && sincePaint_.elapsed() < 100 && read < total)
+        return;
+    sincePaint_.start();
+    repaint();
 }
 
 void RunWindowView::detach() {

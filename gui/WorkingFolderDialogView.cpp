@@ -11,7 +11,8 @@
 
 namespace passerelle::gui {
 
-WorkingFolderDialogView::WorkingFolderDialogView(WorkingFolderDialog& form, const FailureSink& failures, QWidget* owner)
+WorkingFolderDialogView::WorkingFolderDialogView(WorkingFolderDialog& form,
+                                                 const FailureSink& failures, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
       form_(form) {
@@ -52,7 +53,8 @@ bool WorkingFolderDialogView::event(QEvent* event) {
 }
 
 void WorkingFolderDialogView::reject() {
-    form_.hide();
+    // Escape and the close box: the folder chosen is dropped, as the program's cancel says.
+    form_.cancel();
     QDialog::reject();
 }
 

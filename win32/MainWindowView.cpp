@@ -10,6 +10,7 @@
 #include "controls/FileListView.h"
 #include "controls/FolderListView.h"
 #include "controls/FrameView.h"
+#include "controls/JournalView.h"
 #include "controls/LabelView.h"
 #include "controls/PanelView.h"
 #include "controls/TabStripView.h"
@@ -58,7 +59,7 @@ MainWindowView::MainWindowView(MainWindow& program) : program_(program) {
     add<ButtonView>(program.exitButton);
     add<CheckBoxView>(program.cameraModelBox);
     add<LabelView>(program.bannerLabel, TextKind::Caption);
-    add<LabelView>(program.statusLine, TextKind::Mixed, Overflow::End, nullptr, true);
+    add<JournalView>(program.journal, program.journalList);
     sendFramesBack();
     makePageImage();
 

@@ -41,6 +41,17 @@ RunWindowView::RunWindowView(RunWindow& run, HWND owner, std::function<void()> c
     add<PlainListView>(run.startListLines);
     add<PlainListView>(run.csvLines);
     add<PlainListView>(run.tempLines);
+    add<LabelView>(run.progressLabel, TextKind::Caption);
+    // The run holds the thread: the window is painted from here, a few times a second, and
+    // takes no message meanwhile, so the user's input to the main window waits for the end.
+    connections_.emplace_back(run.progressed.connect([this](long read, long total) {
+        const DWORD now = GetTickCount();
+        if (painted_ && now - lastPaint_ < 100 && read < total)
+            return;
+        painted_ = true;
+        lastPaint_ = now;
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }));
 
     connections_.emplace_back(run.stateChanged.connect([this] { follow(); }));
     connections_.emplace_back(run.frontRequested.connect([this] {

@@ -29,6 +29,8 @@ private:
     RunWindow* run_;
     std::function<void()> closed_;
     std::vector<ScopedConnection> connections_;
+    bool painted_ = false;
+    DWORD lastPaint_ = 0;
 };
 
 // Places a window of the program over the middle of its owner, on the owner's monitor.

@@ -55,13 +55,14 @@ LRESULT WorkingFolderDialogView::handle(UINT message, WPARAM wParam, LPARAM lPar
             form_.activate();
         return 0;
     case WM_CLOSE:
-        form_.hide();
+        // The close box, like Escape, drops the folder chosen: only "&Validation" keeps it.
+        form_.cancel();
         return 0;
     case WM_COMMAND:
         if (lParam == 0) {
             // Escape, through the dialog keys.
             if (LOWORD(wParam) == IDCANCEL)
-                form_.hide();
+                form_.cancel();
             return 0;
         }
         break;

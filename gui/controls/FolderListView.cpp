@@ -43,6 +43,10 @@ FolderListView::FolderListView(FolderList& folders, FailureSink failures, QWidge
     setItemDelegate(new IndentDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    // A click must never move the list under the pointer, or the second click of a double
+    // click lands on another folder: the list scrolls only when it shows another folder, and
+    // when the keyboard moves the highlight.
+    setAutoScroll(false);
     redraw();
     state_ = followControlState(*this, folders);
     content_ = folders.contentChanged.connect([this] { redraw(); });
@@ -62,14 +66,17 @@ void FolderListView::keyPressEvent(QKeyEvent* event) {
     }
     int before = currentRow();
     QListWidget::keyPressEvent(event);
-    if (currentRow() != before && currentRow() >= 0)
+    if (currentRow() != before && currentRow() >= 0) {
+        scrollToItem(currentItem());
         report(folders_.click(currentRow()));
+    }
 }
 
 void FolderListView::redraw() {
     QSignalBlocker quiet(this);
     const auto& entries = folders_.entries();
-    if (entries != shown_) {
+    const bool anotherFolder = entries != shown_;
+    if (anotherFolder) {
         clear();
         QIcon root = style()->standardIcon(QStyle::SP_DriveHDIcon);
         QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -87,8 +94,11 @@ void FolderListView::redraw() {
     if (index >= 0 && index < count()) {
         setCurrentRow(static_cast<int>(index));
         // Show the path from the root down as far as the list allows, the highlight always.
-        scrollToTop();
-        scrollToItem(item(static_cast<int>(index)));
+        // A highlight that moved within the same folder (a click) leaves the list where it is.
+        if (anotherFolder) {
+            scrollToTop();
+            scrollToItem(item(static_cast<int>(index)));
+        }
     } else {
         clearSelection();
     }

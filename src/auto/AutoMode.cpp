@@ -40,6 +40,8 @@ AutoMode::AutoMode(ResultPanel& panel, FileSystem& fs, Clock& clock, StepFailure
 
 void AutoMode::stopAutomaticMode(const std::string& buttonCaption,
                                  const std::string& heureCaption) {
+    // The exit button stops only the timer: the mode still counts as on until this runs.
+    const bool wasOn = on_;
     panel_.pollTimer.setEnabled(false);
     settleTimer.setEnabled(false);
     on_ = false;
@@ -49,6 +51,8 @@ void AutoMode::stopAutomaticMode(const std::string& buttonCaption,
     waiting_.clear();
     autoModeButton.setCaption(buttonCaption);
     pollTimeLabel.setCaption(heureCaption);
+    if (wasOn)
+        switched.emit(false);
 }
 
 FolderWatcher::Handle AutoMode::notificationHandle() const {
@@ -86,6 +90,7 @@ void AutoMode::switchOn() {
     panel_.pollTimer.setEnabled(true);
     autoModeButton.setCaption("&Arrêt");
     pollTimeLabel.setCaption(clock_.timeOfDay());
+    switched.emit(true);
     cameraFolderReadable_ = true;
     followCameraFolder();
     rereadCameraFolder();

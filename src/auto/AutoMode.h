@@ -90,6 +90,10 @@ public:
     // Camera files seen new or changed but not converted yet, full paths.
     std::vector<std::string> waitingFiles() const;
 
+    // Raised with true when the mode switches on, before its first pass; with false when a mode
+    // that was on stops, whatever stopped it.
+    Event<bool> switched;
+
 private:
     // A camera file seen new or changed, not converted yet.
     struct Waiting {

@@ -24,7 +24,7 @@ std::string problemsSuffix(const Report& report) {
 }
 } // namespace
 
-std::string describeResultRun(const ResultRun& run) {
+std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
     const auto& report = run.outcome.report;
     if (run.clName.empty()) {
         std::string why =
@@ -33,10 +33,10 @@ std::string describeResultRun(const ResultRun& run) {
     }
     const bool changed = run.cause == ConversionCause::Changed;
     if (!run.outcome.lifPath.empty())
-        return run.clName + (changed ? " modifié, reconverti : " : " : ") + run.outcome.lifPath +
-               " écrit" + (run.cause == ConversionCause::Retry ? " au nouvel essai" : "") +
-               notesSuffix(report) +
-               problemsSuffix(report);
+        return run.clName + (changed ? " modifié, reconverti : " : " : ") +
+               (shown ? shown(run.outcome.lifPath) : run.outcome.lifPath) + " écrit" +
+               (run.cause == ConversionCause::Retry ? " au nouvel essai" : "") +
+               notesSuffix(report) + problemsSuffix(report);
     std::string why = "raison inconnue";
     for (const auto& p : report.problems)
         if (p.severity == Problem::Severity::Error) {

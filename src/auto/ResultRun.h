@@ -2,6 +2,7 @@
 
 #include "results/ResultConversion.h"
 
+#include <functional>
 #include <string>
 
 namespace passerelle {
@@ -23,6 +24,10 @@ struct ResultRun {
     ResultOutcome outcome;
 };
 
+// How a path is shown: as the program holds it when empty, or as the user typed it (the command
+// line shows native paths).
+using PathShown = std::function<std::string(const std::string&)>;
+
 // The camera file was read and converted, only its *.lif could not be written (folder
 // missing or unreachable, disk full, file locked): worth trying again as it is.
 inline bool onlyTheLifFailed(const ResultOutcome& outcome) {
@@ -30,7 +35,7 @@ inline bool onlyTheLifFailed(const ResultOutcome& outcome) {
 }
 
 // One line for a person at the meeting: which camera file, which *.lif file was written or
-// why none was, and the first problem met. No time of day.
+// why none was, and the number of problems and the first one. No time of day.
 //   "12F1.cl : c:\lif\12F1.lif écrit"
 //   "12F1.cl : c:\lif\12F1.lif écrit ; 1 problème : ..."
 //   "12F1.cl : c:\lif\100M (2).lif écrit ; 100M.lif tient déjà les résultats d'une autre ..."
@@ -39,6 +44,6 @@ inline bool onlyTheLifFailed(const ResultOutcome& outcome) {
 //   "12F1.cl : aucun fichier *.lif écrit : impossible de créer ... ; nouvel essai chaque seconde"
 //   "12F1.cl : c:\lif\12F1.lif écrit au nouvel essai"
 //   "Conversion impossible : aucun fichier *.cl choisi dans c:\cam\"
-std::string describeResultRun(const ResultRun& run);
+std::string describeResultRun(const ResultRun& run, const PathShown& shown = {});
 
 } // namespace passerelle

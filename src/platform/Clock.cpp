@@ -9,6 +9,19 @@
 
 namespace passerelle {
 
+std::string Clock::dateToday() {
+    std::time_t t = static_cast<std::time_t>(nowNs() / 1'000'000'000);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
+    localtime_r(&t, &local);
+#endif
+    char text[16] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
 std::int64_t SystemClock::nowNs() {
     using namespace std::chrono;
     return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();

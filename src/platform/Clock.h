@@ -13,6 +13,8 @@ public:
     virtual std::int64_t nowNs() = 0;
     // The time of day as text in the system's time format (hours, minutes and seconds).
     virtual std::string timeOfDay() = 0;
+    // Today's date as "2026-12-13", in local time: the journal file dates its lines with it.
+    virtual std::string dateToday();
 };
 
 class SystemClock final : public Clock {

@@ -20,6 +20,11 @@ WorkingFolderDialog::WorkingFolderDialog(FileSystem& fs, std::string application
     workingFolder.changed.connect([this] { workingFolderLabel.setCaption(workingFolder.path()); });
     validateButton.clicked.connect([this] { validate(); });
     activated.connect([this] { onActivate(); });
+    stateChanged.connect([this] {
+        if (visible() && !wasVisible_)
+            folderWhenShown_ = workingFolder.path();
+        wasVisible_ = visible();
+    });
 }
 
 Status WorkingFolderDialog::applyFieldFive(const std::string& line) {
@@ -53,6 +58,22 @@ void WorkingFolderDialog::onActivate() {
     if (auto s = failures_.record(createSettingsFolder(fs_, applicationFolder_)); !s)
         return;
     failures_.record(writeDefaultSettings(fs_, applicationFolder_));
+}
+
+void WorkingFolderDialog::cancel() {
+    auto file = readSettingsFile(fs_, applicationFolder_);
+    bool restored = false;
+    if (file) {
+        text::LineCursor lines(*file);
+        std::string_view line;
+        while (lines.next(line) && (restored = applyFieldFive(std::string(line)).ok())) {
+        }
+    }
+    if (!restored && !folderWhenShown_.empty() && workingFolder.path() != folderWhenShown_) {
+        failures_.record(workingFolder.setPath(folderWhenShown_));
+        failures_.record(workingDrive.setDrive(winpath::driveOf(folderWhenShown_)));
+    }
+    hide();
 }
 
 Status WorkingFolderDialog::validate() {

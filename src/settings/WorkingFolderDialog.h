@@ -25,7 +25,7 @@ namespace passerelle {
 // - `workingDrive` Change: `workingFolder` moves to that drive; `workingFolder` Change:
 // `workingFolderLabel` shows its path.
 // - `validateButton` ("&Validation") Click: saves the settings line and hides the dialog.
-// Its close box should only hide() it: its folder list is the working folder.
+// - Escape and the close box: cancel().
 class WorkingFolderDialog : public Window {
 public:
     // `currentSettings` gives the main window's folders and camera choice at the moment of a
@@ -42,6 +42,12 @@ public:
     // dialog stays open and the reason goes to the step failures.
     Status validate();
 
+    // Escape or the close box: the folder chosen since is dropped. `workingFolder` goes back to the
+    // saved working folder (field 5 of the settings, as the next activation reads it; without
+    // a readable one, the folder it showed when the dialog was shown), and the dialog hides.
+    // Only "&Validation" changes the working folder.
+    void cancel();
+
 private:
     void onActivate();
     Status applyFieldFive(const std::string& line);
@@ -50,6 +56,8 @@ private:
     std::string applicationFolder_;
     StepFailures& failures_;
     std::function<SettingsValues()> currentSettings_;
+    bool wasVisible_ = false;
+    std::string folderWhenShown_;
 };
 
 } // namespace passerelle

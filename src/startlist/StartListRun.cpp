@@ -7,6 +7,8 @@
 #include "startlist/RaceClassification.h"
 #include "startlist/StarlistTemp.h"
 
+#include <algorithm>
+
 namespace passerelle {
 
 namespace {
@@ -150,11 +152,24 @@ StartListOutcome convertStartList(FileSystem& fs, const StartListInputs& inputs)
         return out;
     out.begun = true;
 
+    long total = 0;
+    if (inputs.progress) {
+        text::LineCursor counter(*text);
+        std::string_view ignored;
+        while (counter.next(ignored))
+            ++total;
+    }
     Run run(fs, inputs, out);
     LogicaReader reader(*text);
     LogicaLine line;
-    while (reader.next(line))
+    long read = 0;
+    while (reader.next(line)) {
         run.add(line);
+        if (inputs.progress && ++read % kProgressStep == 0)
+            inputs.progress(read, std::max(read, total));
+    }
+    if (inputs.progress)
+        inputs.progress(read, std::max(read, total));
     run.finish();
     return out;
 }

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Report.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,12 @@ struct StartListInputs {
     std::string
         workFolder; // receives the StarlistTemp copies (`workingFolder` of `WorkingFolderDialog`)
     bool star = false; // OSV STAR layout when true, Scan 'O' Vision otherwise
+    // Told how far the run has come: lines read so far out of the file's lines, every
+    // kProgressStep lines and once at the end of the file. Optional.
+    std::function<void(long linesRead, long linesTotal)> progress = {};
 };
+
+inline constexpr long kProgressStep = 250;
 
 // What the run window shows, and what the run wrote or could not do.
 struct StartListOutcome {

@@ -22,6 +22,7 @@ using StartListConversion = std::function<StartListOutcome(FileSystem&, const St
 //   `startListLines` under "Liste Fichier evt Logica": every line of the start list;
 //   `csvLines` under "Liste Fichier Startlist.csv": every line of Startlist.csv after the two
 //   empty ones; `tempLines` under "Liste Fichier Tmp": every StarlistTemp line.
+// Under them, `progressLabel` says how far a long run has come ("Ligne 12000 sur 30000").
 class RunWindow : public Window {
 public:
     // Where the run takes its inputs from, read when it starts.
@@ -32,6 +33,9 @@ public:
         const FolderList& workingFolder; // the working folder
     };
 
+    static constexpr int kListsHeight = 5400;
+    static constexpr int kHeight = 6300;
+
     RunWindow(FileSystem& fs, Sources sources, StartListConversion convert);
 
     Label startListLinesLabel;
@@ -40,6 +44,7 @@ public:
     PlainList startListLines;
     PlainList csvLines;
     PlainList tempLines;
+    Label progressLabel;
 
     // Runs the conversion, fills the lists, raises `finished`, closes the window. A start list
     // that cannot be read (none chosen: `startListPath` names a folder) ends the run the same way,
@@ -50,6 +55,10 @@ public:
     const std::optional<StartListOutcome>& outcome() const { return outcome_; }
 
     Event<const StartListOutcome&> finished;
+    // Raised while the run goes on (every kProgressStep lines of the start list, and at its
+    // end), after `progressLabel` changed. The run gives no control back to the window system
+    // meanwhile: a front end repaints this window from here, and only this window.
+    Event<long, long> progressed; // lines read, lines in the file
 
 private:
     FileSystem& fs_;

@@ -1,7 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "settings/SettingsFile.h"
-#include "ui/StatusText.h"
+#include "ui/RunNotes.h"
 
 namespace passerelle {
 
@@ -9,8 +9,9 @@ MainWindow::MainWindow(Environment env)
     : Window("mainWindow", "Programme de Conversion LOGICA -> OMEGA",
              {0, 0, kClientWidth + env.screen.frameWidthTwips,
               kClientHeight + env.screen.frameHeightTwips}),
-      statusLine("statusLine", {120, 9000, 7680, 255}), fileMenu("fileMenu", {}, "&Fichier"),
-      optionsMenu("optionsMenu", {}, "&Options"), versionMenu("versionMenu", {}, "&Version"),
+      journal(env.clock), journalList("journalList", kJournalGeometry),
+      fileMenu("fileMenu", {}, "&Fichier"), optionsMenu("optionsMenu", {}, "&Options"),
+      versionMenu("versionMenu", {}, "&Version"),
       tabs("tabs", {240, 120, 6615, 7125},
            {{"Fichier LOGICA -> OMEGA", "Définir les options du Fichier *.evt et Startlist.csv"},
             {"Fichier OMEGA -> LOGICA", "Définir les options du Fichier *.cl et *.lif"}}),
@@ -31,10 +32,20 @@ MainWindow::MainWindow(Environment env)
                   env.conversions.result),
       autoMode(resultPanel, env.fs, env.clock, failures, &startListPanel.startListFiles,
                env.folderWatcher),
-      env_(std::move(env)) {
-    failures.recorded.connect([this](const std::string& message) { setStatus(message); });
-    resultPanel.converted.connect(
-        [this](const ResultRun& run) { setStatus(describeResultRun(run)); });
+      env_(std::move(env)), journalFile_(env_.fs, settingsFolder(env_.applicationFolder)) {
+    journalFile_.follow(journal);
+    failures.recorded.connect(
+        [this](const std::string& message) { note(JournalKind::Failed, message); });
+    resultPanel.converted.connect([this](const ResultRun& run) { noteResultRun(journal, run); });
+    autoMode.switched.connect([this](bool on) {
+        if (on)
+            note(JournalKind::Information,
+                 "Mode automatique en marche : chaque nouveau fichier *.cl de " +
+                     resultPanel.cameraFiles.path() + " est converti dans " +
+                     resultPanel.lifFiles.path());
+        else
+            note(JournalKind::Information, "Mode automatique arrêté");
+    });
     tabs.clicked.connect([this] { onTabSwitch(); });
     cameraModelBox.clicked.connect([this] { applyCameraLabelRule(); });
     optionsMenu.clicked.connect([this] {
@@ -83,7 +94,13 @@ RestoreOutcome MainWindow::load() {
                            cameraModelBox};
     auto outcome = restoreSettings(env_.fs, env_.applicationFolder, targets, failures);
     if (outcome.failedStep != 0)
-        setStatus("réglages rétablis en partie : " + outcome.message);
+        note(JournalKind::Warning, "réglages rétablis en partie : " + outcome.message);
+    else if (outcome.fileRead)
+        note(JournalKind::Information,
+             "Démarrage : réglages lus dans " + settingsFilePath(env_.applicationFolder));
+    else
+        note(JournalKind::Information, "Démarrage : aucun réglage enregistré dans " +
+                                           settingsFilePath(env_.applicationFolder));
     applyCameraLabelRule();
     show();
     activate();
@@ -121,6 +138,12 @@ void MainWindow::onTabSwitch() {
     }
 }
 
+const Control& MainWindow::firstControlOfShownTab() const {
+    if (tabs.selectedIndex() == 1)
+        return resultPanel.cameraDrive;
+    return startListPanel.startListDrive;
+}
+
 bool MainWindow::keyDown(Key key, Modifiers modifiers) {
     if (key != Key::Tab || modifiers != ControlModifier)
         return false;
@@ -137,7 +160,7 @@ RunWindow& MainWindow::openRunWindow() {
                            workingFolderDialog.workingFolder},
         env_.conversions.startList);
     runWindow_->finished.connect([this](const StartListOutcome& outcome) {
-        setStatus(describeStartListRun(outcome));
+        noteStartListRun(journal, outcome);
         bringToFront();
     });
     runWindow_->show();
@@ -171,11 +194,13 @@ void MainWindow::onExitButton() {
         // Anything else would keep the user from leaving at every press.
         if (!env_.fs.folderExists(folder) &&
             createSettingsFolder(env_.fs, env_.applicationFolder)) {
-            setStatus("réglages non enregistrés : dossier " + folder +
-                      " créé ; appuyez de nouveau sur Sortir pour enregistrer et quitter");
+            note(JournalKind::Warning,
+                 "réglages non enregistrés : dossier " + folder +
+                     " créé ; appuyez de nouveau sur Sortir pour enregistrer et quitter");
             return;
         }
     }
+    noteEnd(saved);
     ended_ = true;
     env_.application.quit();
 }
@@ -186,12 +211,20 @@ void MainWindow::requestClose() {
     auto saved = saveSettings(env_.fs, env_.applicationFolder, currentSettings());
     if (!saved)
         createSettingsFolder(env_.fs, env_.applicationFolder);
+    noteEnd(saved);
     ended_ = true;
     env_.application.quit();
 }
 
-void MainWindow::setStatus(const std::string& text) {
-    statusLine.setCaption(env_.clock.timeOfDay() + "  " + text);
+void MainWindow::note(JournalKind kind, const std::string& text) {
+    journal.add(kind, text);
+}
+
+void MainWindow::noteEnd(const Status& saved) {
+    if (saved)
+        note(JournalKind::Information, "Fin : réglages enregistrés");
+    else
+        note(JournalKind::Failed, "Fin : réglages non enregistrés : " + saved.message());
 }
 
 } // namespace passerelle

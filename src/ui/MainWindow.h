@@ -9,6 +9,8 @@
 #include "controls/StepFailures.h"
 #include "controls/TabStrip.h"
 #include "controls/Window.h"
+#include "journal/Journal.h"
+#include "journal/JournalFile.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "settings/SettingsRestore.h"
@@ -57,8 +59,11 @@ public:
         FolderWatcher* folderWatcher = nullptr;
     };
 
+    // The journal's list lies under the controls, across the whole window, which grows by its
+    // height below the layout the tabs and buttons keep.
+    static constexpr Rect kJournalGeometry{120, 9000, 7680, 1800};
     static constexpr int kClientWidth = 7920;
-    static constexpr int kClientHeight = 9615;
+    static constexpr int kClientHeight = kJournalGeometry.top + kJournalGeometry.height + 120;
 
     explicit MainWindow(Environment env);
     MainWindow(const MainWindow&) = delete;
@@ -68,11 +73,16 @@ public:
     // The start-up sequence; returns what the settings restore did.
     RestoreOutcome load();
 
-    // Where the handlers put the steps they could not do; the status line shows each.
+    // Where the handlers put the steps they could not do; each becomes a journal entry.
     StepFailures failures;
-    // One line under the window: the time and outcome of the last conversion, or the last
-    // step that failed. Not modal; never blocks.
-    Label statusLine;
+    // Every outcome of the session: conversions (by hand and automatic), steps that failed,
+    // the automatic mode switched on and off, the start and the end. Also written, line by
+    // line, to Journal.txt beside the settings (JournalFile).
+    Journal journal;
+    // Where the journal is drawn: a read-only list under the window's controls, as wide as
+    // the window. It holds no entries of its own; a front end draws `journal` in it, newest
+    // at the bottom.
+    Control journalList;
 
     // The window's own controls, outside the tabs.
     MenuItem fileMenu;
@@ -101,6 +111,10 @@ public:
     // Opens a run window, shown but not yet active (raises runWindowOpened).
     RunWindow& openRunWindow();
 
+    // The control that holds the keyboard focus when the window shows: the first of the shown
+    // tab, so that the arrow keys work at once.
+    const Control& firstControlOfShownTab() const;
+
     // A key went down in the window. Handles Ctrl+Tab only (next tab, from the last back to the
     // first); returns whether it did.
     bool keyDown(Key key, Modifiers modifiers);
@@ -122,11 +136,13 @@ private:
     SettingsValues currentSettings() const;
     void onTabSwitch();
     void onExitButton();
-    void setStatus(const std::string& text);
+    void note(JournalKind kind, const std::string& text);
+    void noteEnd(const Status& saved);
     void runStartList();
     void closeRunWindow();
 
     Environment env_;
+    JournalFile journalFile_;
     std::unique_ptr<RunWindow> runWindow_;
     bool ended_ = false;
 };

@@ -47,7 +47,7 @@ struct CameraScene {
         p.clock.advanceMs(mode->settleTimer.interval());
         mode->settleTimer.fire();
     }
-    std::string status() const { return frm->statusLine.caption(); }
+    std::string status() const { return test::lastJournalLine(*frm); }
     std::string statusAfterTime() const { return status().substr(10); }
 };
 
@@ -69,7 +69,7 @@ TEST(AutoMode, FirstSwitchOnConvertsEveryCameraFileAtOnceInListingOrder) {
     EXPECT_EQ(s.panel->pollTimer.interval(), 4000);
     EXPECT_EQ(s.mode->autoModeButton.caption(), "&Arrêt");
     EXPECT_EQ(s.mode->pollTimeLabel.caption(), s.p.clock.timeOfDay());
-    EXPECT_EQ(s.frm->statusLine.caption(),
+    EXPECT_EQ(test::lastJournalLine(*s.frm),
               s.p.clock.timeOfDay() + "  3F1.cl : c:\\lif\\3F1.lif écrit");
 
     s.tick();
@@ -173,14 +173,14 @@ TEST(AutoMode, ManualConversionWithNoFileChosenSaysSoAndConvertsNothing) {
     ASSERT_EQ(s.panel->chosenCameraFile.caption(), "c:\\cam\\");
     s.panel->convertResultButton.click();
     EXPECT_TRUE(s.p.resultRuns.empty());
-    EXPECT_EQ(s.frm->statusLine.caption(),
+    EXPECT_EQ(test::lastJournalLine(*s.frm),
               s.p.clock.timeOfDay() +
                   "  Conversion impossible : aucun fichier *.cl choisi dans c:\\cam\\");
 
     Program fresh; // no settings: the camera list stays at the start folder
     fresh.start().resultPanel.convertResultButton.click();
     EXPECT_TRUE(fresh.resultRuns.empty());
-    EXPECT_EQ(fresh.frm->statusLine.caption(),
+    EXPECT_EQ(test::lastJournalLine(*fresh.frm),
               fresh.clock.timeOfDay() +
                   "  Conversion impossible : aucun fichier *.cl choisi dans c:\\");
 }
@@ -478,9 +478,9 @@ TEST(AutoMode, CameraFolderGoneIsReportedOnceAndTheModeGoesOn) {
     std::filesystem::remove_all(s.p.drives.native("c:\\cam"));
     s.tick();
     auto expected = s.p.clock.timeOfDay() + "  impossible de lire le dossier c:\\cam : introuvable";
-    EXPECT_EQ(s.frm->statusLine.caption(), expected);
+    EXPECT_EQ(test::lastJournalLine(*s.frm), expected);
     s.tick();
-    EXPECT_EQ(s.frm->statusLine.caption(), expected);
+    EXPECT_EQ(test::lastJournalLine(*s.frm), expected);
     EXPECT_TRUE(s.mode->isOn());
 
     s.p.put("c:\\cam\\2F1.cl", "");

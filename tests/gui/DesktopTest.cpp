@@ -17,20 +17,26 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 using namespace passerelle;
@@ -53,6 +59,12 @@ QStringList itemsOf(const QListWidget* list) {
     for (int i = 0; i < list->count(); ++i)
         out << list->item(i)->text();
     return out;
+}
+
+// The journal's newest row, as shown.
+QString lastRow(QWidget& window) {
+    auto* journal = child<QListWidget>(window, "journalList");
+    return journal->count() ? journal->item(journal->count() - 1)->text() : QString();
 }
 
 void clickItem(QListWidget* list, const QString& text, bool twice = false) {
@@ -79,6 +91,8 @@ struct Session {
     std::vector<ResultInputs> results;
     // What a start-list run could see of its run window while it ran.
     QStringList runWindowLabels;
+    // Run inside the stand-in start-list conversion, when set.
+    std::function<void(const StartListInputs&)> duringStartList;
     // The system's own notifications of the camera folder, when a test asks for them.
     std::unique_ptr<FolderWatcher> watcher;
     std::unique_ptr<gui::Desktop> desktop;
@@ -122,6 +136,8 @@ struct Session {
                 if (w->objectName() == "runWindow" && w->isVisible())
                     for (auto* label : w->findChildren<QLabel*>())
                         runWindowLabels << label->text();
+            if (duringStartList)
+                duringStartList(in);
             StartListOutcome out;
             auto bytes = files.readFile(in.evtPath);
             if (!bytes) {
@@ -164,6 +180,10 @@ private Q_SLOTS:
     void cameraFolderNotificationsWakeTheAutomaticMode();
     void optionsThenValidationSavesTheSettingsLine();
     void closeBoxSavesTheSettingsAndEnds();
+    void journalShowsEachOutcomeWholeMarkedAndCopyable();
+    void doubleClickOpensTheFolderUnderThePointerInAListScrolledAsAtFirstStart();
+    void escapeAndTheCloseBoxOfTheWorkingFolderDialogPutTheSavedFolderBack();
+    void runWindowShowsHowFarTheRunHasCome();
 
 private:
     std::unique_ptr<Session> session_;
@@ -175,7 +195,7 @@ void DesktopTest::startUpDrawsTheWindowAndTheRestoredFolders() {
 
     QVERIFY(window.isVisible());
     QCOMPARE(window.windowTitle(), QStringLiteral("Programme de Conversion LOGICA -> OMEGA"));
-    QCOMPARE(window.centralWidget()->size(), QSize(528, 641)); // 7920 x 9615 twips
+    QCOMPARE(window.centralWidget()->size(), QSize(528, 728)); // 7920 x 10920 twips
     // Centred on the whole screen, by its outer size; a screen smaller than the window leaves
     // it where the centring puts it.
     QRect screen = window.screen()->geometry();
@@ -342,12 +362,12 @@ void DesktopTest::convertStartListButtonRunsTheChosenFile() {
     // The run window was there, with its labelled lists, while the run lasted; then it went.
     QCOMPARE(session_->runWindowLabels,
              (QStringList{"Liste Fichier evt Logica", "Liste Fichier Startlist.csv",
-                          "Liste Fichier Tmp"}));
+                          "Liste Fichier Tmp", ""}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (auto* w : QApplication::topLevelWidgets())
         QVERIFY(w->objectName() != "runWindow");
-    QCOMPARE(child<QLabel>(window, "statusLine")->text(),
-             q("13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichiers Temp)"));
+    QCOMPARE(lastRow(window),
+             q("13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)"));
 }
 
 void DesktopTest::automaticModeConvertsACameraFileThatAppears() {
@@ -370,8 +390,7 @@ void DesktopTest::automaticModeConvertsACameraFileThatAppears() {
     QCOMPARE(session_->drives.get("d:\\lif\\2F1.lif"), std::string("lif:second"));
     QCOMPARE(q(session_->results.back().clPath), QStringLiteral("d:\\cl\\2F1.cl"));
     QCOMPARE(itemsOf(child<QListWidget>(window, "cameraFiles")), (QStringList{"1F1.cl", "2F1.cl"}));
-    QCOMPARE(child<QLabel>(window, "statusLine")->text(),
-             q("13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit"));
+    QCOMPARE(lastRow(window), q("13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit"));
     QCOMPARE(window.timerDriver().qtimer().interval(), 1000);
 }
 
@@ -403,8 +422,6 @@ void DesktopTest::logicaFolderShownIsTheOneWrittenToWhateverTheRestoreDid() {
         QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
         QVERIFY2(session_->drives.exists("d:\\lif\\1F1.lif"), c.what);
         QVERIFY2(itemsOf(child<QListWidget>(window, "lifFiles")).contains("1F1.lif"), c.what);
-        QCOMPARE(child<QLabel>(window, "statusLine")->text(),
-                 q("13:20:00  1F1.cl : d:\\lif\\1F1.lif écrit"));
     }
 }
 
@@ -476,6 +493,139 @@ void DesktopTest::closeBoxSavesTheSettingsAndEnds() {
     QCOMPARE(session_->settings(), std::string(";c:\\evt;c:\\cam;d:\\cl;d:\\lif;c:\\work;0;\r\n"));
     QCOMPARE(session_->quits, 1);
     QVERIFY(!window.isVisible());
+}
+
+void DesktopTest::journalShowsEachOutcomeWholeMarkedAndCopyable() {
+    session_->meeting();
+    auto& window = session_->start();
+    auto& journal = window.program().journal;
+    auto* list = child<QListWidget>(window, "journalList");
+    // Under everything else, across the whole window (7920 twips wide, 528 pixels).
+    QCOMPARE(list->geometry(), QRect(8, 600, 512, 120));
+    QCOMPARE(
+        itemsOf(list),
+        QStringList{"13:20:00  Démarrage : réglages lus dans c:\\prog\\TmpOmega\\TempDir.ini"});
+
+    // A failure says all it has to say, on as many lines as it needs, and stands out.
+    const std::string why(40, 'x');
+    journal.add(JournalKind::Done, "12F1.cl : d:\\lif\\12F1.lif écrit");
+    journal.add(JournalKind::Failed,
+                "13F1.cl : aucun fichier *.lif écrit : " + why + " " + why + " " + why + " fin");
+    auto* failed = list->item(list->count() - 1);
+    QVERIFY(failed->text().endsWith(QStringLiteral(" fin")));
+    list->doItemsLayout();
+    QVERIFY(list->visualItemRect(failed).height() >= 2 * list->fontMetrics().height());
+    auto* done = list->item(list->count() - 2);
+    QVERIFY(failed->foreground().color() != done->foreground().color());
+    QVERIFY(!failed->icon().isNull());
+    QVERIFY(failed->icon().cacheKey() != done->icon().cacheKey());
+
+    // The newest row stays in view as entries come, unless the user scrolled back.
+    for (int i = 0; i < 40; ++i)
+        journal.add(JournalKind::Done, "entrée " + std::to_string(i));
+    auto* bar = list->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    bar->setValue(0);
+    journal.add(JournalKind::Warning, "une de plus");
+    QCOMPARE(bar->value(), 0);
+
+    // Ctrl+C copies the rows chosen, the context menu one or all, as the journal file has them.
+    list->clearSelection();
+    list->item(1)->setSelected(true);
+    list->item(2)->setSelected(true);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(),
+             q("2019-06-08 13:20:00  OK         12F1.cl : d:\\lif\\12F1.lif écrit\n"
+               "2019-06-08 13:20:00  Échec      13F1.cl : aucun fichier *.lif écrit : " +
+               why + " " + why + " " + why + " fin\n"));
+    QStringList menuEntries;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (auto* action : menu->actions())
+            menuEntries << action->text();
+        menu->actions().back()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            list->viewport()->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(list->viewport(), &event);
+    QCOMPARE(menuEntries, (QStringList{"Copier", "Tout copier"}));
+    QCOMPARE(QApplication::clipboard()->text().count(QLatin1Char('\n')), list->count());
+}
+
+void DesktopTest::doubleClickOpensTheFolderUnderThePointerInAListScrolledAsAtFirstStart() {
+    // A first start in a deep folder: the list shows the path from the root down, scrolled so
+    // that the current folder shows, with its sub-folders below.
+    const std::string deep = "c:\\d1\\d2\\d3\\d4\\d5\\d6";
+    for (int i = 1; i <= 12; ++i)
+        session_->drives.makeFolder(deep + "\\s" + (i < 10 ? "0" : "") + std::to_string(i));
+    session_->fs.startFolder = deep;
+    auto& window = session_->start();
+    auto* folders = child<QListWidget>(window, "startListFolder");
+    folders->doItemsLayout();
+    QVERIFY(folders->verticalScrollBar()->value() > 0);
+
+    // The row cut by the list's lower edge, where a click that scrolls would move another
+    // folder under the pointer.
+    const QPoint at(20, folders->viewport()->height() - 3);
+    const auto target = folders->indexAt(at);
+    QVERIFY(target.isValid());
+    const auto name = target.data().toString();
+    QVERIFY(name.startsWith(QLatin1Char('s')));
+    QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(q(window.program().startListPanel.startListFolder.path()), q(deep));
+    QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(q(window.program().startListPanel.startListFolder.path()), q(deep + "\\") + name);
+}
+
+void DesktopTest::escapeAndTheCloseBoxOfTheWorkingFolderDialogPutTheSavedFolderBack() {
+    session_->drives.makeFolder("c:\\work");
+    session_->putSettings(";c:\\;c:\\;c:\\;c:\\;c:\\work;0;");
+    auto& window = session_->start();
+    auto& dialog = window.workingFolderDialog();
+    auto& program = window.program();
+    // The keyboard is at the first control of the shown tab from the start.
+    QCOMPARE(window.focusWidget(), child(window, "startListDrive"));
+
+    for (bool escape : {true, false}) {
+        child<QAction>(window, "optionsMenu")->trigger();
+        QVERIFY(dialog.isVisible());
+        clickItem(child<QListWidget>(dialog, "workingFolder"), "c:\\", true);
+        QCOMPARE(q(program.workingFolderDialog.workingFolder.path()), QStringLiteral("c:\\"));
+        if (escape)
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            dialog.close();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(q(program.workingFolderDialog.workingFolder.path()), QStringLiteral("c:\\work"));
+        QCOMPARE(child<QLabel>(dialog, "workingFolderLabel")->text(), QStringLiteral("c:\\work"));
+    }
+    QCOMPARE(session_->settings(), std::string(";c:\\;c:\\;c:\\;c:\\;c:\\work;0;\r\n"));
+}
+
+void DesktopTest::runWindowShowsHowFarTheRunHasCome() {
+    session_->meeting();
+    auto& window = session_->start();
+    QStringList seen;
+    session_->duringStartList = [&](const StartListInputs& in) {
+        QVERIFY(in.progress);
+        for (long read : {15'000L, 30'000L}) {
+            in.progress(read, 30'000);
+            for (auto* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "runWindow" && w->isVisible()) {
+                    auto* bar = child<QProgressBar>(*w, "progressBar");
+                    seen << child<QLabel>(*w, "progressLabel")->text()
+                         << QString::number(bar->value()) + "/" + QString::number(bar->maximum());
+                }
+        }
+    };
+    clickItem(child<QListWidget>(window, "startListFiles"), "a.evt");
+    QTest::mouseClick(child<QPushButton>(window, "convertStartListButton"), Qt::LeftButton);
+    QCOMPARE(seen, (QStringList{"Ligne 15000 sur 30000", "15000/30000", "Ligne 30000 sur 30000",
+                                "30000/30000"}));
 }
 
 QTEST_MAIN(DesktopTest)

@@ -188,7 +188,7 @@ TEST(ExitButton, FirstRunCreatesTmpOmegaAndStaysThenTheSecondPressSavesAndEnds) 
     EXPECT_FALSE(p.drives.exists(p.settingsPath()));
     EXPECT_FALSE(frm.resultPanel.pollTimer.enabled());
     EXPECT_EQ(frm.autoMode.autoModeButton.caption(), "&Arrêt");
-    EXPECT_EQ(frm.statusLine.caption(),
+    EXPECT_EQ(test::lastJournalLine(frm),
               p.clock.timeOfDay() + "  réglages non enregistrés : dossier c:\\prog\\TmpOmega créé "
                                     "; appuyez de nouveau sur Sortir pour enregistrer et quitter");
 
@@ -300,6 +300,27 @@ TEST(WorkingFolderDialog, EveryActivationBringsBackTheSavedFolder) {
     EXPECT_EQ(s.p.savedSettings(), line);
 }
 
+TEST(WorkingFolderDialog, EscapeOrTheCloseBoxPutsTheSavedFolderBack) {
+    // With a saved folder, that one; without settings, the folder shown when it opened.
+    struct Case {
+        std::string settings;
+        std::string saved;
+    };
+    for (const auto& c :
+         {Case{";c:\\;c:\\;c:\\;c:\\;d:\\tmp;0;\r\n", "d:\\tmp"}, Case{"", "c:\\work"}}) {
+        DialogScene s(c.settings);
+        s.openOptions();
+        if (c.settings.empty())
+            std::filesystem::remove(s.p.drives.native(s.p.settingsPath()));
+        ASSERT_TRUE(s.dialog().workingFolder.setPath("d:\\other"));
+        s.dialog().cancel();
+        EXPECT_FALSE(s.dialog().visible());
+        EXPECT_EQ(s.dialog().workingFolder.path(), c.saved);
+        EXPECT_EQ(s.dialog().workingDrive.drive(), c.saved.substr(0, 2));
+        EXPECT_EQ(s.dialog().workingFolderLabel.caption(), c.saved);
+    }
+}
+
 TEST(WorkingFolderDialog, ValidationSavesTheWholeLineAndHidesTheDialog) {
     DialogScene s(";c:\\;c:\\;c:\\;c:\\;c:\\tmp;0;\r\n");
     s.p.drives.makeFolder("d:\\cam");
@@ -327,7 +348,7 @@ TEST(WorkingFolderDialog, ValidationRecreatesTmpOmegaOrStaysOpenAndSaysWhy) {
     s.p.drives.put("c:\\prog\\TmpOmega", "a file in the way");
     s.dialog().validateButton.click();
     EXPECT_TRUE(s.dialog().visible());
-    auto status = s.frm->statusLine.caption();
+    auto status = test::lastJournalLine(*s.frm);
     EXPECT_EQ(status.rfind(s.p.clock.timeOfDay() + "  réglages non enregistrés : ", 0), 0u)
         << status;
 }

@@ -480,5 +480,21 @@ TEST(StartListRun, NoLimitOnTheNumberOfLines) {
     EXPECT_EQ(drives.get("c:\\work\\Temp1S1"), expected);
 }
 
+TEST(StartListRun, ReportsHowFarItHasComeOutOfTheWholeFile) {
+    // A line too short still counts as read; the last line has no line end.
+    std::string evt = "1,1,1,100m\r\n,1\r\n";
+    for (int i = 0; i < 598; ++i)
+        evt += ",1," + std::to_string(i) + ",A,b,C\r\n";
+    evt.resize(evt.size() - 2);
+    TempDrives drives;
+    std::vector<std::pair<long, long>> calls;
+    auto inputs = kInputs;
+    inputs.progress = [&](long read, long total) {
+        calls.emplace_back(read, total);
+    };
+    runOn(drives, evt, inputs);
+    EXPECT_EQ(calls, (std::vector<std::pair<long, long>>{{250, 600}, {500, 600}, {600, 600}}));
+}
+
 } // namespace
 } // namespace passerelle

@@ -131,7 +131,8 @@ TEST(FaultLoop, SettingsSavesLeaveTheOldLineOrTheNewOne) {
 
             const auto saved = s.p.savedSettings();
             EXPECT_TRUE(saved == oldLine || saved == newLine) << saved;
-            EXPECT_EQ(s.p.drives.namesIn("c:\\prog\\TmpOmega"), Names{"TempDir.ini"});
+            EXPECT_EQ(s.p.drives.namesIn("c:\\prog\\TmpOmega"),
+                      (Names{"Journal.txt", "TempDir.ini"}));
             if (!failed) {
                 EXPECT_EQ(saved, newLine);
                 break;

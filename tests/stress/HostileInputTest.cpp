@@ -115,7 +115,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
              fs::remove_all(s.p.drives.root('d'));
              s.convertStartList("a.evt");
          },
-         "Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichiers Temp) ; 1 problème : ligne 1 : "
+         "Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp) ; 1 problème : ligne 1 : "
          "d:\\work\\Temp12S2CAF non écrit : impossible de créer le fichier "
          "d:\\work\\Temp12S2CAF : dossier introuvable"},
         {"a settings file of 10 MB",

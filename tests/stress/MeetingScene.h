@@ -46,18 +46,26 @@ struct Scene {
         p.drives.makeFolder("c:\\lif");
         p.drives.makeFolder("d:\\work");
         p.saveSettings(";c:\\meet;c:\\cam;c:\\cam;c:\\lif;d:\\work;0;\r\n");
+        // The journal's own writes have their own failure tests; here they would only shift
+        // the operation counts of the outputs under test.
+        faulty.passPathsContaining("Journal");
     }
     void start() {
         frm = std::make_unique<MainWindow>(MainWindow::Environment{
             faulty, p.clock, p.appFolder, p.screen, p.messages, p.application, realConversions()});
         frm->load();
     }
-    // The line under the window without its time, and with the number that makes each
-    // temporary file's name unique replaced by "N".
+    // The journal's last outcome (its newest entry that is not one more problem of the run
+    // before), and with the number that makes each temporary file's name unique replaced by "N".
     std::string status() {
-        auto line = frm->statusLine.caption();
-        if (line.size() >= 10 && line[2] == ':' && line[5] == ':' && line.substr(8, 2) == "  ")
-            line.erase(0, 10);
+        std::string line;
+        const auto& entries = frm->journal.entries();
+        for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+            line = e->text;
+            if (line.find(", problème ") == std::string::npos &&
+                line.find("non détaillé") == std::string::npos)
+                break;
+        }
         for (auto at = line.find(".tmp"); at != std::string::npos; at = line.find(".tmp", at + 4)) {
             auto digits = line.find_last_not_of("0123456789", at - 1);
             if (digits != std::string::npos && digits + 1 < at && line[digits] == '.')

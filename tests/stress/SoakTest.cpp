@@ -281,7 +281,7 @@ TEST(Soak, EveryCameraFileIsConvertedOnceAndAgainPerCorrectionSoonWholeAndInList
         if (m.conversions.size() > before)
             m.listings[m.tick] = panel.cameraFiles.names();
         if (m.tick == awayFrom)
-            awayStatus = m.frm->statusLine.caption();
+            awayStatus = test::lastJournalLine(*m.frm);
     }
 
     // Exactly once; once more for each correction, and for each file still there when the

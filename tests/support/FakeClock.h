@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -29,7 +30,22 @@ public:
                       static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
         return text;
     }
-    void advanceMs(std::int64_t ms) { now += ms * 1'000'000; }
+    // The date of `now` in UTC, as the time of day.
+    std::string dateToday() override {
+        std::time_t t = static_cast<std::time_t>(now / kSecond);
+        std::tm day{};
+#ifdef _WIN32
+        gmtime_s(&day, &t);
+#else
+        gmtime_r(&t, &day);
+#endif
+        char text[16] = {};
+        std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+        return text;
+    }
+    void advanceMs(std::int64_t ms) {
+        now += ms * 1'000'000;
+    }
 };
 
 // Sets a file's modification time, in nanoseconds since the epoch as the clocks count.

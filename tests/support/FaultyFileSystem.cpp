@@ -41,6 +41,8 @@ private:
 } // namespace
 
 bool FaultyFileSystem::shouldFail(const std::string& what, const std::string& path) {
+    if (!passPath_.empty() && path.find(passPath_) != std::string::npos)
+        return false;
     ++count_;
     log_.push_back(what + " " + path);
     bool fail = (failAt_ > 0 && count_ == failAt_) ||

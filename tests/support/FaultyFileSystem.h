@@ -22,6 +22,8 @@ public:
     }
     // Fails every operation whose path contains `fragment` (0 disables).
     void failPathsContaining(std::string fragment) { failPath_ = std::move(fragment); }
+    // Neither counts nor fails the operations whose path contains `fragment` (empty: none).
+    void passPathsContaining(std::string fragment) { passPath_ = std::move(fragment); }
 
     long operations() const { return count_; }
     bool failed() const { return failed_; }
@@ -58,6 +60,7 @@ private:
     long count_ = 0;
     bool failed_ = false;
     std::string failPath_;
+    std::string passPath_;
     std::vector<std::string> log_;
 };
 

@@ -99,6 +99,14 @@ private:
     FileSystem& inner_;
 };
 
+// The journal's newest entry as the status line showed it: the time, two spaces, the text.
+inline std::string lastJournalLine(const MainWindow& frm) {
+    const auto& entries = frm.journal.entries();
+    if (entries.empty())
+        return {};
+    return entries.back().time + "  " + entries.back().text;
+}
+
 class NoMessages final : public MessageBoxes {
 public:
     Answer answer = Answer::Ok;

@@ -50,7 +50,7 @@ TEST(Chain, ChosenStartListBecomesTheCameraStartList) {
                   "2,456,Paul,MARTIN,AC NICE\r\n");
         EXPECT_EQ(listed, 4);
         EXPECT_EQ(frm.runWindow(), nullptr);
-        EXPECT_EQ(frm.statusLine.caption(),
+        EXPECT_EQ(test::lastJournalLine(frm),
                   p.clock.timeOfDay() +
                       "  Startlist.csv écrit dans d:\\cam (6 lignes, 2 fichiers Temp)");
     }
@@ -70,7 +70,7 @@ TEST(Chain, CameraFolderGoneStillWritesTheCopiesAndSaysWhy) {
     frm.startListPanel.convertStartListButton.click();
     EXPECT_TRUE(p.drives.exists("c:\\work\\Temp13F1CAM"));
     EXPECT_EQ(frm.runWindow(), nullptr);
-    auto status = frm.statusLine.caption();
+    auto status = test::lastJournalLine(frm);
     EXPECT_EQ(status.rfind(p.clock.timeOfDay() + "  d:\\cam\\Startlist.csv non écrit : ", 0), 0u)
         << status;
 }
@@ -97,7 +97,7 @@ TEST(Chain, NewCameraFileBecomesItsLogicaResultFile) {
               "12,S,2,100m CAF  ,+0.4,,,,,,,\r\n1,123,4,DUPONT,Marie,ES LYON,12.31,\r\n");
     EXPECT_EQ(frm.resultPanel.writtenLifNames.items(), (std::vector<std::string>{"100M CAF.lif"}));
     EXPECT_EQ(frm.resultPanel.lifFiles.names(), (std::vector<std::string>{"100M CAF.lif"}));
-    EXPECT_EQ(frm.statusLine.caption(),
+    EXPECT_EQ(test::lastJournalLine(frm),
               p.clock.timeOfDay() + "  12S2CAF.cl : d:\\lif\\100M CAF.lif écrit");
 }
 

@@ -14,9 +14,10 @@ TEST(MainWindow, StartsCentredOnTheFirstTabWithTheAutomaticModeOff) {
         Screen screen;
         Rect expected;
     };
-    // The window is 7920 x 9615 twips inside a frame of 120 x 720.
-    for (auto c : {Case{{19200, 14400, 120, 720}, {5580, 2032, 8040, 10335}},
-                   Case{{7000, 6000, 120, 720}, {-520, -2167, 8040, 10335}}}) {
+    // The window is 7920 x 10920 twips (the journal under the controls) inside a frame of
+    // 120 x 720.
+    for (auto c : {Case{{19200, 14400, 120, 720}, {5580, 1380, 8040, 11640}},
+                   Case{{7000, 6000, 120, 720}, {-520, -2820, 8040, 11640}}}) {
         Program p;
         p.screen = c.screen;
         p.saveSettings(";c:\\;c:\\;c:\\;c:\\;c:\\;1;\r\n");
@@ -104,7 +105,7 @@ TEST(MainWindow, StatusSaysTheEncodingReadAndTheNameChosen) {
     p.saveSettings(";c:\\;c:\\;c:\\cam;c:\\lif;c:\\work;0;\r\n");
     auto& frm = p.start();
     frm.autoMode.autoModeButton.click();
-    EXPECT_EQ(frm.statusLine.caption(),
+    EXPECT_EQ(test::lastJournalLine(frm),
               p.clock.timeOfDay() +
                   "  12S2CAF.cl : c:\\lif\\100M HAIES CAF (2).lif écrit ; texte lu en UTF-8 et "
                   "converti en Windows-1252 ; 100M HAIES CAF.lif tient déjà les résultats d'une "
@@ -248,9 +249,9 @@ TEST(StartListPanel, ConversionRunsInTheRunWindowWithWhatTheWindowsHold) {
     EXPECT_EQ(shownLines, (std::vector<std::string>{"evt line", "csv line", "temp line"}));
     EXPECT_EQ(s.frm->runWindow(), nullptr);
     EXPECT_TRUE(frontRequested);
-    EXPECT_EQ(s.frm->statusLine.caption(),
+    EXPECT_EQ(test::lastJournalLine(*s.frm),
               s.p.clock.timeOfDay() +
-                  "  Startlist.csv écrit dans c:\\cam (3 lignes, 0 fichiers Temp)");
+                  "  Startlist.csv écrit dans c:\\cam (3 lignes, 0 fichier Temp)");
 }
 
 TEST(StartListPanel, ConversionWithNoFileChosenSaysSoAndTheWindowComesBack) {
@@ -258,7 +259,7 @@ TEST(StartListPanel, ConversionWithNoFileChosenSaysSoAndTheWindowComesBack) {
     s.panel->convertStartListButton.click();
     EXPECT_TRUE(s.p.startListRuns.empty());
     EXPECT_EQ(s.frm->runWindow(), nullptr);
-    EXPECT_EQ(s.frm->statusLine.caption(),
+    EXPECT_EQ(test::lastJournalLine(*s.frm),
               s.p.clock.timeOfDay() +
                   "  Startlist.csv non écrit : aucun fichier *.evt choisi dans c:\\meet\\");
 }
@@ -270,7 +271,7 @@ TEST(StartListPanel, DriveThatCannotBeReadLeavesTheFoldersAndSaysWhy) {
     EXPECT_TRUE(picked); // the drive is listed; its folder cannot be read
     EXPECT_EQ(s.panel->startListFolder.path(), "c:\\meet");
     EXPECT_EQ(s.panel->startListFiles.path(), "c:\\meet");
-    EXPECT_EQ(s.frm->statusLine.caption(),
+    EXPECT_EQ(test::lastJournalLine(*s.frm),
               s.p.clock.timeOfDay() + "  impossible de lire le dossier d:\\ : introuvable");
 }
 

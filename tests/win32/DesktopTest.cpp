@@ -374,8 +374,8 @@ TEST_F(DesktopTest, StartUpDrawsTheWindowAndTheRestoredFolders) {
     RECT client;
     GetClientRect(main, &client);
     ASSERT_EQ(window.dpi(), 96u);
-    EXPECT_EQ(client.right, 528); // 7920 x 9615 twips
-    EXPECT_EQ(client.bottom, 641);
+    EXPECT_EQ(client.right, 528); // 7920 x 10920 twips
+    EXPECT_EQ(client.bottom, 728);
     // Fixed size, centred on the whole screen by its outer size.
     auto style = GetWindowLongPtrW(main, GWL_STYLE);
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MAXIMIZEBOX));
@@ -429,7 +429,7 @@ TEST_F(DesktopTest, StartUpDrawsTheWindowAndTheRestoredFolders) {
     EXPECT_EQ(sizeAndPlace(session.control("startListFiles")), (Place{214, 56, 209, 162}));
     EXPECT_EQ(sizeAndPlace(session.control("convertStartListButton")), (Place{182, 464, 129, 25}));
     EXPECT_EQ(sizeAndPlace(session.control("cameraModelBox")), (Place{112, 536, 209, 41}));
-    EXPECT_EQ(sizeAndPlace(session.control("statusLine")), (Place{8, 600, 512, 17}));
+    EXPECT_EQ(sizeAndPlace(session.control("journalList")), (Place{8, 600, 512, 120}));
     // The second page lies off the window's left edge, disabled.
     EXPECT_LT(placeOf(session.control("cameraFiles")).right, 0);
     EXPECT_FALSE(IsWindowEnabled(session.control("cameraFiles")));
@@ -605,12 +605,12 @@ TEST_F(DesktopTest, ConvertStartListButtonRunsTheChosenFile) {
     // The run window was there, with its labelled lists, while the run lasted; then it went.
     EXPECT_EQ(session.runWindowLabels,
               (std::vector<std::string>{"Liste Fichier evt Logica", "Liste Fichier Startlist.csv",
-                                        "Liste Fichier Tmp"}));
+                                        "Liste Fichier Tmp", ""}));
     EXPECT_EQ(window.runWindow(), nullptr);
     for (HWND shown : shownWindows())
         EXPECT_NE(textOf(shown), "MSOmega");
-    EXPECT_EQ(textOf(session.control("statusLine")),
-              "13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichiers Temp)");
+    EXPECT_EQ(itemsOf(session.control("journalList")).back(),
+              "13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)");
 }
 
 // The program's own message loop waits on the camera folder's notifications beside the
@@ -677,7 +677,8 @@ TEST_F(DesktopTest, AutomaticModeConvertsACameraFileThatAppears) {
     EXPECT_EQ(session.results.back().clPath, "d:\\cl\\2F1.cl");
     EXPECT_EQ(itemsOf(session.control("cameraFiles")),
               (std::vector<std::string>{"1F1.cl", "2F1.cl"}));
-    EXPECT_EQ(textOf(session.control("statusLine")), "13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit");
+    EXPECT_EQ(itemsOf(session.control("journalList")).back(),
+              "13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit");
     EXPECT_EQ(window.timer().interval(), 1000);
 }
 
@@ -752,8 +753,8 @@ TEST_F(DesktopTest, AnotherMonitorsScalingLaysTheWindowOutAgain) {
     EXPECT_EQ(window.dpi(), 120u);
     RECT client;
     GetClientRect(main, &client);
-    EXPECT_EQ(client.right, 660); // 7920 x 9615 twips at 120 DPI
-    EXPECT_EQ(client.bottom, 801);
+    EXPECT_EQ(client.right, 660); // 7920 x 10920 twips at 120 DPI
+    EXPECT_EQ(client.bottom, 910);
     EXPECT_EQ(sizeAndPlace(session.control("startListFiles")), (Place{268, 70, 261, 203}));
     EXPECT_LT(placeOf(session.control("cameraFiles")).right, 0);
     LOGFONTW after{};

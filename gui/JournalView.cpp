@@ -1,0 +1,137 @@
+#include "JournalView.h"
+
+#include "QtText.h"
+#include "journal/JournalFile.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace passerelle::gui {
+
+namespace {
+
+QIcon iconOf(const QStyle& style, JournalKind kind) {
+    switch (kind) {
+    case JournalKind::Failed:
+        return style.standardIcon(QStyle::SP_MessageBoxCritical);
+    case JournalKind::Warning:
+        return style.standardIcon(QStyle::SP_MessageBoxWarning);
+    case JournalKind::Information:
+        return style.standardIcon(QStyle::SP_MessageBoxInformation);
+    case JournalKind::Done:
+        return style.standardIcon(QStyle::SP_DialogApplyButton);
+    }
+    return {};
+}
+
+} // namespace
+
+JournalView::JournalView(Journal& journal, Control& place, QWidget* parent)
+    : QListWidget(parent), journal_(journal) {
+    setObjectName(QString::fromStdString(place.name()));
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Whole texts, wrapped: nothing is cut or hidden behind a tooltip.
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setResizeMode(QListView::Adjust);
+    setIconSize(QSize(16, 16));
+    setAlternatingRowColors(true);
+    setAccessibleName(QStringLiteral("Journal"));
+    for (const auto& entry : journal.entries())
+        append(entry);
+    scrollToBottom();
+    state_ = followControlState(*this, place);
+    added_ = journal.added.connect([this](const JournalEntry& entry) {
+        auto* bar = verticalScrollBar();
+        const bool following = bar->value() >= bar->maximum();
+        append(entry);
+        if (following) {
+            // The new row's height is known once it is laid out.
+            doItemsLayout();
+            scrollToBottom();
+        }
+    });
+    dropped_ = journal.oldestDropped.connect([this] { dropOldest(); });
+}
+
+void JournalView::append(const JournalEntry& entry) {
+    // Paths are bytes in the system's encoding, the rest is the program's UTF-8: on the systems
+    // the program runs on both read the same for the texts it writes.
+    auto* item = new QListWidgetItem(iconOf(*style(), entry.kind),
+                                     path(entry.time) + QStringLiteral("  ") + path(entry.text));
+    switch (entry.kind) {
+    case JournalKind::Failed:
+        item->setForeground(QColor(0xB0, 0x00, 0x00));
+        break;
+    case JournalKind::Warning:
+        item->setForeground(QColor(0x8A, 0x4B, 0x00));
+        break;
+    default:
+        break;
+    }
+    if (entry.kind == JournalKind::Failed) {
+        QFont bold = font();
+        bold.setBold(true);
+        item->setFont(bold);
+    }
+    addItem(item);
+}
+
+void JournalView::dropOldest() {
+    delete takeItem(0);
+}
+
+QString JournalView::copiedText(const std::vector<const JournalEntry*>& entries) {
+    QString out;
+    for (const auto* entry : entries) {
+        auto line = JournalFile::line(*entry);
+        line.resize(line.size() - 2); // without its CR LF
+        out += path(line) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+void JournalView::copySelected() const {
+    // Rows and entries stay in step: both drop their oldest together.
+    const auto& entries = journal_.entries();
+    std::vector<const JournalEntry*> chosen;
+    for (int row = 0; row < count() && static_cast<std::size_t>(row) < entries.size(); ++row)
+        if (item(row)->isSelected())
+            chosen.push_back(&entries[static_cast<std::size_t>(row)]);
+    if (!chosen.empty())
+        QApplication::clipboard()->setText(copiedText(chosen));
+}
+
+void JournalView::copyAll() const {
+    std::vector<const JournalEntry*> all;
+    for (const auto& entry : journal_.entries())
+        all.push_back(&entry);
+    QApplication::clipboard()->setText(copiedText(all));
+}
+
+void JournalView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copySelected();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void JournalView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    auto* copy = menu.addAction(QStringLiteral("Copier"), this, [this] { copySelected(); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(!selectedItems().isEmpty());
+    menu.addAction(QStringLiteral("Tout copier"), this, [this] { copyAll(); });
+    menu.exec(event->globalPos());
+}
+
+} // namespace passerelle::gui

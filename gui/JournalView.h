@@ -1,0 +1,40 @@
+#pragma once
+
+#include "controls/ControlState.h"
+#include "journal/Journal.h"
+
+#include <QListWidget>
+
+namespace passerelle::gui {
+
+// Draws the session's journal in the place its control gives: one row per entry, oldest at
+// the top, "time  text" with the whole text wrapped over as many lines as it needs. Failures
+// and warnings carry the system's icons and a colour of their own. The newest row stays in
+// view as entries come, unless the user scrolled back to read. Rows can be selected and copied
+// (Ctrl+C, or the context menu "Copier" and "Tout copier"), as the journal file writes them.
+class JournalView : public QListWidget {
+public:
+    JournalView(Journal& journal, Control& place, QWidget* parent);
+
+    // The lines copied for these entries, one per entry.
+    static QString copiedText(const std::vector<const JournalEntry*>& entries);
+
+    // Copies the selected rows, or every row.
+    void copySelected() const;
+    void copyAll() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void append(const JournalEntry& entry);
+    void dropOldest();
+
+    Journal& journal_;
+    ScopedConnection state_;
+    ScopedConnection added_;
+    ScopedConnection dropped_;
+};
+
+} // namespace passerelle::gui

@@ -1,0 +1,130 @@
+#include "ui/RunNotes.h"
+
+#include "platform/Text.h"
+#include "platform/WinPath.h"
+
+#include <set>
+
+namespace passerelle {
+
+namespace {
+
+std::string plural(std::size_t n, const std::string& one, const std::string& many) {
+    // French: 0 and 1 take the singular.
+    return std::to_string(n) + " " + (n < 2 ? one : many);
+}
+
+std::string problemText(const Problem& p) {
+    return (p.line > 0 ? "ligne " + std::to_string(p.line) + " : " : "") + p.message;
+}
+
+// The problem a run's line quotes: the first error when `errorsFirst`, else the first problem.
+const Problem* quotedProblem(const Report& report, bool errorsFirst) {
+    if (errorsFirst)
+        for (const auto& p : report.problems)
+            if (p.severity == Problem::Severity::Error)
+                return &p;
+    return report.problems.empty() ? nullptr : &report.problems.front();
+}
+
+std::string problemsSuffix(const Report& report) {
+    auto n = report.problems.size();
+    if (n == 0)
+        return {};
+    auto first = problemText(report.problems.front());
+    if (n == 1)
+        return " ; 1 problème : " + first;
+    return " ; " + std::to_string(n) + " problèmes, dont : " + first;
+}
+
+// Every problem but the one the run's line already quotes, each an entry of its own.
+void noteOtherProblems(Journal& journal, const std::string& file, const Report& report,
+                       const Problem* quoted) {
+    const auto n = report.problems.size();
+    std::size_t detailed = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& p = report.problems[i];
+        if (&p == quoted)
+            continue;
+        if (detailed == kProblemsDetailed) {
+            auto rest = n - i - (quoted > &p ? 1 : 0);
+            journal.add(JournalKind::Warning,
+                        file + " : " + plural(rest, "autre problème", "autres problèmes") +
+                            " non détaillé" + (rest < 2 ? "" : "s") + " ici");
+            return;
+        }
+        ++detailed;
+        journal.add(p.severity == Problem::Severity::Error ? JournalKind::Failed
+                                                           : JournalKind::Warning,
+                    file + ", problème " + std::to_string(i + 1) + " sur " + std::to_string(n) +
+                        " : " + problemText(p));
+    }
+}
+
+std::string writtenCsv(const Report& report) {
+    for (const auto& path : report.written)
+        if (text::equalIgnoringCase(winpath::fileName(path), "Startlist.csv"))
+            return path;
+    return {};
+}
+
+} // namespace
+
+JournalKind kindOf(const Report& report, bool mainFileWritten) {
+    if (!mainFileWritten)
+        return JournalKind::Failed;
+    return report.clean() ? JournalKind::Done : JournalKind::Warning;
+}
+
+namespace {
+// What the user should know although nothing failed (the encoding the start list was read in).
+std::string notesSuffix(const Report& report) {
+    std::string out;
+    for (const auto& note : report.notes)
+        out += " ; " + note;
+    return out;
+}
+} // namespace
+
+std::string describeStartListRun(const StartListOutcome& outcome) {
+    const auto& report = outcome.report;
+    const std::string csv = writtenCsv(report);
+    if (csv.empty()) {
+        const auto* why = quotedProblem(report, true);
+        std::string text = why ? problemText(*why) : std::string("raison inconnue");
+        if (text.find("Startlist.csv") == std::string::npos)
+            text = "Startlist.csv non écrit : " + text;
+        auto others = report.problems.size() - (why ? 1 : 0);
+        if (others > 0)
+            text += " ; " + plural(others, "autre problème", "autres problèmes");
+        return text;
+    }
+    // A race's copy is counted once however often it was written.
+    std::set<std::string> temps;
+    for (const auto& path : report.written)
+        if (path != csv)
+            temps.insert(path);
+    return "Startlist.csv écrit dans " + winpath::parentOf(csv) + " (" +
+           plural(outcome.csvLines.size() + 2, "ligne", "lignes") + ", " +
+           plural(temps.size(), "fichier Temp", "fichiers Temp") + ")" + notesSuffix(report) +
+           problemsSuffix(report);
+}
+
+void noteStartListRun(Journal& journal, const StartListOutcome& outcome) {
+    const auto& report = outcome.report;
+    const bool written = !writtenCsv(report).empty();
+    journal.add(kindOf(report, written), describeStartListRun(outcome));
+    noteOtherProblems(journal, "Startlist.csv", report, quotedProblem(report, !written));
+}
+
+void noteResultRun(Journal& journal, const ResultRun& run, const PathShown& shown) {
+    const auto& report = run.outcome.report;
+    const bool written = !run.outcome.lifPath.empty();
+    journal.add(run.clName.empty() ? JournalKind::Failed : kindOf(report, written),
+                describeResultRun(run, shown));
+    if (run.clName.empty())
+        return;
+    noteOtherProblems(journal, run.clName, report, quotedProblem(report, !written));
+}
+
+} // namespace passerelle

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "auto/ResultRun.h"
+#include "journal/Journal.h"
+#include "startlist/StartListRun.h"
+
+#include <string>
+
+namespace passerelle {
+
+// One line for a person at the meeting on what a start-list run wrote, or why it wrote nothing:
+//   "Startlist.csv écrit dans c:\cam (26 lignes, 3 fichiers Temp)"
+//   "Startlist.csv non écrit : impossible de créer le fichier c:\cam\Startlist.csv : ..."
+// followed by the number of problems and the first one, when there were any. No time of day.
+std::string describeStartListRun(const StartListOutcome& outcome);
+
+// A run that wrote its main file (Startlist.csv, the *.lif file) without a problem is done; one
+// that wrote it but met problems is a warning; one that did not write it has failed.
+JournalKind kindOf(const Report& report, bool mainFileWritten);
+
+// At most this many problems of one run get an entry of their own; one more entry counts the
+// rest. A start list of 30,000 bad lines must not push a whole session out of the journal.
+inline constexpr std::size_t kProblemsDetailed = 20;
+
+// Adds what a run did to the journal: its line (describeStartListRun, describeResultRun) with
+// its kind, then one entry for each further problem, naming the file it belongs to:
+//   "Startlist.csv, problème 2 sur 3 : ligne 12 : ligne de concurrent trop courte ..."
+void noteStartListRun(Journal& journal, const StartListOutcome& outcome);
+void noteResultRun(Journal& journal, const ResultRun& run, const PathShown& shown = {});
+
+} // namespace passerelle

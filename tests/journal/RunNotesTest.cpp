@@ -1,0 +1,122 @@
+#include "ui/RunNotes.h"
+
+#include "support/FakeClock.h"
+
+#include <gtest/gtest.h>
+
+namespace passerelle {
+namespace {
+
+StartListOutcome startList(std::size_t csvLines, std::vector<std::string> written,
+                           std::vector<Problem> problems) {
+    StartListOutcome out;
+    out.begun = true;
+    out.csvLines.assign(csvLines, "x");
+    out.report.written = std::move(written);
+    out.report.problems = std::move(problems);
+    return out;
+}
+
+const Problem kTempNotWritten{Problem::Severity::Error, 4,
+                              "c:\\work\\Temp12 non écrit : disque plein"};
+const Problem kShortLine{Problem::Severity::Warning, 9, "ligne de concurrent trop courte"};
+
+TEST(RunNotes, StartListRunsSayWhatWasWrittenWithTheRightKindAndFrenchPlurals) {
+    struct Case {
+        StartListOutcome outcome;
+        JournalKind kind;
+        std::string text;
+    };
+    const std::string csv = "c:\\cam\\Startlist.csv";
+    const std::vector<Case> cases{
+        {startList(0, {csv}, {}), JournalKind::Done,
+         "Startlist.csv écrit dans c:\\cam (2 lignes, 0 fichier Temp)"},
+        {startList(1, {"c:\\work\\Temp1", "c:\\work\\Temp1", csv}, {}), JournalKind::Done,
+         "Startlist.csv écrit dans c:\\cam (3 lignes, 1 fichier Temp)"},
+        {startList(4, {"c:\\work\\Temp1", "c:\\work\\Temp2", csv}, {}), JournalKind::Done,
+         "Startlist.csv écrit dans c:\\cam (6 lignes, 2 fichiers Temp)"},
+        // Written, but the camera's names will be missing for a race: never a plain success.
+        {startList(4, {"c:\\work\\Temp1", csv}, {kTempNotWritten}), JournalKind::Warning,
+         "Startlist.csv écrit dans c:\\cam (6 lignes, 1 fichier Temp) ; 1 problème : ligne 4 : "
+         "c:\\work\\Temp12 non écrit : disque plein"},
+        {startList(4, {csv}, {kShortLine, kTempNotWritten}), JournalKind::Warning,
+         "Startlist.csv écrit dans c:\\cam (6 lignes, 0 fichier Temp) ; 2 problèmes, dont : "
+         "ligne 9 : ligne de concurrent trop courte"},
+        {startList(4, {}, {kShortLine, {Problem::Severity::Error, 0, csv + " non écrit : refusé"}}),
+         JournalKind::Failed, "c:\\cam\\Startlist.csv non écrit : refusé ; 1 autre problème"},
+        {startList(0, {}, {{Problem::Severity::Error, 0, "impossible de lire le fichier x"}}),
+         JournalKind::Failed, "Startlist.csv non écrit : impossible de lire le fichier x"},
+    };
+    for (const auto& c : cases) {
+        test::FakeClock clock;
+        Journal journal(clock);
+        noteStartListRun(journal, c.outcome);
+        ASSERT_FALSE(journal.entries().empty());
+        EXPECT_EQ(journal.entries().front().kind, c.kind) << c.text;
+        EXPECT_EQ(journal.entries().front().text, c.text);
+        // Every problem is in the journal once: quoted in the line, or an entry of its own.
+        EXPECT_EQ(journal.entries().size(),
+                  std::max<std::size_t>(1, c.outcome.report.problems.size()))
+            << c.text;
+    }
+}
+
+TEST(RunNotes, FurtherProblemsGetAnEntryEachUpToALimit) {
+    test::FakeClock clock;
+    Journal journal(clock);
+    std::vector<Problem> problems(kProblemsDetailed + 5, kShortLine);
+    problems[1] = kTempNotWritten;
+    noteStartListRun(journal, startList(2, {"c:\\cam\\Startlist.csv"}, problems));
+    const auto& e = journal.entries();
+    ASSERT_EQ(e.size(), 1 + kProblemsDetailed + 1);
+    EXPECT_EQ(e[1].kind, JournalKind::Failed);
+    EXPECT_EQ(e[1].text, "Startlist.csv, problème 2 sur 25 : ligne 4 : c:\\work\\Temp12 non écrit "
+                         ": disque plein");
+    EXPECT_EQ(e[2].kind, JournalKind::Warning);
+    EXPECT_EQ(e[kProblemsDetailed].text,
+              "Startlist.csv, problème 21 sur 25 : ligne 9 : ligne de concurrent trop courte");
+    EXPECT_EQ(e.back().text, "Startlist.csv : 4 autres problèmes non détaillés ici");
+}
+
+TEST(RunNotes, ResultRunsTellTheCameraFileAndTheKind) {
+    struct Case {
+        std::string clName;
+        std::string lifPath;
+        std::vector<Problem> problems;
+        JournalKind kind;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {"12F1.cl",
+         "c:\\lif\\12F1.lif",
+         {},
+         JournalKind::Done,
+         "12F1.cl : c:\\lif\\12F1.lif écrit"},
+        {"12F1.cl",
+         "c:\\lif\\12F1.lif",
+         {{Problem::Severity::Warning, 0, "pas de copie Temp"}},
+         JournalKind::Warning,
+         "12F1.cl : c:\\lif\\12F1.lif écrit ; 1 problème : pas de copie Temp"},
+        {"12F1.cl",
+         "",
+         {{Problem::Severity::Error, 0, "illisible"}},
+         JournalKind::Failed,
+         "12F1.cl : aucun fichier *.lif écrit : illisible"},
+        {"", "", {}, JournalKind::Failed, "Conversion impossible : aucun fichier *.cl choisi"},
+    };
+    for (const auto& c : cases) {
+        test::FakeClock clock;
+        Journal journal(clock);
+        ResultRun run;
+        run.clName = c.clName;
+        run.outcome.lifPath = c.lifPath;
+        run.outcome.report.problems = c.problems;
+        noteResultRun(journal, run);
+        ASSERT_EQ(journal.entries().size(), 1u);
+        EXPECT_EQ(journal.entries().front().kind, c.kind) << c.text;
+        EXPECT_EQ(journal.entries().front().text, c.text);
+    }
+}
+
+} // namespace
+} // namespace passerelle

@@ -1,0 +1,206 @@
+#include "controls/JournalView.h"
+
+#include "Text.h"
+#include "WindowView.h"
+#include "journal/JournalFile.h"
+
+#include <commctrl.h>
+
+namespace passerelle::win32 {
+
+namespace {
+
+constexpr UINT kCopy = 1;
+constexpr UINT kCopyAll = 2;
+
+LRESULT CALLBACK copyKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                          DWORD_PTR data) {
+    auto* view = reinterpret_cast<JournalView*>(data);
+    switch (message) {
+    case WM_KEYDOWN:
+        if ((wParam == 'C' || wParam == VK_INSERT) && (GetKeyState(VK_CONTROL) & 0x8000)) {
+            view->copySelected();
+            return 0;
+        }
+        break;
+    case WM_CONTEXTMENU: {
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (at.x == -1 && at.y == -1) { // from the keyboard: at the list's corner
+            at = {0, 0};
+            ClientToScreen(hwnd, &at);
+        }
+        view->showMenu(at);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+const wchar_t* markOf(JournalKind kind) {
+    switch (kind) {
+    case JournalKind::Failed:
+        return L"\u2716 ";
+    case JournalKind::Warning:
+        return L"\u26A0 ";
+    default:
+        return L"";
+    }
+}
+
+} // namespace
+
+JournalView::JournalView(WindowView& window, Journal& journal, Control& place)
+    : ControlView(window, place, nullptr), journal_(journal) {
+    createWindow(L"LISTBOX", {},
+                 WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
+                     LBS_HASSTRINGS | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT,
+                 WS_EX_CLIENTEDGE);
+    SetWindowSubclass(hwnd_, copyKeys, 1, reinterpret_cast<DWORD_PTR>(this));
+    this->place();
+    for (const auto& entry : journal.entries())
+        append(entry);
+    added_ = journal.added.connect([this](const JournalEntry& entry) {
+        // Following the newest row when the last row was in view before this one came.
+        const auto count = SendMessageW(hwnd_, LB_GETCOUNT, 0, 0);
+        RECT inside;
+        GetClientRect(hwnd_, &inside);
+        const auto line = SendMessageW(hwnd_, LB_GETITEMHEIGHT, 0, 0);
+        const auto rows = line > 0 ? (inside.bottom - inside.top) / line : 1;
+        const auto top = SendMessageW(hwnd_, LB_GETTOPINDEX, 0, 0);
+        const bool following = count == 0 || top + rows >= count;
+        append(entry);
+        if (following)
+            SendMessageW(hwnd_, LB_SETTOPINDEX, static_cast<WPARAM>(count), 0);
+    });
+    dropped_ =
+        journal.oldestDropped.connect([this] { SendMessageW(hwnd_, LB_DELETESTRING, 0, 0); });
+    SendMessageW(hwnd_, LB_SETTOPINDEX, static_cast<WPARAM>(SendMessageW(hwnd_, LB_GETCOUNT, 0, 0)),
+                 0);
+}
+
+JournalView::~JournalView() {
+    if (hwnd_)
+        RemoveWindowSubclass(hwnd_, copyKeys, 1);
+}
+
+void JournalView::place() {
+    ControlView::place();
+    SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, lineHeight(window_));
+}
+
+std::wstring JournalView::rowText(const JournalEntry& entry) const {
+    return markOf(entry.kind) + mixedLine(entry.time) + L"  " + mixedLine(entry.text);
+}
+
+void JournalView::append(const JournalEntry& entry) {
+    const auto text = rowText(entry);
+    const auto at = SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (at >= 0)
+        SendMessageW(hwnd_, LB_SETITEMDATA, static_cast<WPARAM>(at),
+                     static_cast<LPARAM>(entry.kind));
+    // The whole text can be scrolled to: the list is as wide as its widest row.
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, window_.font());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    if (size.cx + window_.px(120) > widest_) {
+        widest_ = size.cx + window_.px(120);
+        SendMessageW(hwnd_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest_), 0);
+    }
+}
+
+void JournalView::drawItem(const DRAWITEMSTRUCT& item) {
+    if (item.itemID == static_cast<UINT>(-1))
+        return;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    HDC dc = item.hDC;
+    RECT r = item.rcItem;
+    FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const auto kind = static_cast<JournalKind>(item.itemData);
+    COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
+    if (selected)
+        colour = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    else if (kind == JournalKind::Failed)
+        colour = RGB(0xB0, 0x00, 0x00);
+    else if (kind == JournalKind::Warning)
+        colour = RGB(0x8A, 0x4B, 0x00);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
+    const auto length = SendMessageW(hwnd_, LB_GETTEXTLEN, item.itemID, 0);
+    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    if (length > 0)
+        SendMessageW(hwnd_, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
+    HGDIOBJ old = SelectObject(dc, window_.font());
+    RECT textBox = r;
+    textBox.left += window_.px(45);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textBox,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    if (item.itemState & ODS_FOCUS)
+        DrawFocusRect(dc, &r);
+}
+
+void JournalView::copy(const std::wstring& text) const {
+    if (!OpenClipboard(hwnd_))
+        return;
+    EmptyClipboard();
+    const auto bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void* at = GlobalLock(memory)) {
+            memcpy(at, text.c_str(), bytes);
+            GlobalUnlock(memory);
+            if (!SetClipboardData(CF_UNICODETEXT, memory))
+                GlobalFree(memory);
+        } else {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+}
+
+namespace {
+std::wstring copiedLine(const JournalEntry& entry) {
+    auto line = JournalFile::line(entry); // ends with CR LF, as the clipboard wants
+    return mixedLine(line);
+}
+} // namespace
+
+void JournalView::copySelected() const {
+    const auto& entries = journal_.entries();
+    const auto count = SendMessageW(hwnd_, LB_GETCOUNT, 0, 0);
+    std::wstring text;
+    // Rows and entries stay in step: both drop their oldest together.
+    for (LRESULT row = 0; row < count && static_cast<std::size_t>(row) < entries.size(); ++row)
+        if (SendMessageW(hwnd_, LB_GETSEL, static_cast<WPARAM>(row), 0) > 0)
+            text += copiedLine(entries[static_cast<std::size_t>(row)]);
+    if (!text.empty())
+        copy(text);
+}
+
+void JournalView::copyAll() const {
+    std::wstring text;
+    for (const auto& entry : journal_.entries())
+        text += copiedLine(entry);
+    copy(text);
+}
+
+void JournalView::showMenu(POINT screen) {
+    HMENU menu = CreatePopupMenu();
+    const bool any = SendMessageW(hwnd_, LB_GETSELCOUNT, 0, 0) > 0;
+    AppendMenuW(menu, MF_STRING | (any ? 0 : MF_GRAYED), kCopy, L"Copier\tCtrl+C");
+    AppendMenuW(menu, MF_STRING, kCopyAll, L"Tout copier");
+    const UINT chosen =
+        static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                         screen.x, screen.y, 0, hwnd_, nullptr));
+    DestroyMenu(menu);
+    if (chosen == kCopy)
+        copySelected();
+    else if (chosen == kCopyAll)
+        copyAll();
+}
+
+} // namespace passerelle::win32

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "controls/ControlView.h"
+#include "journal/Journal.h"
+
+#include <string>
+
+namespace passerelle::win32 {
+
+// Draws the session's journal where its control says: one row per entry, "time  text", oldest
+// at the top; failures in red and warnings in brown, each behind a mark ("✖", "⚠") that says so
+// without colour. The newest row stays in view as entries come, unless the user scrolled back;
+// a text wider than the list scrolls sideways. Rows are selected with the mouse and Shift/Ctrl,
+// copied with Ctrl+C or the context menu ("Copier", "Tout copier"), as the journal file has them.
+class JournalView : public ControlView {
+public:
+    JournalView(WindowView& window, Journal& journal, Control& place);
+    ~JournalView() override;
+
+    void place() override;
+    void drawItem(const DRAWITEMSTRUCT& item) override;
+
+    // Copies the selected rows, or every row, to the clipboard.
+    void copySelected() const;
+    void copyAll() const;
+    // The context menu at a point on the screen.
+    void showMenu(POINT screen);
+
+private:
+    void append(const JournalEntry& entry);
+    std::wstring rowText(const JournalEntry& entry) const;
+    void copy(const std::wstring& text) const;
+
+    Journal& journal_;
+    int widest_ = 0;
+    ScopedConnection added_;
+    ScopedConnection dropped_;
+};
+
+} // namespace passerelle::win32

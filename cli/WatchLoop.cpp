@@ -8,47 +8,15 @@
 #include "controls/Label.h"
 #include "controls/StepFailures.h"
 #include "controls/Timer.h"
+#include "journal/Journal.h"
 #include "platform/WinPath.h"
+#include "ui/RunNotes.h"
 
 #include <algorithm>
 
 namespace passerelle::cli {
 
 namespace {
-
-std::string describe(const ResultRun& run,
-                     const std::function<std::string(const std::string&)>& shownPath) {
-    const auto& report = run.outcome.report;
-    std::string line = shownPath(run.clPath);
-    if (!run.outcome.lifPath.empty()) {
-        line += " -> " + shownPath(run.outcome.lifPath);
-        if (run.cause == ConversionCause::Changed)
-            line += " (modifié, reconverti)";
-        else if (run.cause == ConversionCause::Retry)
-            line += " (au nouvel essai)";
-    } else {
-        std::string why = "raison inconnue";
-        for (const auto& p : report.problems)
-            if (p.severity == Problem::Severity::Error) {
-                why = p.message;
-                break;
-            }
-        if (run.cause == ConversionCause::Changed)
-            line += " (modifié)";
-        line += " : aucun fichier *.lif écrit : " + why;
-        if (onlyTheLifFailed(run.outcome))
-            line += " ; nouvel essai chaque seconde";
-        return line;
-    }
-    if (!report.problems.empty()) {
-        const auto& first = report.problems.front();
-        line += " ; " + std::to_string(report.problems.size()) +
-                (report.problems.size() == 1 ? " problème : " : " problèmes, dont : ") +
-                (first.line > 0 ? "ligne " + std::to_string(first.line) + " : " : "") +
-                first.message;
-    }
-    return line;
-}
 
 // When a core timer is next due, by the clock, as a front end's real timer would keep it:
 // one interval after it was enabled or given a new interval, then one interval after each
@@ -135,9 +103,11 @@ int runWatch(FileSystem& fs, Clock& clock, FolderWatcher* watcher, const WatchOp
     panel.lifFiles.setPath(panel.lifFolder.path());
     panel.lifFolderLabel.setCaption(winpath::withTrailingSeparator(panel.lifFiles.path()));
 
-    panel.converted.connect([&](const ResultRun& run) {
-        out << clock.timeOfDay() << "  " << describe(run, shownPath) << std::endl;
-    });
+    // The same words as the desktop program's journal, one line an entry.
+    Journal journal(clock);
+    journal.added.connect(
+        [&](const JournalEntry& entry) { out << entry.time << "  " << entry.text << std::endl; });
+    panel.converted.connect([&](const ResultRun& run) { noteResultRun(journal, run, shownPath); });
     failures.recorded.connect([&](const std::string& message) {
         err << clock.timeOfDay() << "  " << shownMessage(message, shownPath) << std::endl;
     });

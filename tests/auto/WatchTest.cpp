@@ -62,11 +62,11 @@ TEST(WatchCommand, ConvertsAtOnceThenEachSecondAndPrintsOneLinePerFile) {
     int status =
         cli::runWatch(drives.fs(), clock, nullptr, options, fakeConversion, wait, shown, out, err);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out.str(), "13:20:00  <c:\\cam\\1F1.cl> -> <d:\\lif\\1F1.lif> ; 1 problème : "
+    EXPECT_EQ(out.str(), "13:20:00  1F1.cl : <d:\\lif\\1F1.lif> écrit ; 1 problème : "
                          "ligne 3 : pas de copie Temp\n"
-                         "13:20:01  <c:\\cam\\2F1.cl> -> <d:\\lif\\2F1.lif> ; 1 problème : "
+                         "13:20:01  2F1.cl : <d:\\lif\\2F1.lif> écrit ; 1 problème : "
                          "ligne 3 : pas de copie Temp\n"
-                         "13:20:01  <c:\\cam\\bad.cl> : aucun fichier *.lif écrit : "
+                         "13:20:01  bad.cl : aucun fichier *.lif écrit : "
                          "impossible de lire le fichier c:\\cam\\bad.cl\n");
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(drives.get("d:\\lif\\2F1.lif"), "c:\\work");
@@ -124,12 +124,11 @@ TEST(WatchCommand, WakesOnNotificationsAndConvertsCorrectionsAndRetries) {
     // Whether the message names the temporary file or the one meant is not this test's matter.
     auto printed = std::regex_replace(out.str(), std::regex(R"(~(\w+\.lif)\.\d+\.tmp)"), "$1");
     EXPECT_EQ(printed,
-              "13:20:00  c:\\cam\\1F1.cl -> d:\\lif\\1F1.lif\n"
-              "13:20:00  c:\\cam\\1F1.cl -> d:\\lif\\1F1.lif (modifié, reconverti)\n"
-              "13:20:00  c:\\cam\\2F1.cl : aucun fichier *.lif écrit : impossible de créer le "
-              "fichier d:\\lif\\2F1.lif : dossier introuvable ; nouvel essai chaque "
-              "seconde\n"
-              "13:20:01  c:\\cam\\2F1.cl -> d:\\lif\\2F1.lif (au nouvel essai)\n");
+              "13:20:00  1F1.cl : d:\\lif\\1F1.lif écrit\n"
+              "13:20:00  1F1.cl modifié, reconverti : d:\\lif\\1F1.lif écrit\n"
+              "13:20:00  2F1.cl : aucun fichier *.lif écrit : impossible de créer le "
+              "fichier d:\\lif\\2F1.lif : dossier introuvable ; nouvel essai chaque seconde\n"
+              "13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit au nouvel essai\n");
     EXPECT_EQ(drives.get("d:\\lif\\2F1.lif"), "c:\\work");
     EXPECT_EQ(err.str(), "");
 }

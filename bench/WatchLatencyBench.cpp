@@ -55,36 +55,6 @@ struct Figures {
     std::size_t converted = 0;
 };
 
-Wake waitFor(FolderWatcher::Handle handle, long timeoutMs, const std::atomic<bool>& done) {
-    constexpr long kStepMs = 50;
-    auto until = Steady::now() + std::chrono::milliseconds(std::max(0L, timeoutMs));
-    for (;;) {
-        if (done)
-            return Wake::Stop;
-        long left = timeoutMs < 0
-                        ? kStepMs
-                        : static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                until - Steady::now())
-                                                .count());
-        if (timeoutMs >= 0 && left <= 0)
-            return Wake::TimedOut;
-        long step = std::min(left, kStepMs);
-        if (handle == -1) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(step));
-            continue;
-        }
-#ifdef _WIN32
-        if (WaitForSingleObject(reinterpret_cast<HANDLE>(handle), static_cast<DWORD>(step)) ==
-            WAIT_OBJECT_0)
-            return Wake::Notified;
-#else
-        pollfd fd{static_cast<int>(handle), POLLIN, 0};
-        if (::poll(&fd, 1, static_cast<int>(step)) > 0)
-            return Wake::Notified;
-#endif
-    }
-}
-
 Figures measure(const fs::path& base, bool notifications, int files, int gapMs, unsigned seed) {
     fs::remove_all(base);
     for (auto* sub : {"cam", "lif", "work"})
@@ -158,7 +128,9 @@ Figures measure(const fs::path& base, bool notifications, int files, int gapMs, 
     cli::WatchOptions options{root + "\\cam", root + "\\lif", root + "\\work", false};
     cli::runWatch(
         *files_, clock, watcher.get(), options, convert,
-        [&](FolderWatcher::Handle h, long timeoutMs) { return waitFor(h, timeoutMs, done); },
+        [&](FolderWatcher::Handle h, long timeoutMs) {
+            return cli::waitInSteps(h, timeoutMs, 50, [&] { return done.load(); });
+        },
         [](const std::string& p) { return p; }, out, err);
     done = true;
     camera.join();

@@ -8,16 +8,7 @@
 #include "platform/SystemFileSystem.h"
 #include "ui/Conversions.h"
 
-#include <algorithm>
-#include <chrono>
 #include <csignal>
-#include <thread>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <poll.h>
-#endif
 
 namespace passerelle::cli {
 
@@ -29,35 +20,9 @@ extern "C" void requestStop(int) {
     stopRequested = 1;
 }
 
-// Waits in short steps, so that Ctrl+C or SIGTERM stops the watch at once.
+// Short steps, so that Ctrl+C or SIGTERM stops the watch at once.
 Wake waitUnlessStopped(FolderWatcher::Handle handle, long timeoutMs) {
-    using namespace std::chrono;
-    constexpr long kStepMs = 100;
-    auto until = steady_clock::now() + milliseconds(std::max(0L, timeoutMs));
-    for (;;) {
-        if (stopRequested)
-            return Wake::Stop;
-        long left = timeoutMs < 0
-                        ? kStepMs
-                        : static_cast<long>(
-                              duration_cast<milliseconds>(until - steady_clock::now()).count());
-        if (timeoutMs >= 0 && left <= 0)
-            return Wake::TimedOut;
-        long step = std::min(left, kStepMs);
-        if (handle == -1) {
-            std::this_thread::sleep_for(milliseconds(step));
-            continue;
-        }
-#ifdef _WIN32
-        if (WaitForSingleObject(reinterpret_cast<HANDLE>(handle), static_cast<DWORD>(step)) ==
-            WAIT_OBJECT_0)
-            return Wake::Notified;
-#else
-        pollfd fd{static_cast<int>(handle), POLLIN, 0};
-        if (::poll(&fd, 1, static_cast<int>(step)) > 0)
-            return Wake::Notified;
-#endif
-    }
+    return waitInSteps(handle, timeoutMs, 100, [] { return stopRequested != 0; });
 }
 
 } // namespace

@@ -13,6 +13,14 @@
 #include "ui/RunNotes.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <poll.h>
+#endif
 
 namespace passerelle::cli {
 
@@ -68,6 +76,36 @@ long earliest(long a, long b) {
 }
 
 } // namespace
+
+Wake waitInSteps(FolderWatcher::Handle handle, long timeoutMs, long stepMs,
+                 const std::function<bool()>& stopped) {
+    using namespace std::chrono;
+    auto until = steady_clock::now() + milliseconds(std::max(0L, timeoutMs));
+    for (;;) {
+        if (stopped())
+            return Wake::Stop;
+        long left = timeoutMs < 0
+                        ? stepMs
+                        : static_cast<long>(
+                              duration_cast<milliseconds>(until - steady_clock::now()).count());
+        if (timeoutMs >= 0 && left <= 0)
+            return Wake::TimedOut;
+        long step = std::min(left, stepMs);
+        if (handle == -1) {
+            std::this_thread::sleep_for(milliseconds(step));
+            continue;
+        }
+#ifdef _WIN32
+        if (WaitForSingleObject(reinterpret_cast<HANDLE>(handle), static_cast<DWORD>(step)) ==
+            WAIT_OBJECT_0)
+            return Wake::Notified;
+#else
+        pollfd fd{static_cast<int>(handle), POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(step)) > 0)
+            return Wake::Notified;
+#endif
+    }
+}
 
 int runWatch(FileSystem& fs, Clock& clock, FolderWatcher* watcher, const WatchOptions& options,
              ResultConversion convert, const WatchWait& wait,

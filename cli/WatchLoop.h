@@ -29,6 +29,11 @@ enum class Wake {
 // is negative).
 using WatchWait = std::function<Wake(FolderWatcher::Handle handle, long timeoutMs)>;
 
+// A WatchWait on the real system: waits in steps of `stepMs`, asking `stopped` before each, so
+// that a stop request is taken within one step.
+Wake waitInSteps(FolderWatcher::Handle handle, long timeoutMs, long stepMs,
+                 const std::function<bool()>& stopped);
+
 // The automatic mode without a window, on the same objects as the desktop program: one pass
 // at once, then one at each of the mode's ticks (every second) and wake-ups, and whenever the
 // camera folder's notifications (`watcher`, may be null) say something changed; it stops when

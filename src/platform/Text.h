@@ -53,6 +53,9 @@ char toUpper1252(char c);
 // Windows-1252 bytes to UTF-8, for showing file contents on screen.
 std::string decode1252(std::string_view s);
 
+// Appends the code point `cp` encoded in UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
+
 // UTF-8 to Windows-1252; characters the code page lacks become "?".
 std::string encode1252(std::string_view utf8);
 

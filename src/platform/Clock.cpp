@@ -9,8 +9,10 @@
 
 namespace passerelle {
 
-std::string Clock::dateToday() {
-    std::time_t t = static_cast<std::time_t>(nowNs() / 1'000'000'000);
+namespace {
+
+// `t` as local time in strftime's `format` (short results only).
+std::string localText(std::time_t t, const char* format) {
     std::tm local{};
 #ifdef _WIN32
     localtime_s(&local, &t);
@@ -18,8 +20,14 @@ std::string Clock::dateToday() {
     localtime_r(&t, &local);
 #endif
     char text[16] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    std::strftime(text, sizeof text, format, &local);
     return text;
+}
+
+} // namespace
+
+std::string Clock::dateToday() {
+    return localText(static_cast<std::time_t>(nowNs() / 1'000'000'000), "%Y-%m-%d");
 }
 
 std::int64_t SystemClock::nowNs() {
@@ -33,16 +41,7 @@ std::string SystemClock::timeOfDay() {
     if (GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buffer, sizeof buffer) > 0)
         return buffer;
 #endif
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &t);
-#else
-    localtime_r(&t, &local);
-#endif
-    char text[16] = {};
-    std::strftime(text, sizeof text, "%H:%M:%S", &local);
-    return text;
+    return localText(std::time(nullptr), "%H:%M:%S");
 }
 
 } // namespace passerelle

@@ -27,6 +27,7 @@ Result<std::vector<FolderEntry>> FolderList::read(const std::string& folder) {
     if (!subfolders)
         return subfolders.status();
     std::vector<FolderEntry> entries;
+    entries.reserve(1 + std::count(folder.begin(), folder.end(), '\\') + subfolders->size());
     std::string root = winpath::rootOf(winpath::driveOf(folder));
     entries.push_back({root, root, 0, true});
     std::string_view rest = std::string_view(folder).substr(root.size());

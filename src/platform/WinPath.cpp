@@ -1,28 +1,38 @@
 #include "platform/WinPath.h"
 
-#include <vector>
-
 namespace passerelle::winpath {
 
 namespace {
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 } // namespace
 
-bool isDriveRoot(std::string_view path) { return path.size() == 3 && isSeparator(path[2]); }
+bool isDriveRoot(std::string_view path) {
+    return path.size() == 3 && isSeparator(path[2]);
+}
 
-std::string driveOf(std::string_view path) { return std::string(path.substr(0, 2)); }
+std::string driveOf(std::string_view path) {
+    return std::string(path.substr(0, 2));
+}
 
 bool isDrive(std::string_view drive) {
     return drive.size() == 2 && isLetter(drive[0]) && drive[1] == ':';
 }
 
 bool equalDrive(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    auto lower = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     return a.size() == 2 && b.size() == 2 && lower(a[0]) == lower(b[0]) && a[1] == b[1];
 }
 
-std::string rootOf(std::string_view drive) { return std::string(drive.substr(0, 2)) + "\\"; }
+std::string rootOf(std::string_view drive) {
+    return std::string(drive.substr(0, 2)) + "\\";
+}
 
 std::string join(std::string_view folder, std::string_view name) {
     std::string out(folder);
@@ -60,7 +70,9 @@ std::string baseName(std::string_view name) {
 std::string normalize(std::string_view path) {
     if (path.size() < 2 || !isDrive(path.substr(0, 2)))
         return {};
-    std::vector<std::string_view> parts;
+    // Built in place: every file operation normalizes its path, so no list of parts.
+    std::string out(path.substr(0, 2));
+    out.reserve(path.size() + 1);
     std::string_view rest = path.substr(2);
     while (!rest.empty()) {
         while (!rest.empty() && isSeparator(rest.front()))
@@ -71,19 +83,16 @@ std::string normalize(std::string_view path) {
         if (part.empty() || part == ".")
             continue;
         if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
+            // Back to the separator before the last part; nothing above the drive's root.
+            if (auto cut = out.rfind('\\'); cut != std::string::npos)
+                out.resize(cut);
             continue;
         }
-        parts.push_back(part);
-    }
-    std::string out(path.substr(0, 2));
-    if (parts.empty())
-        return out + "\\";
-    for (auto part : parts) {
         out += '\\';
         out += part;
     }
+    if (out.size() == 2)
+        out += '\\';
     return out;
 }
 

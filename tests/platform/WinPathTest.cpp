@@ -1,5 +1,5 @@
-#include "platform/SafeFileName.h"
 #include "platform/WinPath.h"
+#include "platform/SafeFileName.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +38,8 @@ TEST(WinPath, NormalizeNeverClimbsAboveTheRoot) {
         {"c:/meet/x", "c:\\meet\\x"},
         {"c:\\meet\\..\\..\\..\\etc", "c:\\etc"},
         {"c:\\.\\a\\.", "c:\\a"},
+        {"c:\\a\\bc\\..\\d", "c:\\a\\d"},
+        {"c:\\a\\..\\", "c:\\"},
         {"meet\\x", ""},
         {"", ""},
     };

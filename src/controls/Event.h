@@ -79,6 +79,15 @@ public:
     }
 
     void emit(Args... args) const {
+        // Most events have one handler or none: no snapshot to copy for them.
+        if (slots_.empty())
+            return;
+        if (slots_.size() == 1) {
+            auto slot = slots_.front(); // kept alive should the handler drop it from the list
+            if (slot->state.connected)
+                slot->handler(args...);
+            return;
+        }
         // A snapshot, so that handlers may change the list while it is walked.
         auto snapshot = slots_;
         for (const auto& slot : snapshot)

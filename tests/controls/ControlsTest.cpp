@@ -47,6 +47,22 @@ TEST(Event, HandlerMayDisconnectItselfAndOthersWhileRaised) {
     EXPECT_EQ(seen, (std::vector<int>{1, 201, 202, 203, 303, 204}));
 }
 
+TEST(Event, ALoneHandlerConnectingAnotherOrLeavingDoesNotChangeTheEmissionUnderWay) {
+    Event<int> e;
+    std::vector<int> seen;
+    Connection lone = e.connect([&](int v) {
+        seen.push_back(v);
+        if (v == 1)
+            e.connect([&](int w) { seen.push_back(100 + w); }); // first runs at the next one
+        else
+            lone.disconnect();
+    });
+    e.emit(1);
+    e.emit(2);
+    e.emit(3);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 102, 103}));
+}
+
 TEST(Label, RaisesChangeOnlyForADifferentTextSoThatSelfSettingHandlersSettle) {
     Label label("startListPath");
     std::vector<std::string> seen;

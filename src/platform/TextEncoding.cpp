@@ -147,6 +147,11 @@ std::optional<Encoding> unmarkedUtf16(std::string_view s) {
             ++nulHigh;
         else if (first && !second)
             ++nulLow;
+        // Every file is looked at: stop once neither order can hold.
+        const std::size_t left = pairs - i - 1;
+        if ((nulLow > 0 || (nulHigh + left) * 2 < pairs) &&
+            (nulHigh > 0 || (nulLow + left) * 2 < pairs))
+            return std::nullopt;
     }
     if (nulHigh * 2 >= pairs && nulLow == 0)
         return Encoding::Utf16Le;
@@ -158,21 +163,27 @@ std::optional<Encoding> unmarkedUtf16(std::string_view s) {
 // Builds the Windows-1252 text and remembers where each "?" for a missing character went.
 class Writer {
 public:
-    explicit Writer(std::size_t size) { out_.reserve(size); }
+    // `most`: how many characters at most; one byte each.
+    explicit Writer(std::size_t most) : out_(most, '\0') {}
 
     void add(char32_t cp) {
+        if (cp < 0x80) { // nearly every character: one test
+            out_[size_++] = static_cast<char>(cp);
+            return;
+        }
         if (cp != kInvalid)
             if (auto b = windows1252Byte(cp)) {
-                out_ += *b;
+                out_[size_++] = *b;
                 return;
             }
-        replacements_.push_back({out_.size(), cp});
-        out_ += '?';
+        replacements_.push_back({size_, cp});
+        out_[size_++] = '?';
     }
 
     Windows1252Text finish(Encoding encoding) {
         Windows1252Text text;
         text.encoding = encoding;
+        out_.resize(size_);
         text.bytes = std::move(out_);
         if (replacements_.empty())
             return text;
@@ -206,12 +217,17 @@ private:
         char32_t cp;
     };
     std::string out_;
+    std::size_t size_ = 0;
     std::vector<Replacement> replacements_;
 };
 
 Windows1252Text fromUtf8(std::string_view s) {
     Writer w(s.size());
     for (std::size_t at = 0; at < s.size();) {
+        if (static_cast<unsigned char>(s[at]) < 0x80) {
+            w.add(static_cast<unsigned char>(s[at++]));
+            continue;
+        }
         auto [cp, len] = utf8At(s, at);
         w.add(cp);
         at += len;
@@ -228,7 +244,11 @@ Windows1252Text fromUtf16(std::string_view s, bool littleEndian) {
     const std::size_t units = s.size() / 2;
     for (std::size_t i = 0; i < units; ++i) {
         char32_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
+        if (u < 0xD800) {
+            w.add(u);
+            continue;
+        }
+        if (u <= 0xDBFF && i + 1 < units) {
             char32_t low = unit(i + 1);
             if (low >= 0xDC00 && low <= 0xDFFF) {
                 w.add(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
@@ -236,7 +256,7 @@ Windows1252Text fromUtf16(std::string_view s, bool littleEndian) {
                 continue;
             }
         }
-        w.add(u >= 0xD800 && u <= 0xDFFF ? kInvalid : u); // a surrogate left alone
+        w.add(u <= 0xDFFF ? kInvalid : u); // a surrogate left alone
     }
     return w.finish(littleEndian ? Encoding::Utf16Le : Encoding::Utf16Be);
 }

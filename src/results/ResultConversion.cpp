@@ -184,7 +184,7 @@ LifTarget chooseLifTarget(FileSystem& fs, const std::string& folder, const std::
     const auto usual = liffile::lifFileName(lifName);
     std::string whyNotUsual;
     for (int copy = 1; copy <= kMostCopies; ++copy) {
-        auto name = liffile::lifFileName(lifName, copy);
+        auto name = copy == 1 ? usual : liffile::lifFileName(lifName, copy);
         auto path = std::string(text::trim(folder + name));
         // An empty file holds no race's results: nothing is lost by replacing it.
         if (auto info = fs.fileInfo(path); info && info->size > 0) {

@@ -65,8 +65,9 @@ private:
 // The same text as Windows-1252 with CR LF, when `bytes` is another form of it that the
 // readers must take the same way: UTF-8 or UTF-16 (whose Windows-1252 text is not itself
 // valid UTF-8, which would be read as UTF-8 in turn), or Windows-1252 with LF line ends.
-std::optional<std::string> windows1252CrLfForm(const std::string& bytes) {
-    auto decoded = text::toWindows1252(bytes);
+// `decoded` is what text::toWindows1252 made of `bytes`.
+std::optional<std::string> windows1252CrLfForm(const std::string& bytes,
+                                               const text::Windows1252Text& decoded) {
     if (!decoded.ok())
         return std::nullopt;
     auto stable = [](const std::string& candidate) {
@@ -142,13 +143,14 @@ std::string startListInput(std::string_view data, Drives& drives) {
         return convertStartList(drives.fs(), {evtPath, "d:\\cam", "c:\\work", star});
     };
     auto out = run(evt);
+    const auto decoded = text::toWindows1252(evt);
 
     Findings f;
     f.check(drives.get(evtPath) == evt, "the start list was changed");
     // Only text that cannot be told from other bytes (UTF-16 without its mark) is refused.
-    f.check(out.begun == text::toWindows1252(evt).ok(),
-            out.begun ? "a start list that cannot be read as text began a run"
-                      : "a readable start list did not begin a run");
+    f.check(out.begun == decoded.ok(), out.begun
+                                           ? "a start list that cannot be read as text began a run"
+                                           : "a readable start list did not begin a run");
     if (!out.begun) {
         f.check(out.report.hasErrors() && out.report.written.empty(),
                 "a refused start list wrote something or did not say why");
@@ -187,7 +189,7 @@ std::string startListInput(std::string_view data, Drives& drives) {
         f.check(drives.exists(path), "the report names a file that is not there: " + path);
 
     // The same list saved in Windows-1252 with CR LF writes the very same files.
-    if (auto same = windows1252CrLfForm(evt)) {
+    if (auto same = windows1252CrLfForm(evt, decoded)) {
         auto files = filesOn(drives);
         files.erase(evtPath);
         auto again = run(*same);
@@ -226,11 +228,12 @@ std::string resultInput(std::string_view data, Drives& drives) {
         return convertResult(drives.fs(), inputs);
     };
     auto out = run(cl);
+    const auto decoded = text::toWindows1252(cl);
 
     Findings f;
     f.check(drives.get(clPath) == cl, "the camera file was changed");
     f.check(!drives.exists(copyPath) || drives.get(copyPath) == copy, "the copy was changed");
-    f.check(out.writtenLifName.has_value() == text::toWindows1252(cl).ok(),
+    f.check(out.writtenLifName.has_value() == decoded.ok(),
             out.writtenLifName ? "a camera file that cannot be read as text gave a *.lif name"
                                : "a readable camera file gave no *.lif name");
     const auto entry = out.writtenLifName.value_or("");
@@ -283,7 +286,7 @@ std::string resultInput(std::string_view data, Drives& drives) {
     }
 
     // The same camera file saved in Windows-1252 with CR LF gives the very same *.lif.
-    if (auto same = windows1252CrLfForm(cl)) {
+    if (auto same = windows1252CrLfForm(cl, decoded)) {
         auto again = run(*same);
         f.check(again.writtenLifName == out.writtenLifName && again.lifPath == out.lifPath &&
                     drives.get(again.lifPath) == lif,

@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static passerelle::fuzz::MemoryDrives drives;
+    // Made and dropped with each input: libFuzzer reads an input that ends with more blocks
+    // allocated than freed as a possible leak and runs it again under LeakSanitizer.
+    passerelle::fuzz::MemoryDrives drives;
     auto broken =
         passerelle::fuzz::startListInput({reinterpret_cast<const char*>(data), size}, drives);
     if (!broken.empty()) {

@@ -12,15 +12,38 @@ Status failure(const std::string& what, const std::string& path, const std::stri
     return Status::failure(what + " " + path + " : " + reason);
 }
 
-std::string prefixOf(const std::string& folder) {
-    return winpath::isDriveRoot(folder) ? folder : folder + "\\";
+std::string prefixOf(std::string_view folder) {
+    return winpath::isDriveRoot(folder) ? std::string(folder) : std::string(folder) + "\\";
+}
+
+// A path winpath::normalize leaves as it is: "c:\\" or "c:\\name\\name", with no "." or ".."
+// part and no "/".
+bool isNormal(std::string_view path) {
+    if (path.size() < 3 || path[2] != '\\' || !winpath::isDrive(path.substr(0, 2)))
+        return false;
+    if (path.size() == 3)
+        return true;
+    for (std::size_t start = 3; start <= path.size();) {
+        auto end = std::min(path.find('\\', start), path.size());
+        auto part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == ".." || part.find('/') != std::string_view::npos)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// The folder that holds `normal`, as a view into it.
+std::string_view parentIn(std::string_view normal) {
+    auto cut = normal.rfind('\\');
+    return cut == 2 ? normal.substr(0, 3) : normal.substr(0, cut);
 }
 
 } // namespace
 
 class MemoryWriteHandle final : public WriteHandle {
 public:
-    MemoryWriteHandle(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+    MemoryWriteHandle(MemoryFileSystem& fs, std::string_view path) : fs_(fs), path_(path) {}
 
     Status write(std::string_view bytes) override {
         auto it = fs_.files_.find(path_);
@@ -51,12 +74,17 @@ void MemoryFileSystem::clear() {
     folders_ = {"c:\\", "d:\\"};
 }
 
-Result<std::string> MemoryFileSystem::checked(const std::string& path) const {
+Result<std::string_view> MemoryFileSystem::checked(const std::string& path,
+                                                   std::string& scratch) const {
     if (path.find('\0') != std::string::npos)
         return failure("chemin inaccessible", path.substr(0, path.find('\0')) + "…",
                        "caractère nul");
-    auto normal = winpath::normalize(path);
-    if (normal.empty() || !folders_.count(winpath::rootOf(winpath::driveOf(normal))))
+    std::string_view normal = path;
+    if (!isNormal(path)) {
+        scratch = winpath::normalize(path);
+        normal = scratch;
+    }
+    if (normal.empty() || !folders_.count(normal.substr(0, 3)))
         return failure("chemin inaccessible", path.empty() ? std::string("(vide)") : path,
                        "lecteur introuvable");
     for (std::size_t start = 3; start < normal.size();) {
@@ -70,12 +98,13 @@ Result<std::string> MemoryFileSystem::checked(const std::string& path) const {
     return normal;
 }
 
-bool MemoryFileSystem::parentExists(const std::string& normal) const {
-    return isFolder(winpath::parentOf(normal));
+bool MemoryFileSystem::parentExists(std::string_view normal) const {
+    return isFolder(parentIn(normal));
 }
 
 Result<std::string> MemoryFileSystem::readFile(const std::string& path) {
-    auto normal = checked(path);
+    std::string scratch;
+    auto normal = checked(path, scratch);
     if (!normal)
         return normal.status();
     if (isFolder(*normal))
@@ -89,20 +118,22 @@ Result<std::string> MemoryFileSystem::readFile(const std::string& path) {
 }
 
 Result<std::unique_ptr<WriteHandle>> MemoryFileSystem::createFile(const std::string& path) {
-    auto normal = checked(path);
+    std::string scratch;
+    auto normal = checked(path, scratch);
     if (!normal)
         return normal.status();
     if (winpath::isDriveRoot(*normal) || isFolder(*normal))
         return failure("impossible de créer le fichier", path, "c'est un dossier");
     if (!parentExists(*normal))
         return failure("impossible de créer le fichier", path, "dossier introuvable");
-    files_[*normal] = {{}, tick()};
+    files_.insert_or_assign(std::string(*normal), File{{}, tick()});
     return std::unique_ptr<WriteHandle>(std::make_unique<MemoryWriteHandle>(*this, *normal));
 }
 
 Status MemoryFileSystem::rename(const std::string& from, const std::string& to) {
-    auto a = checked(from);
-    auto b = checked(to);
+    std::string scratchFrom, scratchTo;
+    auto a = checked(from, scratchFrom);
+    auto b = checked(to, scratchTo);
     if (!a)
         return a.status();
     if (!b)
@@ -113,23 +144,30 @@ Status MemoryFileSystem::rename(const std::string& from, const std::string& to) 
     if (isFolder(*b) || !parentExists(*b))
         return failure("impossible de remplacer le fichier", to,
                        isFolder(*b) ? "c'est un dossier" : "dossier introuvable");
-    auto file = std::move(it->second);
-    files_.erase(it);
-    files_[*b] = std::move(file);
+    // The file keeps its map node: a rename allocates nothing.
+    auto node = files_.extract(it);
+    if (auto there = files_.find(*b); there != files_.end())
+        files_.erase(there);
+    node.key().assign(*b);
+    files_.insert(std::move(node));
     return Status::success();
 }
 
 Status MemoryFileSystem::removeFile(const std::string& path) {
-    auto normal = checked(path);
+    std::string scratch;
+    auto normal = checked(path, scratch);
     if (!normal)
         return normal.status();
-    if (files_.erase(*normal) == 0)
+    auto it = files_.find(*normal);
+    if (it == files_.end())
         return failure("impossible de supprimer le fichier", path, "introuvable");
+    files_.erase(it);
     return Status::success();
 }
 
 Status MemoryFileSystem::createFolder(const std::string& path) {
-    auto normal = checked(path);
+    std::string scratch;
+    auto normal = checked(path, scratch);
     if (!normal)
         return normal.status();
     if (files_.count(*normal))
@@ -138,13 +176,14 @@ Status MemoryFileSystem::createFolder(const std::string& path) {
         return Status::success();
     if (!parentExists(*normal))
         return failure("impossible de créer le dossier", path, "dossier introuvable");
-    folders_.insert(*normal);
+    folders_.emplace(*normal);
     return Status::success();
 }
 
 Result<std::vector<std::string>> MemoryFileSystem::children(const std::string& folder,
                                                             bool folders) const {
-    auto normal = checked(folder);
+    std::string scratch;
+    auto normal = checked(folder, scratch);
     if (!normal)
         return normal.status();
     if (!isFolder(*normal))
@@ -178,12 +217,14 @@ Result<std::vector<std::string>> MemoryFileSystem::listFolders(const std::string
 }
 
 bool MemoryFileSystem::folderExists(const std::string& path) {
-    auto normal = checked(path);
+    std::string scratch;
+    auto normal = checked(path, scratch);
     return normal && isFolder(*normal);
 }
 
 Result<FileInfo> MemoryFileSystem::fileInfo(const std::string& path) {
-    auto normal = checked(path);
+    std::string scratch;
+    auto normal = checked(path, scratch);
     if (!normal)
         return normal.status();
     auto it = files_.find(*normal);
@@ -211,11 +252,12 @@ void MemoryFileSystem::makeFolder(const std::string& path) {
 }
 
 void MemoryFileSystem::put(const std::string& path, std::string bytes) {
-    auto normal = checked(path);
+    std::string scratch;
+    auto normal = checked(path, scratch);
     if (!normal)
         return; // a name no disk takes: the file is simply not there
-    makeFolder(winpath::parentOf(*normal));
-    files_[*normal] = {std::move(bytes), tick()};
+    makeFolder(std::string(parentIn(*normal)));
+    files_.insert_or_assign(std::string(*normal), File{std::move(bytes), tick()});
 }
 
 std::string MemoryFileSystem::get(const std::string& path) const {

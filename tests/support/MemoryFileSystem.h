@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace passerelle::test {
@@ -49,14 +50,17 @@ private:
         std::string bytes;
         std::int64_t modifiedNs = 0;
     };
-    Result<std::string> checked(const std::string& path) const;
+    // The path as the maps key it: `path` itself when it is already in that form (nearly
+    // always), otherwise its normal form held in `scratch`.
+    Result<std::string_view> checked(const std::string& path, std::string& scratch) const;
     Result<std::vector<std::string>> children(const std::string& folder, bool folders) const;
-    bool isFolder(const std::string& normal) const { return folders_.count(normal) > 0; }
-    bool parentExists(const std::string& normal) const;
+    bool isFolder(std::string_view normal) const { return folders_.count(normal) > 0; }
+    bool parentExists(std::string_view normal) const;
     std::int64_t tick() { return ++clock_; }
 
-    std::map<std::string, File> files_;
-    std::set<std::string> folders_;
+    // Looked up by string_view: no copy of the path for each operation.
+    std::map<std::string, File, std::less<>> files_;
+    std::set<std::string, std::less<>> folders_;
     std::int64_t clock_ = 0;
 };
 

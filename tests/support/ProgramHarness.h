@@ -59,7 +59,7 @@ public:
 
     Result<std::string> readFile(const std::string& path) override {
         ++opens;
-        if (unreadable.count(winpath::normalize(path)))
+        if (!unreadable.empty() && unreadable.count(winpath::normalize(path)))
             return Status::failure("impossible de lire le fichier " + path + " : accès refusé");
         return inner_.readFile(path);
     }
@@ -85,7 +85,7 @@ public:
         return inner_.fileInfo(path);
     }
     bool isLockedByAnotherProgram(const std::string& path) override {
-        return locked.count(winpath::normalize(path)) > 0;
+        return !locked.empty() && locked.count(winpath::normalize(path)) > 0;
     }
     std::vector<std::string> drives() override { return inner_.drives(); }
     std::string currentFolder(const std::string& drive) override {

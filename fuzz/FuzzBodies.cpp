@@ -52,9 +52,11 @@ std::vector<std::string> parts(std::string_view data, std::size_t count) {
 // Collects what broke, one sentence per property.
 class Findings {
 public:
-    void check(bool holds, const std::string& what) {
-        if (!holds)
-            text_ += what + "\n";
+    // Nothing is built unless the property breaks: checks run thousands of times a second.
+    void check(bool holds, std::string_view what, std::string_view detail = {}) {
+        if (holds)
+            return;
+        text_.append(what).append(detail) += '\n';
     }
     std::string text() const { return text_; }
 
@@ -177,16 +179,16 @@ std::string startListInput(std::string_view data, Drives& drives) {
             continue;
         const bool copy = path.starts_with("c:\\work\\Temp") && !path.ends_with("\\") &&
                           path.find('\\', 8) == std::string::npos;
-        f.check(copy, "a file outside the places the run writes to: " + path);
+        f.check(copy, "a file outside the places the run writes to: ", path);
         if (!copy)
             continue;
-        f.check(contains(out.report.written, path), "a copy the report does not name: " + path);
+        f.check(contains(out.report.written, path), "a copy the report does not name: ", path);
         const auto bytes = drives.get(path);
         f.check(tempBytes.starts_with(bytes) && (bytes.empty() || bytes.ends_with("\r\n")),
-                "a copy that is not the StarlistTemp list up to a line: " + path);
+                "a copy that is not the StarlistTemp list up to a line: ", path);
     }
     for (const auto& path : out.report.written)
-        f.check(drives.exists(path), "the report names a file that is not there: " + path);
+        f.check(drives.exists(path), "the report names a file that is not there: ", path);
 
     // The same list saved in Windows-1252 with CR LF writes the very same files.
     if (auto same = windows1252CrLfForm(evt, decoded)) {
@@ -239,12 +241,12 @@ std::string resultInput(std::string_view data, Drives& drives) {
     const auto entry = out.writtenLifName.value_or("");
     f.check(!out.writtenLifName || (entry.ends_with(".lif") &&
                                     entry.find_first_of("\\/:*?\"<>|") == std::string::npos),
-            "a *.lif name that is not one plain file name: " + entry);
+            "a *.lif name that is not one plain file name: ", entry);
     const auto lif = drives.get(out.lifPath);
     if (out.lifPath.empty()) {
         f.check(out.report.hasErrors(), "no *.lif written and no error said");
     } else {
-        f.check(out.lifPath == lifFolder + entry, "the *.lif is not in its folder: " + out.lifPath);
+        f.check(out.lifPath == lifFolder + entry, "the *.lif is not in its folder: ", out.lifPath);
         f.check(out.report.written == std::vector<std::string>{out.lifPath},
                 "the report does not name the *.lif written");
         // Every line LOGICA reads ends with a comma and CR LF.
@@ -268,7 +270,7 @@ std::string resultInput(std::string_view data, Drives& drives) {
             beside = second.lifPath;
             f.check(beside != out.lifPath && second.writtenLifName &&
                         beside == lifFolder + *second.writtenLifName,
-                    "the *.lif beside another race's is not named as written: " + beside);
+                    "the *.lif beside another race's is not named as written: ", beside);
             f.check(drives.get(beside) == lif, "the *.lif beside another race's differs");
             f.check(std::any_of(second.report.notes.begin(), second.report.notes.end(),
                                 [&](const std::string& note) {
@@ -282,7 +284,7 @@ std::string resultInput(std::string_view data, Drives& drives) {
                               path == copyPath || path == lifFolder ||
                               (!out.lifPath.empty() && path == out.lifPath) ||
                               (!beside.empty() && path == beside);
-        f.check(expected, "a file outside the places the run writes to: " + path);
+        f.check(expected, "a file outside the places the run writes to: ", path);
     }
 
     // The same camera file saved in Windows-1252 with CR LF gives the very same *.lif.
@@ -330,18 +332,18 @@ std::string settingsInput(std::string_view data, Drives& drives) {
             "the settings file is not one line");
     auto fields = text::split(std::string_view(saved).substr(0, saved.size() - 2), ';');
     f.check(fields.size() == 8 && fields[0].empty() && fields[7].empty(),
-            "the settings line does not hold eight fields: " + saved);
+            "the settings line does not hold eight fields: ", saved);
     if (fields.size() == 8) {
         for (std::size_t i = 1; i <= 5; ++i)
             f.check(drives.fs().folderExists(std::string(fields[i])),
-                    "a saved folder that does not exist: " + std::string(fields[i]));
+                    "a saved folder that does not exist: ", fields[i]);
         f.check(fields[6] == "0" || fields[6] == "1", "a camera field other than 0 or 1");
     }
     const auto journalPath = winpath::join(winpath::parentOf(settingsPath), "Journal.txt");
     for (const auto& path : drives.everything())
         f.check(path == settingsPath || path == journalPath ||
                     std::find(folders.begin(), folders.end(), path) != folders.end(),
-                "a file the restore and the saves should not leave: " + path);
+                "a file the restore and the saves should not leave: ", path);
     return f.text();
 }
 

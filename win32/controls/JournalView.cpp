@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace passerelle::win32 {
 
 namespace {
@@ -54,8 +56,10 @@ const wchar_t* markOf(JournalKind kind) {
 JournalView::JournalView(WindowView& window, Journal& journal, Control& place)
     : ControlView(window, place, nullptr), journal_(journal) {
     createWindow(L"LISTBOX", {},
-                 WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
-                     LBS_HASSTRINGS | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT,
+                 // The scroll bar always there: rows are measured for one width of text.
+                 WS_TABSTOP | WS_VSCROLL | LBS_DISABLENOSCROLL | LBS_NOTIFY |
+                     LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_EXTENDEDSEL |
+                     LBS_NOINTEGRALHEIGHT,
                  WS_EX_CLIENTEDGE);
     SetWindowSubclass(hwnd_, copyKeys, 1, reinterpret_cast<DWORD_PTR>(this));
     this->place();
@@ -64,12 +68,12 @@ JournalView::JournalView(WindowView& window, Journal& journal, Control& place)
     added_ = journal.added.connect([this](const JournalEntry& entry) {
         // Following the newest row when the last row was in view before this one came.
         const auto count = SendMessageW(hwnd_, LB_GETCOUNT, 0, 0);
-        RECT inside;
+        RECT inside, last{};
         GetClientRect(hwnd_, &inside);
-        const auto line = SendMessageW(hwnd_, LB_GETITEMHEIGHT, 0, 0);
-        const auto rows = line > 0 ? (inside.bottom - inside.top) / line : 1;
-        const auto top = SendMessageW(hwnd_, LB_GETTOPINDEX, 0, 0);
-        const bool following = count == 0 || top + rows >= count;
+        const bool following =
+            count == 0 || (SendMessageW(hwnd_, LB_GETITEMRECT, static_cast<WPARAM>(count - 1),
+                                        reinterpret_cast<LPARAM>(&last)) != LB_ERR &&
+                           last.bottom <= inside.bottom);
         append(entry);
         if (following)
             SendMessageW(hwnd_, LB_SETTOPINDEX, static_cast<WPARAM>(count), 0);
@@ -87,7 +91,42 @@ JournalView::~JournalView() {
 
 void JournalView::place() {
     ControlView::place();
-    SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, lineHeight(window_));
+    // A new size or font wraps every row anew.
+    const auto count = SendMessageW(hwnd_, LB_GETCOUNT, 0, 0);
+    for (LRESULT row = 0; row < count; ++row)
+        SendMessageW(hwnd_, LB_SETITEMHEIGHT, static_cast<WPARAM>(row), heightOf(textOf(row)));
+}
+
+std::wstring JournalView::textOf(LRESULT row) const {
+    const auto length = SendMessageW(hwnd_, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    if (length > 0)
+        SendMessageW(hwnd_, LB_GETTEXT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(text.data()));
+    return text;
+}
+
+RECT JournalView::textBoxIn(RECT row) const {
+    row.left += window_.px(45);
+    row.right -= window_.px(30);
+    row.top += window_.px(15);
+    return row;
+}
+
+LPARAM JournalView::heightOf(const std::wstring& text) const {
+    RECT row;
+    GetClientRect(hwnd_, &row);
+    RECT box = textBoxIn(row);
+    box.bottom = box.top;
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, window_.font());
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    // A list box row is at most 255 pixels high: some 15 lines, more than any entry holds.
+    const auto height = std::max<LONG>(box.bottom + window_.px(15), lineHeight(window_));
+    return std::min<LONG>(height, 255);
 }
 
 std::wstring JournalView::rowText(const JournalEntry& entry) const {
@@ -97,20 +136,11 @@ std::wstring JournalView::rowText(const JournalEntry& entry) const {
 void JournalView::append(const JournalEntry& entry) {
     const auto text = rowText(entry);
     const auto at = SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    if (at >= 0)
-        SendMessageW(hwnd_, LB_SETITEMDATA, static_cast<WPARAM>(at),
-                     static_cast<LPARAM>(entry.kind));
-    // The whole text can be scrolled to: the list is as wide as its widest row.
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, window_.font());
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
-    if (size.cx + window_.px(120) > widest_) {
-        widest_ = size.cx + window_.px(120);
-        SendMessageW(hwnd_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest_), 0);
-    }
+    if (at < 0)
+        return;
+    SendMessageW(hwnd_, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(entry.kind));
+    // The whole text in view: a long one wraps onto further lines of its row.
+    SendMessageW(hwnd_, LB_SETITEMHEIGHT, static_cast<WPARAM>(at), heightOf(text));
 }
 
 void JournalView::drawItem(const DRAWITEMSTRUCT& item) {
@@ -130,15 +160,11 @@ void JournalView::drawItem(const DRAWITEMSTRUCT& item) {
         colour = RGB(0x8A, 0x4B, 0x00);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
-    const auto length = SendMessageW(hwnd_, LB_GETTEXTLEN, item.itemID, 0);
-    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-    if (length > 0)
-        SendMessageW(hwnd_, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
+    const auto text = textOf(static_cast<LRESULT>(item.itemID));
     HGDIOBJ old = SelectObject(dc, window_.font());
-    RECT textBox = r;
-    textBox.left += window_.px(45);
+    RECT textBox = textBoxIn(r);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textBox,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+              DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, old);
     if (item.itemState & ODS_FOCUS)
         DrawFocusRect(dc, &r);

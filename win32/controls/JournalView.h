@@ -10,8 +10,9 @@ namespace passerelle::win32 {
 // Draws the session's journal where its control says: one row per entry, "time  text", oldest
 // at the top; failures in red and warnings in brown, each behind a mark ("✖", "⚠") that says so
 // without colour. The newest row stays in view as entries come, unless the user scrolled back;
-// a text wider than the list scrolls sideways. Rows are selected with the mouse and Shift/Ctrl,
-// copied with Ctrl+C or the context menu ("Copier", "Tout copier"), as the journal file has them.
+// a text wider than the list wraps onto further lines of its row. Rows are selected with the mouse
+// and Shift/Ctrl, copied with Ctrl+C or the context menu ("Copier", "Tout copier"), as the journal
+// file has them.
 class JournalView : public ControlView {
 public:
     JournalView(WindowView& window, Journal& journal, Control& place);
@@ -29,10 +30,13 @@ public:
 private:
     void append(const JournalEntry& entry);
     std::wstring rowText(const JournalEntry& entry) const;
+    std::wstring textOf(LRESULT row) const;
+    // Where a row's text goes inside the row, and how high a row holding `text` must be.
+    RECT textBoxIn(RECT row) const;
+    LPARAM heightOf(const std::wstring& text) const;
     void copy(const std::wstring& text) const;
 
     Journal& journal_;
-    int widest_ = 0;
     ScopedConnection added_;
     ScopedConnection dropped_;
 };

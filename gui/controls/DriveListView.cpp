@@ -46,14 +46,7 @@ void DriveListView::redraw() {
 }
 
 void DriveListView::choose(int index) {
-    const auto& list = drives_.drives();
-    if (index < 0 || index >= static_cast<int>(list.size())) {
-        redraw();
-        return;
-    }
-    std::string drive = list[static_cast<std::size_t>(index)]; // setDrive re-reads the list
-    auto status = drives_.setDrive(drive);
-    if (!status && failures_)
+    if (auto status = drives_.chooseAt(index); !status && failures_)
         failures_(status);
     redraw();
 }

@@ -38,4 +38,11 @@ void DriveList::refresh() {
     contentChanged.emit();
 }
 
+Status DriveList::chooseAt(int index) {
+    if (index < 0 || index >= static_cast<int>(drives_.size()))
+        return Status::success();
+    std::string drive = drives_[static_cast<std::size_t>(index)]; // setDrive re-reads the list
+    return setDrive(drive);
+}
+
 } // namespace passerelle

@@ -21,6 +21,10 @@ public:
     // nothing, when they name no drive or a drive that is not available now.
     Status setDrive(const std::string& text);
 
+    // Selects the drive at `index` in drives(), as a front end's list shows them; an index
+    // past the list (nothing chosen) changes nothing.
+    Status chooseAt(int index);
+
     // The drives offered, as last read.
     const std::vector<std::string>& drives() const { return drives_; }
     // Reads the available drives again (a stick plugged in); for a front end opening the list.

@@ -225,6 +225,13 @@ TEST(DriveList, SelectsAvailableDrivesOnlyAndRaisesChangeForANewOne) {
     EXPECT_EQ(list.setDrive("").message(), "lecteur invalide : «  »");
     EXPECT_EQ(list.drive(), "d:");
     EXPECT_EQ(changes.n, 1);
+    // By its place in the list, as a front end's list reports a choice; nothing chosen, no change.
+    ASSERT_TRUE(list.chooseAt(0));
+    EXPECT_EQ(list.drive(), "c:");
+    ASSERT_TRUE(list.chooseAt(-1));
+    ASSERT_TRUE(list.chooseAt(2));
+    EXPECT_EQ(list.drive(), "c:");
+    EXPECT_EQ(changes.n, 2);
 }
 
 TEST(CheckBox, AcceptsTheThreeStatesAndAClickTicksOrClears) {

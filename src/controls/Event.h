@@ -72,6 +72,8 @@ public:
 
     Connection connect(Handler handler) {
         prune();
+        if (slots_.empty())
+            slots_.reserve(2); // nearly every event gets one or two handlers
         auto slot = std::make_shared<Slot>();
         slot->handler = std::move(handler);
         slots_.push_back(slot);

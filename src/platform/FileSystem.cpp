@@ -8,9 +8,15 @@ namespace passerelle {
 
 std::string temporarySiblingOf(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    auto folder = winpath::parentOf(path);
-    auto name = winpath::fileName(path);
-    return winpath::join(folder, "~" + name + "." + std::to_string(++counter) + ".tmp");
+    // Every write makes one: built in a single string.
+    const auto number = std::to_string(++counter);
+    const auto name = std::string_view(path).substr(path.find_last_of("\\/") + 1);
+    auto sibling = winpath::parentOf(path);
+    sibling.reserve(sibling.size() + name.size() + number.size() + 7);
+    if (sibling.empty() || (sibling.back() != '\\' && sibling.back() != '/'))
+        sibling += '\\';
+    sibling.append("~").append(name).append(".").append(number).append(".tmp");
+    return sibling;
 }
 
 namespace {

@@ -8,7 +8,8 @@ std::string safeFileNameChars(std::string_view name) {
     std::string out(name);
     for (auto& c : out) {
         auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+        if (u < 0x20 || u == 0x7F ||
+            std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
             c = '_';
     }
     return out;
@@ -17,6 +18,8 @@ std::string safeFileNameChars(std::string_view name) {
 bool isDeviceName(std::string_view name) {
     // Windows ignores the extension and trailing spaces when it looks for a device.
     auto stem = text::trimRight(name.substr(0, name.find('.')));
+    if (stem.size() != 3 && stem.size() != 4)
+        return false;
     auto upper = text::toUpper1252(stem);
     if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL")
         return true;

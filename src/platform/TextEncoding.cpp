@@ -3,6 +3,8 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace passerelle::text {
@@ -15,6 +17,8 @@ std::optional<char> windows1252Byte(char32_t cp) {
     // undefined stand for the C1 controls of the same value.
     if (cp < 0x80 || (cp >= 0xA0 && cp < 0x100))
         return static_cast<char>(cp);
+    if (cp > 0x2122) // past the last one: most of what other scripts write
+        return std::nullopt;
     switch (cp) {
     case 0x81:
     case 0x8D:
@@ -116,15 +120,26 @@ std::pair<char32_t, std::size_t> utf8At(std::string_view s, std::size_t at) {
     return {cp, len};
 }
 
+// Where the run of ASCII bytes starting at `at` ends. Files are nearly all ASCII, so it is
+// looked for eight bytes at a time.
+std::size_t asciiRunEnd(std::string_view s, std::size_t at) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    for (; at + 8 <= s.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + at, 8);
+        if (word & kHighBits)
+            break;
+    }
+    while (at < s.size() && static_cast<unsigned char>(s[at]) < 0x80)
+        ++at;
+    return at;
+}
+
 // Valid UTF-8 with at least one multi-byte sequence. Stops at the first byte that rules it out,
 // so a Windows-1252 file with accents costs little more than a scan to its first accent.
 bool looksLikeUtf8(std::string_view s) {
     bool multiByte = false;
-    for (std::size_t at = 0; at < s.size();) {
-        if (static_cast<unsigned char>(s[at]) < 0x80) {
-            ++at;
-            continue;
-        }
+    for (std::size_t at = asciiRunEnd(s, 0); at < s.size(); at = asciiRunEnd(s, at)) {
         auto [cp, len] = utf8At(s, at);
         if (cp == kInvalid)
             return false;
@@ -138,7 +153,7 @@ bool looksLikeUtf8(std::string_view s) {
 // never in the other. Nothing a start list or a camera file holds looks like that.
 std::optional<Encoding> unmarkedUtf16(std::string_view s) {
     const std::size_t pairs = std::min<std::size_t>(s.size() / 2, 4096);
-    if (pairs < 2)
+    if (pairs < 2 || !std::memchr(s.data(), '\0', 2 * pairs))
         return std::nullopt;
     std::size_t nulHigh = 0, nulLow = 0; // NUL in the second byte of a pair, in the first
     for (std::size_t i = 0; i < pairs; ++i) {
@@ -176,8 +191,16 @@ public:
                 out_[size_++] = *b;
                 return;
             }
+        if (replacements_.empty()) // a file in another script holds hundreds
+            replacements_.reserve(std::min<std::size_t>(out_.size(), 256));
         replacements_.push_back({size_, cp});
         out_[size_++] = '?';
+    }
+
+    // Characters all below 0x80, one byte each.
+    void addAscii(std::string_view ascii) {
+        std::memcpy(out_.data() + size_, ascii.data(), ascii.size());
+        size_ += ascii.size();
     }
 
     Windows1252Text finish(Encoding encoding) {
@@ -196,16 +219,22 @@ public:
             ++number;
             const auto start = static_cast<std::size_t>(line.data() - text.bytes.data());
             const auto end = start + line.size();
+            // A line of text in another script would otherwise fill a message with it.
             std::string characters;
+            std::size_t named = 0;
             for (; next < replacements_.size() && replacements_[next].at < end; ++next) {
                 if (replacements_[next].at < start)
                     continue; // never: a "?" is not a line end
+                if (named++ == Windows1252Text::kCharactersNamed)
+                    characters += "…";
+                if (named > Windows1252Text::kCharactersNamed)
+                    continue;
                 if (replacements_[next].cp == kInvalid)
                     characters += "\xEF\xBF\xBD"; // U+FFFD, what a viewer shows for bad bytes
                 else
                     appendUtf8(characters, replacements_[next].cp);
             }
-            if (!characters.empty())
+            if (named > 0)
                 text.replaced.push_back({number, std::move(characters)});
         }
         return text;
@@ -224,10 +253,10 @@ private:
 Windows1252Text fromUtf8(std::string_view s) {
     Writer w(s.size());
     for (std::size_t at = 0; at < s.size();) {
-        if (static_cast<unsigned char>(s[at]) < 0x80) {
-            w.add(static_cast<unsigned char>(s[at++]));
-            continue;
-        }
+        const auto end = asciiRunEnd(s, at);
+        w.addAscii(s.substr(at, end - at));
+        if ((at = end) == s.size())
+            break;
         auto [cp, len] = utf8At(s, at);
         w.add(cp);
         at += len;
@@ -242,8 +271,29 @@ Windows1252Text fromUtf16(std::string_view s, bool littleEndian) {
         return littleEndian ? (b << 8) | a : (a << 8) | b;
     };
     const std::size_t units = s.size() / 2;
+    // Eight characters at a time while they are ASCII (a zero high byte and a low byte below
+    // 0x80 in every unit); tried again only after an ASCII character, so that text in another
+    // script does not pay for it at every character.
+    const std::size_t high = littleEndian ? 1 : 0;
+    bool afterAscii = true;
     for (std::size_t i = 0; i < units; ++i) {
+        while (afterAscii && i + 8 <= units) {
+            const char* block = s.data() + 2 * i;
+            unsigned char highs = 0, lows = 0;
+            char ascii[8];
+            for (std::size_t k = 0; k < 8; ++k) {
+                highs |= static_cast<unsigned char>(block[2 * k + high]);
+                lows |= static_cast<unsigned char>(ascii[k] = block[2 * k + 1 - high]);
+            }
+            if (highs != 0 || lows >= 0x80)
+                break;
+            w.addAscii({ascii, 8});
+            i += 8;
+        }
+        if (i == units)
+            break;
         char32_t u = unit(i);
+        afterAscii = u < 0x80;
         if (u < 0xD800) {
             w.add(u);
             continue;

@@ -25,12 +25,14 @@ struct Windows1252Text {
     std::string bytes; // Windows-1252, line ends as the file had them; empty after a failure
     Encoding encoding = Encoding::Windows1252;
     // Each line (1-based, counted as the readers split the converted text) that held characters
-    // Windows-1252 lacks, each written as "?", with those characters in UTF-8.
+    // Windows-1252 lacks, each written as "?", with those characters in UTF-8: the first
+    // kCharactersNamed of them, then "…" when the line held more.
     struct Replaced {
         long line = 0;
         std::string characters;
     };
     std::vector<Replaced> replaced;
+    static constexpr std::size_t kCharactersNamed = 10;
     std::string failure; // why the file cannot be read as text at all; empty when it can
 
     bool ok() const { return failure.empty(); }

@@ -41,13 +41,14 @@ public:
             if (result.blank())
                 return; // not counted: the header rules see the next line under this number
             completeFromCopy(result);
-            lines_.push_back(liffile::resultLine(result));
+            text::appendLineCrLf(lif_, liffile::resultLine(result));
         }
         ++lineNumber_;
     }
 
     const RaceInfo& race() const { return race_; }
-    const std::vector<std::string>& lines() const { return lines_; }
+    // The *.lif file's bytes; moved out once the camera file is read.
+    std::string& lif() { return lif_; }
 
 private:
     void applyHeaderRules(std::string_view line) {
@@ -91,8 +92,8 @@ private:
             setTrimmed(race_.round, fields[1]);
             setTrimmed(race_.heat, fields[2]);
         }
-        if (lines_.empty())
-            lines_.push_back(liffile::raceLine(race_));
+        if (lif_.empty())
+            text::appendLineCrLf(lif_, liffile::raceLine(race_));
         race_.lifName = std::string(text::trim(race_.lifName));
     }
 
@@ -144,7 +145,7 @@ private:
     long headerOffset_ = 0;
     std::optional<long> firstResultLimit_;
     RaceInfo race_;
-    std::vector<std::string> lines_; // the *.lif file being built
+    std::string lif_; // the *.lif file being built
 
     bool copyRead_ = false;
     std::optional<StarlistTempCopy> copy_;
@@ -180,8 +181,8 @@ struct LifTarget {
 // camera file still replaces its own race's file, whichever name it went under.
 LifTarget chooseLifTarget(FileSystem& fs, const std::string& folder, const std::string& lifName,
                           std::string_view lifBytes, Report& report) {
-    const auto race = raceOf(lifBytes);
     const auto usual = liffile::lifFileName(lifName);
+    std::optional<std::vector<std::string_view>> race; // read once a file is in the way
     std::string whyNotUsual;
     for (int copy = 1; copy <= kMostCopies; ++copy) {
         auto name = copy == 1 ? usual : liffile::lifFileName(lifName, copy);
@@ -189,7 +190,9 @@ LifTarget chooseLifTarget(FileSystem& fs, const std::string& folder, const std::
         // An empty file holds no race's results: nothing is lost by replacing it.
         if (auto info = fs.fileInfo(path); info && info->size > 0) {
             auto existing = fs.readFile(path);
-            if (!existing || raceOf(*existing) != race) {
+            if (!race)
+                race = raceOf(lifBytes);
+            if (!existing || raceOf(*existing) != *race) {
                 if (copy == 1)
                     whyNotUsual = existing ? "tient déjà les résultats d'une autre course (" +
                                                  describeRace(raceOf(*existing)) + ")"
@@ -238,7 +241,7 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
 
     // The entry is listed even when the file cannot be written, so that the list shows which
     // camera files were handled.
-    const auto lif = text::joinLinesCrLf(conversion.lines());
+    const auto lif = std::move(conversion.lif());
     auto target =
         chooseLifTarget(fs, inputs.lifFolder, conversion.race().lifName, lif, outcome.report);
     outcome.writtenLifName = target.name;

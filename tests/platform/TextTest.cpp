@@ -98,6 +98,28 @@ TEST(Encoding, MarksAndValidUtf8DecideAndEverythingElsePassesThrough) {
     }
 }
 
+// Plain runs are read by the block: a character outside ASCII must be found wherever it
+// falls in one, and the bytes around it kept in order. "é" sets the low byte's top bit in
+// UTF-16, "Œ" (U+0152) only the high byte.
+TEST(Encoding, OneAccentAnywhereInALongLine) {
+    const std::string plain = "DUPONT Marie,CA Montreuil,";
+    const std::pair<std::string, std::string> accents[] = {{"é", "\xE9"}, {"Œ", "\x8C"}};
+    for (const auto& [utf8, windows1252] : accents) {
+        for (std::size_t at = 0; at <= plain.size(); ++at) {
+            const auto line = plain.substr(0, at) + utf8 + plain.substr(at);
+            const auto expected = plain.substr(0, at) + windows1252 + plain.substr(at);
+            const std::string forms[] = {line, test::utf16(line, true, true),
+                                         test::utf16(line, false, true)};
+            for (const auto& bytes : forms) {
+                auto got = toWindows1252(bytes);
+                EXPECT_EQ(got.bytes, expected) << utf8 << " at " << at;
+                EXPECT_NE(got.encoding, Encoding::Windows1252) << utf8 << " at " << at;
+            }
+            EXPECT_EQ(toWindows1252(expected).bytes, expected) << utf8 << " at " << at;
+        }
+    }
+}
+
 TEST(Encoding, EveryWindows1252CharacterComesBackAsItsByte) {
     std::string all;
     for (int c = 1; c < 256; ++c)
@@ -108,14 +130,17 @@ TEST(Encoding, EveryWindows1252CharacterComesBackAsItsByte) {
 }
 
 TEST(Encoding, MissingCharactersAreCountedOnTheLinesTheReadersSee) {
-    auto got = toWindows1252("a\n日本\nb\n\nc ✓ d");
+    auto got = toWindows1252("a\n日本\nb\n\nc ✓ d\n一二三四五六七八九十百千");
     ASSERT_TRUE(got.ok());
-    EXPECT_EQ(got.bytes, "a\n??\nb\n\nc ? d");
-    ASSERT_EQ(got.replaced.size(), 2u);
+    EXPECT_EQ(got.bytes, "a\n??\nb\n\nc ? d\n????????????");
+    ASSERT_EQ(got.replaced.size(), 3u);
     EXPECT_EQ(got.replaced[0].line, 2);
     EXPECT_EQ(got.replaced[0].characters, "日本");
     EXPECT_EQ(got.replaced[1].line, 5);
     EXPECT_EQ(got.replaced[1].characters, "✓");
+    // The first ten are named; a message need not carry a whole line of another script.
+    EXPECT_EQ(got.replaced[2].line, 6);
+    EXPECT_EQ(got.replaced[2].characters, "一二三四五六七八九十…");
 }
 
 TEST(NameOrder, CaseIgnoredThenBytes) {

@@ -8,8 +8,12 @@ namespace passerelle::test {
 
 namespace {
 
-Status failure(const std::string& what, const std::string& path, const std::string& reason) {
-    return Status::failure(what + " " + path + " : " + reason);
+Status failure(std::string_view what, std::string_view path, std::string_view reason) {
+    // Looking for a file that is not there is common: one allocation for its message.
+    std::string message;
+    message.reserve(what.size() + path.size() + reason.size() + 4);
+    message.append(what).append(" ").append(path).append(" : ").append(reason);
+    return Status::failure(std::move(message));
 }
 
 std::string prefixOf(std::string_view folder) {
@@ -191,12 +195,12 @@ Result<std::vector<std::string>> MemoryFileSystem::children(const std::string& f
     const auto prefix = prefixOf(*normal);
     std::vector<std::string> names;
     // Both containers are sorted: the folder's entries stand together from its prefix on.
-    auto take = [&](const std::string& path) {
+    auto take = [&](std::string_view path) {
         if (!path.starts_with(prefix))
             return false;
         auto rest = path.substr(prefix.size());
-        if (!rest.empty() && rest.find('\\') == std::string::npos)
-            names.push_back(std::move(rest));
+        if (!rest.empty() && rest.find('\\') == std::string_view::npos)
+            names.emplace_back(rest);
         return true;
     };
     if (folders)

@@ -7,8 +7,8 @@
 
 namespace passerelle::gui {
 
-// Draws the working-folder dialog `WorkingFolderDialog`, never modal. Each time the system makes it the
-// active window, the dialog's activation runs. Its close box and Escape hide it, as
+// Draws the working-folder dialog `WorkingFolderDialog`, never modal. Each time the system makes it
+// the active window, the dialog's activation runs. Its close box and Escape hide it, as
 // "&Validation" does, but without saving: its folder list keeps the working folder.
 class WorkingFolderDialogView : public QDialog {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/ControlState.h"
 #include "controls/CheckBox.h"
+#include "controls/ControlState.h"
 
 #include <QCheckBox>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/ControlState.h"
-#include "controls/FailureSink.h"
 #include "controls/DriveList.h"
+#include "controls/FailureSink.h"
 
 #include <QComboBox>
 

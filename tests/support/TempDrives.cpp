@@ -40,8 +40,8 @@ TempDrives::TempDrives()
 TempDrives::~TempDrives() {
     std::error_code ec;
     fs::permissions(base_, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (auto it = fs::recursive_directory_iterator(base_, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(base_, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec))
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(base_, ec);
 }
@@ -53,7 +53,9 @@ fs::path TempDrives::native(const std::string& path) const {
     return *n;
 }
 
-void TempDrives::makeFolder(const std::string& path) const { fs::create_directories(native(path)); }
+void TempDrives::makeFolder(const std::string& path) const {
+    fs::create_directories(native(path));
+}
 
 void TempDrives::put(const std::string& path, const std::string& bytes) const {
     auto n = native(path);

@@ -148,7 +148,7 @@ std::string startListInput(std::string_view data, Drives& drives) {
     const auto decoded = text::toWindows1252(evt);
 
     Findings f;
-    f.check(drives.get(evtPath) == evt, "the start list was changed");
+    f.check(drives.holds(evtPath, evt), "the start list was changed");
     // Only text that cannot be told from other bytes (UTF-16 without its mark) is refused.
     f.check(out.begun == decoded.ok(), out.begun
                                            ? "a start list that cannot be read as text began a run"
@@ -233,8 +233,8 @@ std::string resultInput(std::string_view data, Drives& drives) {
     const auto decoded = text::toWindows1252(cl);
 
     Findings f;
-    f.check(drives.get(clPath) == cl, "the camera file was changed");
-    f.check(!drives.exists(copyPath) || drives.get(copyPath) == copy, "the copy was changed");
+    f.check(drives.holds(clPath, cl), "the camera file was changed");
+    f.check(!drives.exists(copyPath) || drives.holds(copyPath, copy), "the copy was changed");
     f.check(out.writtenLifName.has_value() == decoded.ok(),
             out.writtenLifName ? "a camera file that cannot be read as text gave a *.lif name"
                                : "a readable camera file gave no *.lif name");
@@ -256,14 +256,37 @@ std::string resultInput(std::string_view data, Drives& drives) {
             f.check(at > 0 && lif[at - 1] == ',', "a *.lif line without its final comma");
     }
 
+    // Files appear only where the run writes: the camera file, the copy, the *.lif and, when
+    // another race's *.lif was in the way, the one written beside it.
+    auto onlyExpectedFiles = [&](const std::string& written, const std::string& beside) {
+        for (const auto& path : drives.everything()) {
+            const bool expected = path == "c:\\camera\\" || path == clPath ||
+                                  path == "c:\\work\\" || path == copyPath || path == lifFolder ||
+                                  (!written.empty() && path == written) ||
+                                  (!beside.empty() && path == beside);
+            f.check(expected, "a file outside the places the run writes to: ", path);
+        }
+    };
+
+    // The same camera file saved in Windows-1252 with CR LF gives the very same *.lif. The
+    // checks below then run on that form, which costs the fuzzer one decoding less.
+    if (auto same = windows1252CrLfForm(cl, decoded)) {
+        onlyExpectedFiles(out.lifPath, {});
+        auto again = run(*same);
+        f.check(again.writtenLifName == out.writtenLifName && again.lifPath == out.lifPath &&
+                    (again.lifPath.empty() || drives.holds(again.lifPath, lif)),
+                "another encoding or LF line ends gave another *.lif than Windows-1252 CR LF");
+    }
+
     // Another race's results under the same name (a heat sharing the race's name) are never
     // replaced: the same results go beside them, under another name, and the report says so.
     std::string beside;
     const std::string other = "other,race,1,\r\n";
-    if ((flags & 8) && !out.lifPath.empty() && !lif.starts_with("other,race,1,")) {
+    if ((flags & 8) && !out.lifPath.empty() && !lif.starts_with("other,race,1,") &&
+        drives.holds(out.lifPath, lif)) {
         drives.put(out.lifPath, other);
         auto second = convertResult(drives.fs(), inputs);
-        f.check(drives.get(out.lifPath) == other, "another race's *.lif was replaced");
+        f.check(drives.holds(out.lifPath, other), "another race's *.lif was replaced");
         if (second.lifPath.empty()) {
             f.check(second.report.hasErrors(), "no *.lif written beside another race's, no error");
         } else {
@@ -271,7 +294,7 @@ std::string resultInput(std::string_view data, Drives& drives) {
             f.check(beside != out.lifPath && second.writtenLifName &&
                         beside == lifFolder + *second.writtenLifName,
                     "the *.lif beside another race's is not named as written: ", beside);
-            f.check(drives.get(beside) == lif, "the *.lif beside another race's differs");
+            f.check(drives.holds(beside, lif), "the *.lif beside another race's differs");
             f.check(std::any_of(second.report.notes.begin(), second.report.notes.end(),
                                 [&](const std::string& note) {
                                     return note.ends_with(" écrits sous " + *second.writtenLifName);
@@ -279,21 +302,7 @@ std::string resultInput(std::string_view data, Drives& drives) {
                     "a *.lif written beside another race's without a word");
         }
     }
-    for (const auto& path : drives.everything()) {
-        const bool expected = path == "c:\\camera\\" || path == clPath || path == "c:\\work\\" ||
-                              path == copyPath || path == lifFolder ||
-                              (!out.lifPath.empty() && path == out.lifPath) ||
-                              (!beside.empty() && path == beside);
-        f.check(expected, "a file outside the places the run writes to: ", path);
-    }
-
-    // The same camera file saved in Windows-1252 with CR LF gives the very same *.lif.
-    if (auto same = windows1252CrLfForm(cl, decoded)) {
-        auto again = run(*same);
-        f.check(again.writtenLifName == out.writtenLifName && again.lifPath == out.lifPath &&
-                    drives.get(again.lifPath) == lif,
-                "another encoding or LF line ends gave another *.lif than Windows-1252 CR LF");
-    }
+    onlyExpectedFiles(out.lifPath, beside);
     return f.text();
 }
 

@@ -22,6 +22,10 @@ public:
     virtual void makeFolder(const std::string& path) = 0;
     virtual void put(const std::string& path, const std::string& bytes) = 0;
     virtual std::string get(const std::string& path) = 0;
+    // Whether the file is there and holds exactly `bytes`.
+    virtual bool holds(const std::string& path, std::string_view bytes) {
+        return exists(path) && get(path) == bytes;
+    }
     virtual bool exists(const std::string& path) = 0;
     // Every folder (ending in "\") and file on both drives, as program paths, sorted.
     virtual std::vector<std::string> everything() = 0;
@@ -36,6 +40,9 @@ public:
         files_.put(path, bytes);
     }
     std::string get(const std::string& path) override { return files_.get(path); }
+    bool holds(const std::string& path, std::string_view bytes) override {
+        return files_.holds(path, bytes);
+    }
     bool exists(const std::string& path) override { return files_.exists(path); }
     std::vector<std::string> everything() override { return files_.everything(); }
 

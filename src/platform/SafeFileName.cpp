@@ -2,16 +2,30 @@
 
 #include "platform/Text.h"
 
+#include <array>
+
 namespace passerelle {
+
+namespace {
+
+// The bytes Windows refuses in a file name: controls, DEL and \ / : * ? " < > |.
+constexpr std::array<bool, 256> kRefused = [] {
+    std::array<bool, 256> refused{};
+    for (int c = 0; c < 0x20; ++c)
+        refused[c] = true;
+    refused[0x7F] = true;
+    for (unsigned char c : std::string_view("\\/:*?\"<>|"))
+        refused[c] = true;
+    return refused;
+}();
+
+} // namespace
 
 std::string safeFileNameChars(std::string_view name) {
     std::string out(name);
-    for (auto& c : out) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F ||
-            std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+    for (auto& c : out)
+        if (kRefused[static_cast<unsigned char>(c)])
             c = '_';
-    }
     return out;
 }
 

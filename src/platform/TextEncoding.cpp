@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -11,78 +12,44 @@ namespace passerelle::text {
 
 namespace {
 
+// The characters Windows-1252 puts at 0x80..0x9F, with their bytes.
+constexpr std::pair<char32_t, char> kUpperHalf[] = {
+    {0x20AC, '\x80'}, {0x201A, '\x82'}, {0x0192, '\x83'}, {0x201E, '\x84'}, {0x2026, '\x85'},
+    {0x2020, '\x86'}, {0x2021, '\x87'}, {0x02C6, '\x88'}, {0x2030, '\x89'}, {0x0160, '\x8A'},
+    {0x2039, '\x8B'}, {0x0152, '\x8C'}, {0x017D, '\x8E'}, {0x2018, '\x91'}, {0x2019, '\x92'},
+    {0x201C, '\x93'}, {0x201D, '\x94'}, {0x2022, '\x95'}, {0x2013, '\x96'}, {0x2014, '\x97'},
+    {0x02DC, '\x98'}, {0x2122, '\x99'}, {0x0161, '\x9A'}, {0x203A, '\x9B'}, {0x0153, '\x9C'},
+    {0x017E, '\x9E'}, {0x0178, '\x9F'},
+};
+
+// Text in another script asks for nearly every character: one multiplication finds the only
+// slot a code point can be in (a hash without collisions for these 27).
+constexpr std::size_t upperHalfSlot(char32_t cp) {
+    return static_cast<std::uint32_t>(cp * 0x3C351F2Bu) >> 27;
+}
+
+constexpr std::array<std::pair<char32_t, char>, 32> kUpperHalfSlots = [] {
+    std::array<std::pair<char32_t, char>, 32> slots{};
+    for (auto [cp, byte] : kUpperHalf) {
+        if (slots[upperHalfSlot(cp)].first != 0)
+            throw "two characters share a slot"; // stops the build
+        slots[upperHalfSlot(cp)] = {cp, byte};
+    }
+    return slots;
+}();
+
 // The Windows-1252 byte of a code point, or nothing when the code page lacks it.
 std::optional<char> windows1252Byte(char32_t cp) {
     // 0x80..0x9F hold the letters and signs Windows puts there; the five bytes it leaves
     // undefined stand for the C1 controls of the same value.
     if (cp < 0x80 || (cp >= 0xA0 && cp < 0x100))
         return static_cast<char>(cp);
-    if (cp > 0x2122) // past the last one: most of what other scripts write
-        return std::nullopt;
-    switch (cp) {
-    case 0x81:
-    case 0x8D:
-    case 0x8F:
-    case 0x90:
-    case 0x9D:
+    if (cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D)
         return static_cast<char>(cp);
-    case 0x20AC:
-        return '\x80';
-    case 0x201A:
-        return '\x82';
-    case 0x0192:
-        return '\x83';
-    case 0x201E:
-        return '\x84';
-    case 0x2026:
-        return '\x85';
-    case 0x2020:
-        return '\x86';
-    case 0x2021:
-        return '\x87';
-    case 0x02C6:
-        return '\x88';
-    case 0x2030:
-        return '\x89';
-    case 0x0160:
-        return '\x8A';
-    case 0x2039:
-        return '\x8B';
-    case 0x0152:
-        return '\x8C';
-    case 0x017D:
-        return '\x8E';
-    case 0x2018:
-        return '\x91';
-    case 0x2019:
-        return '\x92';
-    case 0x201C:
-        return '\x93';
-    case 0x201D:
-        return '\x94';
-    case 0x2022:
-        return '\x95';
-    case 0x2013:
-        return '\x96';
-    case 0x2014:
-        return '\x97';
-    case 0x02DC:
-        return '\x98';
-    case 0x2122:
-        return '\x99';
-    case 0x0161:
-        return '\x9A';
-    case 0x203A:
-        return '\x9B';
-    case 0x0153:
-        return '\x9C';
-    case 0x017E:
-        return '\x9E';
-    case 0x0178:
-        return '\x9F';
-    default:
-        return std::nullopt;
-    }
+    const auto& slot = kUpperHalfSlots[upperHalfSlot(cp)];
+    if (slot.first == cp)
+        return slot.second;
+    return std::nullopt;
 }
 
 constexpr char32_t kInvalid = 0xFFFFFFFF;

@@ -260,13 +260,23 @@ void MemoryFileSystem::put(const std::string& path, std::string bytes) {
     auto normal = checked(path, scratch);
     if (!normal)
         return; // a name no disk takes: the file is simply not there
-    makeFolder(std::string(parentIn(*normal)));
+    if (!isFolder(parentIn(*normal)))
+        makeFolder(std::string(parentIn(*normal)));
     files_.insert_or_assign(std::string(*normal), File{std::move(bytes), tick()});
 }
 
 std::string MemoryFileSystem::get(const std::string& path) const {
     auto it = files_.find(winpath::normalize(path));
     return it == files_.end() ? std::string{} : it->second.bytes;
+}
+
+bool MemoryFileSystem::holds(const std::string& path, std::string_view bytes) const {
+    std::string scratch;
+    auto normal = checked(path, scratch);
+    if (!normal)
+        return false;
+    auto it = files_.find(*normal);
+    return it != files_.end() && it->second.bytes == bytes;
 }
 
 bool MemoryFileSystem::exists(const std::string& path) const {

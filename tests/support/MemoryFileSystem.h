@@ -40,6 +40,7 @@ public:
     void makeFolder(const std::string& path);
     void put(const std::string& path, std::string bytes);
     std::string get(const std::string& path) const; // "" when there is no such file
+    bool holds(const std::string& path, std::string_view bytes) const; // compared in place
     bool exists(const std::string& path) const;
     // Every folder (ending in "\") and file, sorted; the drive roots left out.
     std::vector<std::string> everything() const;

@@ -1,5 +1,6 @@
 #include "journal/JournalFile.h"
 
+#include "platform/TextEncoding.h"
 #include "platform/WinPath.h"
 
 namespace passerelle {
@@ -37,8 +38,10 @@ std::string JournalFile::previousPath() const {
 }
 
 std::string JournalFile::line(const JournalEntry& entry) {
-    return entry.date + " " + entry.time + "  " + paddedKind(entry.kind) + "  " + entry.text +
-           "\r\n";
+    // An entry may name a path (the system's code page) or a race (Windows-1252) among its
+    // UTF-8 words: an editor must read the whole line as the UTF-8 the file says it is.
+    return entry.date + " " + entry.time + "  " + paddedKind(entry.kind) + "  " +
+           text::utf8FromMixed(entry.text) + "\r\n";
 }
 
 void JournalFile::load() {

@@ -115,20 +115,6 @@ std::string toUpper1252(std::string_view s) {
     return out;
 }
 
-namespace {
-
-// 0x80..0x9F; the five holes of the code page map to the C1 controls, as Windows does.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char32_t codePoint1252(unsigned char u) {
-    return (u >= 0x80 && u <= 0x9F) ? kHigh[u - 0x80] : u;
-}
-
-} // namespace
-
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -181,8 +167,8 @@ std::string encode1252(std::string_view utf8) {
             continue;
         }
         char mapped = '?';
-        for (std::size_t k = 0; k < kHigh.size(); ++k)
-            if (kHigh[k] == cp)
+        for (std::size_t k = 0; k < kWindows1252Upper.size(); ++k)
+            if (kWindows1252Upper[k] == cp)
                 mapped = static_cast<char>(0x80 + k);
         out += mapped;
     }

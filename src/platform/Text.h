@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,17 @@ std::string_view columns(std::string_view s, std::size_t from, std::size_t to);
 // Upper case as Windows-1252 text: "é" becomes "É", "œ" becomes "Œ"; other bytes unchanged.
 std::string toUpper1252(std::string_view s);
 char toUpper1252(char c);
+
+// What the bytes 0x80..0x9F of Windows-1252 stand for; the five holes of the code page stand
+// for the C1 controls of the same value, as Windows has them.
+inline constexpr std::array<char16_t, 32> kWindows1252Upper = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr char32_t codePoint1252(unsigned char u) {
+    return (u >= 0x80 && u <= 0x9F) ? kWindows1252Upper[u - 0x80] : u;
+}
 
 // Windows-1252 bytes to UTF-8, for showing file contents on screen.
 std::string decode1252(std::string_view s);

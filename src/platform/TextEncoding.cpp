@@ -12,28 +12,22 @@ namespace passerelle::text {
 
 namespace {
 
-// The characters Windows-1252 puts at 0x80..0x9F, with their bytes.
-constexpr std::pair<char32_t, char> kUpperHalf[] = {
-    {0x20AC, '\x80'}, {0x201A, '\x82'}, {0x0192, '\x83'}, {0x201E, '\x84'}, {0x2026, '\x85'},
-    {0x2020, '\x86'}, {0x2021, '\x87'}, {0x02C6, '\x88'}, {0x2030, '\x89'}, {0x0160, '\x8A'},
-    {0x2039, '\x8B'}, {0x0152, '\x8C'}, {0x017D, '\x8E'}, {0x2018, '\x91'}, {0x2019, '\x92'},
-    {0x201C, '\x93'}, {0x201D, '\x94'}, {0x2022, '\x95'}, {0x2013, '\x96'}, {0x2014, '\x97'},
-    {0x02DC, '\x98'}, {0x2122, '\x99'}, {0x0161, '\x9A'}, {0x203A, '\x9B'}, {0x0153, '\x9C'},
-    {0x017E, '\x9E'}, {0x0178, '\x9F'},
-};
-
-// Text in another script asks for nearly every character: one multiplication finds the only
-// slot a code point can be in (a hash without collisions for these 27).
-constexpr std::size_t upperHalfSlot(char32_t cp) {
+// Text in another script asks for nearly every character whether the code page has it: one
+// multiplication finds the only slot where one of the 27 characters Windows-1252 puts at
+// 0x80..0x9F can be (a hash without collisions for these 27).
+constexpr std::size_t upperSlot(char32_t cp) {
     return static_cast<std::uint32_t>(cp * 0x3C351F2Bu) >> 27;
 }
 
-constexpr std::array<std::pair<char32_t, char>, 32> kUpperHalfSlots = [] {
+constexpr std::array<std::pair<char32_t, char>, 32> kUpperSlots = [] {
     std::array<std::pair<char32_t, char>, 32> slots{};
-    for (auto [cp, byte] : kUpperHalf) {
-        if (slots[upperHalfSlot(cp)].first != 0)
+    for (std::size_t k = 0; k < kWindows1252Upper.size(); ++k) {
+        const char32_t cp = kWindows1252Upper[k];
+        if (cp < 0x100)
+            continue; // a hole: the C1 control of the same value
+        if (slots[upperSlot(cp)].first != 0)
             throw "two characters share a slot"; // stops the build
-        slots[upperHalfSlot(cp)] = {cp, byte};
+        slots[upperSlot(cp)] = {cp, static_cast<char>(0x80 + k)};
     }
     return slots;
 }();
@@ -44,9 +38,9 @@ std::optional<char> windows1252Byte(char32_t cp) {
     // undefined stand for the C1 controls of the same value.
     if (cp < 0x80 || (cp >= 0xA0 && cp < 0x100))
         return static_cast<char>(cp);
-    if (cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D)
-        return static_cast<char>(cp);
-    const auto& slot = kUpperHalfSlots[upperHalfSlot(cp)];
+    if (cp < 0xA0 && codePoint1252(static_cast<unsigned char>(cp)) == cp)
+        return static_cast<char>(cp); // a hole
+    const auto& slot = kUpperSlots[upperSlot(cp)];
     if (slot.first == cp)
         return slot.second;
     return std::nullopt;
@@ -329,6 +323,24 @@ std::optional<std::string> asWindows1252(std::string bytes, Report& report) {
                         " autres lignes où des caractères absents de Windows-1252 sont écrits "
                         "« ? »");
     return std::move(text.bytes);
+}
+
+std::string utf8FromMixed(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto end = asciiRunEnd(bytes, at);
+        out.append(bytes.substr(at, end - at));
+        if ((at = end) == bytes.size())
+            break;
+        auto [cp, len] = utf8At(bytes, at);
+        if (cp == kInvalid)
+            appendUtf8(out, codePoint1252(static_cast<unsigned char>(bytes[at])));
+        else
+            out.append(bytes.substr(at, len));
+        at += len;
+    }
+    return out;
 }
 
 std::string_view encodingName(Encoding encoding) {

@@ -49,6 +49,11 @@ Windows1252Text toWindows1252(std::string bytes);
 // a file cannot be read at all (an error, and nothing comes back).
 std::optional<std::string> asWindows1252(std::string bytes, Report& report);
 
+// A line that joins the program's own words (UTF-8) with names from elsewhere (paths in the
+// system's 8-bit code page, race names as the files give them in Windows-1252), as UTF-8 for
+// a text file: every well-formed UTF-8 sequence is kept, every other byte read as Windows-1252.
+std::string utf8FromMixed(std::string_view bytes);
+
 // "UTF-8", "UTF-16 LE", "UTF-16 BE", "Windows-1252".
 std::string_view encodingName(Encoding encoding);
 

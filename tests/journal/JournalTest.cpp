@@ -76,6 +76,16 @@ TEST(JournalFile, AppendsDatedLinesReadableInAnyEditorAndGoesOnAfterARestart) {
     EXPECT_EQ(s.drives.namesIn(s.folder), (std::vector<std::string>{"Journal.txt"}));
 }
 
+// On Windows a path comes in the system's code page and a race name in Windows-1252, between
+// words in UTF-8: the file, marked UTF-8, must hold all of it as UTF-8.
+TEST(JournalFile, PathsAndRaceNamesInTheCodePageAreWrittenAsUtf8) {
+    const auto line = JournalFile::line({"2019-06-08", "13:20:00", JournalKind::Done,
+                                         "12F1.cl : c:\\R\xE9sultats\\110M HAIES \x8C.lif écrit"});
+    EXPECT_EQ(
+        line,
+        "2019-06-08 13:20:00  OK         12F1.cl : c:\\Résultats\\110M HAIES Œ.lif écrit\r\n");
+}
+
 TEST(JournalFile, FullFileBecomesThePreviousOneAndANewOneBegins) {
     FileScene s;
     const auto line = JournalFile::line({"2019-06-08", "13:20:00", JournalKind::Done, "x"});

@@ -211,17 +211,25 @@ private:
     std::vector<Replacement> replacements_;
 };
 
-Windows1252Text fromUtf8(std::string_view s) {
-    Writer w(s.size());
+// Walks UTF-8 text: `ascii` gets each run of ASCII bytes whole, `other` each sequence after
+// one with its code point (kInvalid and one byte where no well-formed sequence starts).
+template <class Ascii, class Other> void walkUtf8(std::string_view s, Ascii ascii, Other other) {
     for (std::size_t at = 0; at < s.size();) {
         const auto end = asciiRunEnd(s, at);
-        w.addAscii(s.substr(at, end - at));
+        ascii(s.substr(at, end - at));
         if ((at = end) == s.size())
             break;
         auto [cp, len] = utf8At(s, at);
-        w.add(cp);
+        other(cp, s.substr(at, len));
         at += len;
     }
+}
+
+Windows1252Text fromUtf8(std::string_view s) {
+    Writer w(s.size());
+    walkUtf8(
+        s, [&](std::string_view ascii) { w.addAscii(ascii); },
+        [&](char32_t cp, std::string_view) { w.add(cp); });
     return w.finish(Encoding::Utf8);
 }
 
@@ -328,18 +336,14 @@ std::optional<std::string> asWindows1252(std::string bytes, Report& report) {
 std::string utf8FromMixed(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (std::size_t at = 0; at < bytes.size();) {
-        const auto end = asciiRunEnd(bytes, at);
-        out.append(bytes.substr(at, end - at));
-        if ((at = end) == bytes.size())
-            break;
-        auto [cp, len] = utf8At(bytes, at);
-        if (cp == kInvalid)
-            appendUtf8(out, codePoint1252(static_cast<unsigned char>(bytes[at])));
-        else
-            out.append(bytes.substr(at, len));
-        at += len;
-    }
+    walkUtf8(
+        bytes, [&](std::string_view ascii) { out.append(ascii); },
+        [&](char32_t cp, std::string_view sequence) {
+            if (cp == kInvalid)
+                appendUtf8(out, codePoint1252(static_cast<unsigned char>(sequence[0])));
+            else
+                out.append(sequence);
+        });
     return out;
 }
 

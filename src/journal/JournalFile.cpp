@@ -27,15 +27,8 @@ const char* paddedKind(JournalKind kind) {
 } // namespace
 
 JournalFile::JournalFile(FileSystem& fs, std::string folder, std::size_t maxBytes)
-    : fs_(fs), folder_(std::move(folder)), maxBytes_(maxBytes) {}
-
-std::string JournalFile::path() const {
-    return winpath::join(folder_, kFileName);
-}
-
-std::string JournalFile::previousPath() const {
-    return winpath::join(folder_, kPreviousFileName);
-}
+    : fs_(fs), folder_(std::move(folder)), path_(winpath::join(folder_, kFileName)),
+      previousPath_(winpath::join(folder_, kPreviousFileName)), maxBytes_(maxBytes) {}
 
 std::string JournalFile::line(const JournalEntry& entry) {
     // An entry may name a path (the system's code page) or a race (Windows-1252) among its

@@ -41,14 +41,16 @@ public:
     // more. Never stops anything.
     void follow(Journal& journal);
 
-    std::string path() const;
-    std::string previousPath() const;
+    const std::string& path() const { return path_; }
+    const std::string& previousPath() const { return previousPath_; }
 
 private:
     void load();
 
     FileSystem& fs_;
     std::string folder_;
+    std::string path_;
+    std::string previousPath_;
     std::size_t maxBytes_;
     bool loaded_ = false;
     std::string content_; // the whole file as it is, or will be, on disk

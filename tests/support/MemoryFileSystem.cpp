@@ -21,18 +21,24 @@ std::string prefixOf(std::string_view folder) {
 }
 
 // A path winpath::normalize leaves as it is: "c:\\" or "c:\\name\\name", with no "." or ".."
-// part and no "/".
+// part and no "/". One pass: every operation asks.
 bool isNormal(std::string_view path) {
     if (path.size() < 3 || path[2] != '\\' || !winpath::isDrive(path.substr(0, 2)))
         return false;
     if (path.size() == 3)
         return true;
-    for (std::size_t start = 3; start <= path.size();) {
-        auto end = std::min(path.find('\\', start), path.size());
-        auto part = path.substr(start, end - start);
-        if (part.empty() || part == "." || part == ".." || part.find('/') != std::string_view::npos)
+    std::size_t start = 3;
+    for (std::size_t i = 3; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '\\') {
+            if (path[i] == '/')
+                return false;
+            continue;
+        }
+        const auto length = i - start;
+        if (length == 0 ||
+            (path[start] == '.' && (length == 1 || (length == 2 && path[start + 1] == '.'))))
             return false;
-        start = end + 1;
+        start = i + 1;
     }
     return true;
 }
@@ -88,7 +94,9 @@ Result<std::string_view> MemoryFileSystem::checked(const std::string& path,
         scratch = winpath::normalize(path);
         normal = scratch;
     }
-    if (normal.empty() || !folders_.count(normal.substr(0, 3)))
+    // Nearly always "c:" or "d:", the drives clear() makes: known without a look-up.
+    const auto root = normal.substr(0, 3);
+    if (normal.empty() || (root != "c:\\" && root != "d:\\" && !folders_.count(root)))
         return failure("chemin inaccessible", path.empty() ? std::string("(vide)") : path,
                        "lecteur introuvable");
     for (std::size_t start = 3; start < normal.size();) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,9 @@ inline constexpr std::array<char16_t, 32> kWindows1252Upper = {
 constexpr char32_t codePoint1252(unsigned char u) {
     return (u >= 0x80 && u <= 0x9F) ? kWindows1252Upper[u - 0x80] : u;
 }
+
+// The Windows-1252 byte of a code point, or nothing when the code page lacks it.
+std::optional<char> windows1252Byte(char32_t cp);
 
 // Windows-1252 bytes to UTF-8, for showing file contents on screen.
 std::string decode1252(std::string_view s);

@@ -12,40 +12,6 @@ namespace passerelle::text {
 
 namespace {
 
-// Text in another script asks for nearly every character whether the code page has it: one
-// multiplication finds the only slot where one of the 27 characters Windows-1252 puts at
-// 0x80..0x9F can be (a hash without collisions for these 27).
-constexpr std::size_t upperSlot(char32_t cp) {
-    return static_cast<std::uint32_t>(cp * 0x3C351F2Bu) >> 27;
-}
-
-constexpr std::array<std::pair<char32_t, char>, 32> kUpperSlots = [] {
-    std::array<std::pair<char32_t, char>, 32> slots{};
-    for (std::size_t k = 0; k < kWindows1252Upper.size(); ++k) {
-        const char32_t cp = kWindows1252Upper[k];
-        if (cp < 0x100)
-            continue; // a hole: the C1 control of the same value
-        if (slots[upperSlot(cp)].first != 0)
-            throw "two characters share a slot"; // stops the build
-        slots[upperSlot(cp)] = {cp, static_cast<char>(0x80 + k)};
-    }
-    return slots;
-}();
-
-// The Windows-1252 byte of a code point, or nothing when the code page lacks it.
-std::optional<char> windows1252Byte(char32_t cp) {
-    // 0x80..0x9F hold the letters and signs Windows puts there; the five bytes it leaves
-    // undefined stand for the C1 controls of the same value.
-    if (cp < 0x80 || (cp >= 0xA0 && cp < 0x100))
-        return static_cast<char>(cp);
-    if (cp < 0xA0 && codePoint1252(static_cast<unsigned char>(cp)) == cp)
-        return static_cast<char>(cp); // a hole
-    const auto& slot = kUpperSlots[upperSlot(cp)];
-    if (slot.first == cp)
-        return slot.second;
-    return std::nullopt;
-}
-
 constexpr char32_t kInvalid = 0xFFFFFFFF;
 
 // One well-formed UTF-8 sequence at `at` (no overlong forms, no surrogates, nothing past

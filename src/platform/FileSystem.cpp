@@ -8,15 +8,11 @@ namespace passerelle {
 
 std::string temporarySiblingOf(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    // Every write makes one: built in a single string.
-    const auto number = std::to_string(++counter);
+    // Every write makes one: the name is built in one string, not through temporaries.
     const auto name = std::string_view(path).substr(path.find_last_of("\\/") + 1);
-    auto sibling = winpath::parentOf(path);
-    sibling.reserve(sibling.size() + name.size() + number.size() + 7);
-    if (sibling.empty() || (sibling.back() != '\\' && sibling.back() != '/'))
-        sibling += '\\';
-    sibling.append("~").append(name).append(".").append(number).append(".tmp");
-    return sibling;
+    std::string sibling = "~";
+    sibling.append(name).append(".").append(std::to_string(++counter)).append(".tmp");
+    return winpath::join(winpath::parentOf(path), sibling);
 }
 
 namespace {

@@ -40,8 +40,10 @@ int runCl2Lif(const Cl2LifOptions& options, Context& context) {
     if (!outcome.writtenLifName)
         return kUsage;
     if (!outcome.lifPath.empty())
-        context.out << bytesFromNative(std::filesystem::path(nativeFromBytes(options.lifDir)) /
-                                       nativeFromBytes(*outcome.writtenLifName))
+        // The folder as it was typed, the name as the system spells it.
+        context.out << (std::filesystem::path(options.lifDir) /
+                        nativeFromBytes(*outcome.writtenLifName))
+                           .string()
                     << "\n";
     return outcome.report.clean() ? kAllWritten : kIncomplete;
 }

@@ -1,9 +1,10 @@
 #include "CommandSupport.h"
 
-#include "platform/DriveMap.h"
-#include "platform/NativePath.h"
 #include "platform/SystemFileSystem.h"
+#include "platform/TextEncoding.h"
+#include "platform/WinPath.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace passerelle::cli {
@@ -22,9 +23,14 @@ std::string shownPath(const std::string& programPath) {
 #ifdef _WIN32
     return programPath;
 #else
-    if (auto native = DriveMap::systemDefault().toNative(programPath))
-        return bytesFromNative(*native);
-    return programPath;
+    // "c:" is "/". The path may run on into the words of a message ("... non écrit"), which
+    // are UTF-8 already: only the bytes that are not UTF-8 are Windows-1252 to convert.
+    auto normal = winpath::normalize(programPath);
+    if (normal.size() < 3 || (normal[0] != 'c' && normal[0] != 'C'))
+        return programPath;
+    std::string native = text::utf8FromMixed(std::string_view(normal).substr(2));
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
 #endif
 }
 

@@ -4,8 +4,13 @@
 #include "Twips.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace passerelle::gui {
 
@@ -44,9 +49,27 @@ Screen primaryScreen() {
     return screen;
 }
 
+// Waits with the windows painted as the window system asks: only that, and what Qt posted for
+// itself, is handled meanwhile. Clicks, keys, closing, timers and the folder's notifications
+// wait for the end, so nothing runs in the middle of the work that waits.
+void repaintingPause(std::chrono::milliseconds duration) {
+    using namespace std::chrono;
+    const auto until = steady_clock::now() + duration;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers |
+                                        QEventLoop::X11ExcludeTimers);
+        const auto left = until - steady_clock::now();
+        if (left <= steady_clock::duration::zero())
+            return;
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(left, milliseconds(15)));
+    }
+}
+
 } // namespace
 
-Desktop::Desktop(Options options) : ending_(std::make_unique<Ending>(std::move(options.quit))) {
+Desktop::Desktop(Options options)
+    : pause_(repaintingPause), ending_(std::make_unique<Ending>(std::move(options.quit))) {
     program_ = std::make_unique<MainWindow>(MainWindow::Environment{
         options.fs, options.clock, std::move(options.applicationFolder), primaryScreen(), messages_,
         *ending_, std::move(options.conversions), options.folderWatcher});

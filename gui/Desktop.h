@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QtMessageBoxes.h"
+#include "platform/Pause.h"
 #include "ui/MainWindow.h"
 
 #include <functional>
@@ -40,6 +41,8 @@ public:
 private:
     class Ending;
 
+    // A wait on this thread (a file another program holds) repaints the windows meanwhile.
+    ScopedPause pause_;
     std::unique_ptr<Ending> ending_;
     QtMessageBoxes messages_;
     std::unique_ptr<MainWindow> program_;

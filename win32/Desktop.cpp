@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <chrono>
+
 namespace passerelle::win32 {
 
 // Ends the program at once, with all its windows: they vanish now, and the message loop stops
@@ -47,9 +49,27 @@ Screen primaryScreen() {
     return screen;
 }
 
+// Waits with the windows painted as the system asks: only WM_PAINT is taken from the queue
+// (and what other threads send, which Windows hands to any thread that looks). Clicks, keys,
+// timers and the folder's notifications wait for the end, so nothing runs in the middle of the
+// work that waits.
+void repaintingPause(std::chrono::milliseconds duration) {
+    const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(duration.count());
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT))
+            DispatchMessageW(&message);
+        const ULONGLONG now = GetTickCount64();
+        if (now >= until)
+            return;
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(until - now), QS_PAINT, 0);
+    }
+}
+
 } // namespace
 
-Desktop::Desktop(Options options) : ending_(std::make_unique<Ending>(std::move(options.quit))) {
+Desktop::Desktop(Options options)
+    : pause_(repaintingPause), ending_(std::make_unique<Ending>(std::move(options.quit))) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     program_ = std::make_unique<MainWindow>(MainWindow::Environment{

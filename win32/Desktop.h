@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Win32MessageBoxes.h"
+#include "platform/Pause.h"
 #include "ui/MainWindow.h"
 
 #include <windows.h>
@@ -52,6 +53,8 @@ public:
 private:
     class Ending;
 
+    // A wait on this thread (a file another program holds) repaints the windows meanwhile.
+    ScopedPause pause_;
     std::unique_ptr<Ending> ending_;
     Win32MessageBoxes messages_;
     std::unique_ptr<MainWindow> program_;

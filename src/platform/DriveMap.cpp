@@ -22,6 +22,14 @@ void DriveMap::add(char letter, std::filesystem::path root) {
 }
 
 std::optional<std::filesystem::path> DriveMap::toNative(std::string_view path) const {
+    return native(path, false);
+}
+
+std::optional<std::filesystem::path> DriveMap::toNativeOnDisk(std::string_view path) const {
+    return native(path, true);
+}
+
+std::optional<std::filesystem::path> DriveMap::native(std::string_view path, bool onDisk) const {
     // The system reads a path only up to a NUL: "c:\cam" followed by a NUL and anything would
     // name the folder "c:\cam" itself, which a settings line could then pass off as its own.
     if (path.find('\0') != std::string_view::npos)
@@ -36,10 +44,25 @@ std::optional<std::filesystem::path> DriveMap::toNative(std::string_view path) c
     std::string_view rest = std::string_view(normal).substr(3);
     while (!rest.empty()) {
         auto end = rest.find('\\');
-        auto part = nativeFromBytes(std::string(rest.substr(0, end)));
+        const std::string bytes(rest.substr(0, end));
+        auto part = nativeFromBytes(bytes);
         // On Windows a component such as "d:" would replace the whole path, out of the drive.
         if (part.has_root_path())
             return std::nullopt;
+#ifndef _WIN32
+        if (onDisk && part.native() != bytes) {
+            namespace fs = std::filesystem;
+            std::error_code ec;
+            if (!fs::exists(fs::symlink_status(native / part, ec))) {
+                if (fs::exists(fs::symlink_status(native / bytes, ec)))
+                    part = bytes;
+                else
+                    onDisk = false; // past a component in neither form nothing more can be
+            }
+        }
+#else
+        (void)onDisk;
+#endif
         native /= part;
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     }

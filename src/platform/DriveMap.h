@@ -22,6 +22,11 @@ public:
     // or when it holds a NUL, which no file name can.
     // ".." never climbs above the drive's root.
     std::optional<std::filesystem::path> toNative(std::string_view path) const;
+    // The same for a path that may name what is already on the disk: a component whose native
+    // form (nativeFromBytes) is not there, but whose bytes as they are name an entry, takes those
+    // bytes, so that a name listed with its bytes kept (see bytesFromNative) opens again. Looks
+    // at the disk only for components with bytes outside ASCII, and only on Linux.
+    std::optional<std::filesystem::path> toNativeOnDisk(std::string_view path) const;
     // The program path of a native path, through the drive whose root holds it (the deepest
     // root wins); nothing when no drive holds it.
     std::optional<std::string> fromNative(const std::filesystem::path& native) const;
@@ -29,6 +34,8 @@ public:
     std::vector<std::string> drives() const; // "c:", "d:", ... in letter order
 
 private:
+    std::optional<std::filesystem::path> native(std::string_view path, bool onDisk) const;
+
     std::map<char, std::filesystem::path> roots_; // lower-case letter -> absolute native root
 };
 

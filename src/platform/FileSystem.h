@@ -17,6 +17,14 @@ struct FileInfo {
     friend bool operator==(const FileInfo&, const FileInfo&) = default;
 };
 
+// One regular file of a folder, as a listing with facts gives it.
+struct ListedFile {
+    std::string name; // without folder
+    FileInfo info;
+
+    friend bool operator==(const ListedFile&, const ListedFile&) = default;
+};
+
 // A file being written; owned by the caller, closed (and discarded when unfinished) on
 // destruction.
 class WriteHandle {
@@ -53,6 +61,11 @@ public:
     // in no particular order.
     virtual Result<std::vector<std::string>> listFiles(const std::string& folder) = 0;
     virtual Result<std::vector<std::string>> listFolders(const std::string& folder) = 0;
+    // The regular files of a folder, as listFiles names them, each with the size and time that
+    // fileInfo would give, in no particular order: what a look at a folder needs in one
+    // enumeration (Windows gives both with each name: no call per file; elsewhere one look-up
+    // per file, relative to the open folder). A file that goes away meanwhile is left out.
+    virtual Result<std::vector<ListedFile>> listFilesWithInfo(const std::string& folder) = 0;
     virtual bool folderExists(const std::string& path) = 0;
     virtual Result<FileInfo> fileInfo(const std::string& path) = 0;
     // True while another program holds the file open in a way that forbids sharing it (the
@@ -60,6 +73,14 @@ public:
     virtual bool isLockedByAnotherProgram(const std::string& path) {
         (void)path;
         return false;
+    }
+
+    // Makes the entries of a folder (a file renamed into it) last through a power cut, where the
+    // system needs that asked for; nothing to do elsewhere. Best effort: the entries are in
+    // place whatever it says.
+    virtual Status flushFolder(const std::string& folder) {
+        (void)folder;
+        return Status::success();
     }
 
     // Drives available now, as "c:", in letter order.
@@ -77,13 +98,23 @@ enum class Durability {
     Flushed, // also on the disk before it replaces the old one (files a peer reads)
 };
 
-// Writes `bytes` to a temporary sibling of `path`, then renames it over `path`. On failure
-// the previous file stays as it was and the temporary file is removed.
+// The waits, in milliseconds, between the tries of a write's create or replace that another
+// program holds for a moment (Status::heldByAnotherProgram): growing, 2 s in all, none longer
+// than a window may go unpainted. Taken through pauseFor (platform/Pause.h).
+inline constexpr int kHeldFileWaitsMs[] = {10, 20, 40, 80, 150, 200, 250, 250, 250, 250, 250, 250};
+
+// Writes `bytes` to a temporary sibling of `path`, then renames it over `path`. A create or a
+// replace that another program holds is tried again after each of kHeldFileWaitsMs; any other
+// failure, or the same past the waits, is returned at once, told under `path`'s name. On
+// failure the previous file stays as it was and the temporary file is removed. With
+// Durability::Flushed the folder is flushed too once the file is in place.
 Status writeFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes,
                            Durability durability);
 
-// The name of the temporary sibling used while `path` is written. It matches none of the
-// patterns the program or its peers look for ("*.evt", "*.cl", "*.lif", "Startlist.csv").
+// The name of a new temporary sibling for one write of `path`: a name no other write takes,
+// in this process or another (on this machine or another one writing to the same folder). It
+// matches none of the patterns the program or its peers look for ("*.evt", "*.cl", "*.lif",
+// "Startlist.csv").
 std::string temporarySiblingOf(const std::string& path);
 
 } // namespace passerelle

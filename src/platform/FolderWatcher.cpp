@@ -11,7 +11,7 @@ std::optional<std::filesystem::path> systemNativeFolderOf(const std::string& pat
     return nativeFromBytes(path);
 #else
     static const DriveMap map = DriveMap::systemDefault();
-    return map.toNative(path);
+    return map.toNativeOnDisk(path);
 #endif
 }
 

@@ -1,5 +1,6 @@
 #include "platform/MappedFileSystem.h"
 
+#include "platform/FileTime.h"
 #include "platform/NativePath.h"
 #include "platform/SystemError.h"
 #include "platform/WinPath.h"
@@ -11,9 +12,12 @@
 #include <stdexcept>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -24,11 +28,39 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::FILE* openNative(const fs::path& path, bool write) {
+// A file opened for reading or writing; null with `reason` set when it cannot be.
+std::FILE* openNative(const fs::path& path, bool write, std::string& reason) {
 #ifdef _WIN32
-    return _wfopen(path.c_str(), write ? L"wb" : L"rb");
+    if (write) {
+        std::FILE* file = _wfopen(path.c_str(), L"wb");
+        if (!file)
+            reason = describeErrno(errno);
+        return file;
+    }
+    // Read sharing everything, so that the one writing the file may go on, delete or replace
+    // it while it is read.
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = describeWindowsError(GetLastError());
+        return nullptr;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "rb");
+    if (!file) {
+        reason = describeErrno(errno);
+        if (fd >= 0)
+            _close(fd);
+        else
+            CloseHandle(handle);
+    }
+    return file;
 #else
-    return std::fopen(path.c_str(), write ? "wb" : "rb");
+    std::FILE* file = std::fopen(path.c_str(), write ? "wb" : "rb");
+    if (!file)
+        reason = describeErrno(errno);
+    return file;
 #endif
 }
 
@@ -85,7 +117,7 @@ private:
 MappedFileSystem::MappedFileSystem(DriveMap map) : map_(std::move(map)) {}
 
 Result<fs::path> MappedFileSystem::native(const std::string& path) {
-    if (auto n = map_.toNative(path))
+    if (auto n = map_.toNativeOnDisk(path))
         return *n;
     if (auto nul = path.find('\0'); nul != std::string::npos)
         return failure("chemin inaccessible", path.substr(0, nul) + "…",
@@ -101,9 +133,10 @@ Result<std::string> MappedFileSystem::readFile(const std::string& path) {
     std::error_code ec;
     if (fs::is_directory(*n, ec))
         return failure("impossible d'ouvrir le fichier", path, "c'est un dossier");
-    std::FILE* file = openNative(*n, false);
+    std::string reason;
+    std::FILE* file = openNative(*n, false, reason);
     if (!file)
-        return failure("impossible d'ouvrir le fichier", path, describeErrno(errno));
+        return failure("impossible d'ouvrir le fichier", path, reason);
     std::string bytes;
     bool tooLarge = false;
     char buffer[1 << 16];
@@ -142,12 +175,12 @@ Result<std::unique_ptr<WriteHandle>> MappedFileSystem::createFile(const std::str
     auto n = native(path);
     if (!n)
         return n.status();
-    std::FILE* file = openNative(*n, true);
+    std::string reason;
+    std::FILE* file = openNative(*n, true, reason);
     if (!file) {
         std::error_code ec;
-        auto parent = n->parent_path();
-        std::string reason = !fs::is_directory(parent, ec) ? std::string("dossier introuvable")
-                                                           : describeErrno(errno);
+        if (!fs::is_directory(n->parent_path(), ec))
+            reason = "dossier introuvable";
         return failure("impossible de créer le fichier", path, reason);
     }
     return std::unique_ptr<WriteHandle>(std::make_unique<NativeWriteHandle>(file, path));
@@ -228,7 +261,7 @@ Result<std::vector<std::string>> MappedFileSystem::listFolders(const std::string
 }
 
 bool MappedFileSystem::folderExists(const std::string& path) {
-    auto n = map_.toNative(path);
+    auto n = map_.toNativeOnDisk(path);
     std::error_code ec;
     return n && fs::is_directory(*n, ec);
 }
@@ -249,11 +282,9 @@ Result<FileInfo> MappedFileSystem::fileInfo(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(n->c_str(), GetFileExInfoStandard, &data))
         return failure("impossible de lire le fichier", path, "introuvable");
-    constexpr std::int64_t kEpochOffset = 116444736000000000; // 1601 to 1970, in 100 ns
-    auto ticks = static_cast<std::int64_t>(
+    info.modifiedNs = unixNsFromWindowsTicks(
         (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
         data.ftLastWriteTime.dwLowDateTime);
-    info.modifiedNs = (ticks - kEpochOffset) * 100;
 #else
     // One call for both: the automatic mode asks this of every camera file at every tick.
     struct stat st;
@@ -262,9 +293,78 @@ Result<FileInfo> MappedFileSystem::fileInfo(const std::string& path) {
     if (S_ISDIR(st.st_mode))
         return failure("impossible de lire le fichier", path, describeErrno(EISDIR));
     info.size = static_cast<std::uint64_t>(st.st_size);
-    info.modifiedNs = std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+    info.modifiedNs = unixNsFromSeconds(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
 #endif
     return info;
+}
+
+Result<std::vector<ListedFile>> MappedFileSystem::listFilesWithInfo(const std::string& folder) {
+#ifdef _WIN32
+    // Drives mapped on Windows serve tests only: the names, then each one's facts.
+    auto names = listFiles(folder);
+    if (!names)
+        return names.status();
+    std::vector<ListedFile> files;
+    files.reserve(names->size());
+    for (auto& name : *names)
+        if (auto info = fileInfo(winpath::join(folder, name)))
+            files.push_back({std::move(name), *info});
+    return files;
+#else
+    auto n = native(folder);
+    if (!n)
+        return n.status();
+    DIR* dir = ::opendir(n->c_str());
+    if (!dir)
+        return failure("impossible de lire le dossier", folder, describeErrno(errno));
+    // Each entry is looked up by its name in the open folder: no path is built per file, and
+    // the system does not walk the folder's path again for each.
+    const int fd = ::dirfd(dir);
+    std::vector<ListedFile> files;
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            error = errno;
+            break;
+        }
+        if (entry->d_type == DT_DIR)
+            continue;
+        struct stat st;
+        if (::fstatat(fd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        files.push_back({bytesFromNative(fs::path(entry->d_name)),
+                         {static_cast<std::uint64_t>(st.st_size),
+                          unixNsFromSeconds(st.st_mtim.tv_sec, st.st_mtim.tv_nsec)}});
+    }
+    ::closedir(dir);
+    if (error != 0)
+        return failure("impossible de lire le dossier", folder, describeErrno(error));
+    return files;
+#endif
+}
+
+Status MappedFileSystem::flushFolder(const std::string& folder) {
+#ifdef _WIN32
+    (void)folder;
+    return Status::success();
+#else
+    auto n = native(folder);
+    if (!n)
+        return n.status();
+    const int fd = ::open(n->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return failure("impossible d'écrire sur le disque le dossier", folder,
+                       describeErrno(errno));
+    const int rc = ::fsync(fd);
+    const int savedErrno = errno;
+    ::close(fd);
+    if (rc != 0)
+        return failure("impossible d'écrire sur le disque le dossier", folder,
+                       describeErrno(savedErrno));
+    return Status::success();
+#endif
 }
 
 std::vector<std::string> MappedFileSystem::drives() {

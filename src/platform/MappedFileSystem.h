@@ -18,8 +18,11 @@ public:
     Status createFolder(const std::string& path) override;
     Result<std::vector<std::string>> listFiles(const std::string& folder) override;
     Result<std::vector<std::string>> listFolders(const std::string& folder) override;
+    Result<std::vector<ListedFile>> listFilesWithInfo(const std::string& folder) override;
     bool folderExists(const std::string& path) override;
     Result<FileInfo> fileInfo(const std::string& path) override;
+    // On Linux: fsync of the folder.
+    Status flushFolder(const std::string& folder) override;
     std::vector<std::string> drives() override;
     std::string currentFolder(const std::string& drive) override;
     std::string processCurrentFolder() override;

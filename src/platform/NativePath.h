@@ -6,8 +6,15 @@
 
 namespace passerelle {
 
-// Program paths are bytes in the system's 8-bit encoding (UTF-8 on Linux, the ANSI code page
-// on Windows); these convert one path component or whole path to and from the native form.
+// Program paths are bytes in an 8-bit code page: the ANSI code page on Windows (1252 on the
+// meeting PCs), Windows-1252 elsewhere, the text of the start lists and camera files that names
+// are made from. These convert one path component or a whole path to and from the native form.
+//
+// On Windows the native form is the system's wide text. On Linux it is UTF-8, as every tool
+// there reads names: "SÉRIE" is written with the two bytes of É in UTF-8. A native name that
+// is not UTF-8, or holds a character Windows-1252 lacks, keeps its bytes as they are in the
+// program (a name written by an older version in Windows-1252 then even shows right), and
+// DriveMap::toNativeOnDisk finds it again from them.
 std::filesystem::path nativeFromBytes(const std::string& bytes);
 std::string bytesFromNative(const std::filesystem::path& native);
 

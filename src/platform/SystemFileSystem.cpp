@@ -22,7 +22,7 @@ std::unique_ptr<FileSystem> makeSystemFileSystem() {
 
 std::string programPathFromNative(const std::string& native) {
     std::error_code ec;
-    auto absolute = std::filesystem::absolute(nativeFromBytes(native), ec);
+    auto absolute = std::filesystem::absolute(std::filesystem::path(native), ec);
     if (ec)
         return {};
     return DriveMap::systemDefault().fromNative(absolute).value_or(std::string{});

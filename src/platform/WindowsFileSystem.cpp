@@ -1,5 +1,6 @@
 #include "platform/WindowsFileSystem.h"
 
+#include "platform/FileTime.h"
 #include "platform/NativePath.h"
 #include "platform/SafeFileName.h"
 #include "platform/SystemError.h"
@@ -69,6 +70,41 @@ bool isFolder(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Why the system refused an operation on `path` with `error`, as a failure: one that another
+// program causes for a moment is told as held (see Status::held). Those are the sharing and
+// lock violations, and access denied over a plain file, which is how Windows refuses a file
+// that someone is deleting or holds mapped; access denied over a folder or a read-only file
+// stays what it is, and is said so.
+Status refusal(const std::string& what, const std::string& path, const std::wstring& wide,
+               DWORD error) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+        error == ERROR_USER_MAPPED_FILE)
+        return Status::held(what + " " + path + " : " + describeWindowsError(error));
+    if (error != ERROR_ACCESS_DENIED)
+        return failure(what, path, describeWindowsError(error));
+    DWORD attributes = GetFileAttributesW(wide.c_str());
+    // A file being deleted while others still hold it cannot even be looked at.
+    const bool held = attributes == INVALID_FILE_ATTRIBUTES
+                          ? GetLastError() == ERROR_ACCESS_DENIED
+                          : !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+    if (held)
+        return Status::held(what + " " + path + " : fichier utilisé par un autre programme");
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return failure(what, path, "c'est un dossier");
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return failure(what, path, "fichier en lecture seule");
+    return failure(what, path, describeWindowsError(error));
+}
+
+// Opens a file to look at it or read it, sharing everything: the program that writes it may
+// go on writing, reopen it, delete it or replace it meanwhile. Only one that denies others
+// even reading refuses this.
+HANDLE openToLook(const std::wstring& path, DWORD flags) {
+    return CreateFileW(path.c_str(), GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, flags, nullptr);
+}
+
 class WindowsWriteHandle final : public WriteHandle {
 public:
     WindowsWriteHandle(HANDLE file, std::string path) : file_(file), path_(std::move(path)) {}
@@ -118,11 +154,12 @@ private:
 // or someone's wish not to see them.
 constexpr DWORD kNotListed = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-Result<std::vector<std::string>> list(const std::string& folder, bool folders) {
-    auto wide = windowsPath(folder);
-    if (!wide)
-        return wide.status();
-    std::wstring pattern = *wide;
+// Calls `take(entry)` for each entry of a folder that a listing shows: not "." or "..", not
+// hidden, not the system's own. One enumeration, in large batches: a network share answers it
+// in a few round trips, however many files the folder holds.
+template <class Take>
+Status eachEntry(const std::string& folder, const std::wstring& wide, Take&& take) {
+    std::wstring pattern = wide;
     if (pattern.back() != L'\\')
         pattern += L'\\';
     pattern += L'*';
@@ -130,20 +167,17 @@ Result<std::vector<std::string>> list(const std::string& folder, bool folders) {
     WIN32_FIND_DATAW entry;
     HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
                                    nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    std::vector<std::string> names;
     if (find == INVALID_HANDLE_VALUE) {
         // An empty drive root has no "." entry to find.
-        if (GetLastError() == ERROR_FILE_NOT_FOUND && isFolder(*wide))
-            return names;
+        if (GetLastError() == ERROR_FILE_NOT_FOUND && isFolder(wide))
+            return Status::success();
         return lastError("impossible de lire le dossier", folder);
     }
     DWORD error = ERROR_SUCCESS;
     for (;;) {
         std::wstring_view name = entry.cFileName;
-        bool isDirectory = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        bool listed = name != L"." && name != L".." && !(entry.dwFileAttributes & kNotListed);
-        if (listed && isDirectory == folders)
-            names.push_back(bytesFromWide(name));
+        if (name != L"." && name != L".." && !(entry.dwFileAttributes & kNotListed))
+            take(entry);
         if (!FindNextFileW(find, &entry)) {
             error = GetLastError();
             break;
@@ -152,7 +186,16 @@ Result<std::vector<std::string>> list(const std::string& folder, bool folders) {
     FindClose(find);
     if (error != ERROR_NO_MORE_FILES)
         return failure("impossible de lire le dossier", folder, describeWindowsError(error));
-    return names;
+    return Status::success();
+}
+
+bool isDirectoryEntry(const WIN32_FIND_DATAW& entry) {
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::int64_t unixNs(const FILETIME& time) {
+    return unixNsFromWindowsTicks((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                  time.dwLowDateTime);
 }
 
 } // namespace
@@ -204,18 +247,16 @@ std::optional<std::string> programPathFromWindows(std::wstring_view full) {
 }
 
 Result<std::string> WindowsFileSystem::readFile(const std::string& path) {
-    auto wide = windowsPath(path);
+    auto wide = resolve(path);
     if (!wide)
         return wide.status();
     if (isFolder(*wide))
         return failure("impossible d'ouvrir le fichier", path, "c'est un dossier");
-    // Others may go on reading and writing it: a file still being written is told apart by
-    // isLockedByAnotherProgram, not by refusing to read.
-    HANDLE file = CreateFileW(wide->c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE file = openToLook(*wide, FILE_FLAG_SEQUENTIAL_SCAN);
     if (file == INVALID_HANDLE_VALUE)
         return lastError("impossible d'ouvrir le fichier", path);
+    if (whileLooking)
+        whileLooking(path);
     std::string bytes;
     // The size only sizes the first allocation (the file may still grow or shrink), and a huge
     // one is left to grow as it is read.
@@ -249,7 +290,7 @@ Result<std::string> WindowsFileSystem::readFile(const std::string& path) {
 }
 
 Result<std::unique_ptr<WriteHandle>> WindowsFileSystem::createFile(const std::string& path) {
-    auto wide = windowsPath(path);
+    auto wide = resolve(path);
     if (!wide)
         return wide.status();
     HANDLE file = CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
@@ -258,37 +299,35 @@ Result<std::unique_ptr<WriteHandle>> WindowsFileSystem::createFile(const std::st
         DWORD error = GetLastError();
         if (error == ERROR_PATH_NOT_FOUND)
             return failure("impossible de créer le fichier", path, "dossier introuvable");
-        if (error == ERROR_ACCESS_DENIED && isFolder(*wide))
-            return failure("impossible de créer le fichier", path, "c'est un dossier");
-        return failure("impossible de créer le fichier", path, describeWindowsError(error));
+        return refusal("impossible de créer le fichier", path, *wide, error);
     }
     return std::unique_ptr<WriteHandle>(std::make_unique<WindowsWriteHandle>(file, path));
 }
 
 Status WindowsFileSystem::rename(const std::string& from, const std::string& to) {
-    auto a = windowsPath(from);
+    auto a = resolve(from);
     if (!a)
         return a.status();
-    auto b = windowsPath(to);
+    auto b = resolve(to);
     if (!b)
         return b.status();
     // No MOVEFILE_COPY_ALLOWED: a copy across drives would not replace the file in one step.
     if (!MoveFileExW(a->c_str(), b->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return lastError("impossible de remplacer le fichier", to);
+        return refusal("impossible de remplacer le fichier", to, *b, GetLastError());
     return Status::success();
 }
 
 Status WindowsFileSystem::removeFile(const std::string& path) {
-    auto wide = windowsPath(path);
+    auto wide = resolve(path);
     if (!wide)
         return wide.status();
     if (!DeleteFileW(wide->c_str()))
-        return lastError("impossible de supprimer le fichier", path);
+        return refusal("impossible de supprimer le fichier", path, *wide, GetLastError());
     return Status::success();
 }
 
 Status WindowsFileSystem::createFolder(const std::string& path) {
-    auto wide = windowsPath(path);
+    auto wide = resolve(path);
     if (!wide)
         return wide.status();
     if (isFolder(*wide))
@@ -304,6 +343,20 @@ Status WindowsFileSystem::createFolder(const std::string& path) {
     return Status::success();
 }
 
+Result<std::vector<std::string>> WindowsFileSystem::list(const std::string& folder, bool folders) {
+    auto wide = resolve(folder);
+    if (!wide)
+        return wide.status();
+    std::vector<std::string> names;
+    auto listed = eachEntry(folder, *wide, [&](const WIN32_FIND_DATAW& entry) {
+        if (isDirectoryEntry(entry) == folders)
+            names.push_back(bytesFromWide(entry.cFileName));
+    });
+    if (!listed)
+        return listed;
+    return names;
+}
+
 Result<std::vector<std::string>> WindowsFileSystem::listFiles(const std::string& folder) {
     return list(folder, false);
 }
@@ -312,13 +365,32 @@ Result<std::vector<std::string>> WindowsFileSystem::listFolders(const std::strin
     return list(folder, true);
 }
 
+Result<std::vector<ListedFile>> WindowsFileSystem::listFilesWithInfo(const std::string& folder) {
+    auto wide = resolve(folder);
+    if (!wide)
+        return wide.status();
+    std::vector<ListedFile> files;
+    // The enumeration gives each file's size and last write time with its name.
+    auto listed = eachEntry(folder, *wide, [&](const WIN32_FIND_DATAW& entry) {
+        if (isDirectoryEntry(entry))
+            return;
+        FileInfo info;
+        info.size = (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+        info.modifiedNs = unixNs(entry.ftLastWriteTime);
+        files.push_back({bytesFromWide(entry.cFileName), info});
+    });
+    if (!listed)
+        return listed;
+    return files;
+}
+
 bool WindowsFileSystem::folderExists(const std::string& path) {
-    auto wide = windowsPath(path);
+    auto wide = resolve(path);
     return wide && isFolder(*wide);
 }
 
 Result<FileInfo> WindowsFileSystem::fileInfo(const std::string& path) {
-    auto wide = windowsPath(path);
+    auto wide = resolve(path);
     if (!wide)
         return wide.status();
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -326,31 +398,33 @@ Result<FileInfo> WindowsFileSystem::fileInfo(const std::string& path) {
         return lastError("impossible de lire le fichier", path);
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return failure("impossible de lire le fichier", path, "c'est un dossier");
-    // FILETIME counts 100 ns steps from 1601-01-01; the Unix epoch is 11644473600 s later.
-    constexpr std::int64_t kEpochOffset = 116444736000000000;
-    auto ticks = static_cast<std::int64_t>(
-        (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-        data.ftLastWriteTime.dwLowDateTime);
     FileInfo info;
     info.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    info.modifiedNs = (ticks - kEpochOffset) * 100;
+    info.modifiedNs = unixNs(data.ftLastWriteTime);
     return info;
 }
 
 bool WindowsFileSystem::isLockedByAnotherProgram(const std::string& path) {
-    auto wide = windowsPath(path);
+    auto wide = resolve(path);
     if (!wide)
         return false;
-    // Sharing reading only: the system refuses while anyone holds the file open for writing
-    // (or holds it without sharing at all).
-    HANDLE file = CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    // The look shares everything: while it is open the camera can still reopen, delete or
+    // replace its file. So only a holder that denies others reading is seen; one that lets
+    // others read while it writes is not.
+    HANDLE file = openToLook(*wide, FILE_ATTRIBUTE_NORMAL);
     if (file == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
     }
+    if (whileLooking)
+        whileLooking(path);
     CloseHandle(file);
     return false;
+}
+
+Result<std::wstring> WindowsFileSystem::resolve(const std::string& path) {
+    ++pathsGiven_;
+    return windowsPath(path);
 }
 
 std::vector<std::string> WindowsFileSystem::drives() {

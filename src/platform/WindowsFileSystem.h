@@ -2,6 +2,8 @@
 
 #include "platform/FileSystem.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,11 @@ namespace passerelle {
 //   component that names a device (CON, NUL, COM1, ...) is refused before the system sees it:
 //   the first could name a stream inside a file, the second swallows what is written to it;
 // - listings leave out the entries marked hidden or system, as the Windows Explorer does;
+// - a create, replace or removal refused by a sharing or lock violation, or by access denied
+//   over a plain file (someone deleting it or holding it mapped), is held (Status::held);
+//   over a folder or a read-only file it is not;
+// - files are read, and looked at by isLockedByAnotherProgram, sharing reading, writing and
+//   deleting: the camera may reopen, delete or replace its file while we read it;
 // - the current folder of a drive is the one Windows keeps for it (a command prompt sets it),
 //   or the drive's root when that folder no longer exists.
 class WindowsFileSystem final : public FileSystem {
@@ -29,13 +36,29 @@ public:
     Status createFolder(const std::string& path) override;
     Result<std::vector<std::string>> listFiles(const std::string& folder) override;
     Result<std::vector<std::string>> listFolders(const std::string& folder) override;
+    // One enumeration, no call per file: the system gives size and time with each name.
+    Result<std::vector<ListedFile>> listFilesWithInfo(const std::string& folder) override;
     bool folderExists(const std::string& path) override;
     Result<FileInfo> fileInfo(const std::string& path) override;
-    // True when the file cannot be opened while refusing writers: someone is writing it.
+    // True when someone holds the file without letting others read it (a writer that shares
+    // nothing). A writer that lets others read is not seen.
     bool isLockedByAnotherProgram(const std::string& path) override;
     std::vector<std::string> drives() override;
     std::string currentFolder(const std::string& drive) override;
     std::string processCurrentFolder() override;
+
+    // How many times a path was handed to the system: one for each call that names a file or
+    // folder, a listing counting one for its folder and none for the files in it.
+    std::uint64_t pathsGiven() const { return pathsGiven_; }
+    // Runs while readFile or isLockedByAnotherProgram holds the file open, with its path: for
+    // tests that act as the camera meanwhile.
+    std::function<void(const std::string&)> whileLooking;
+
+private:
+    Result<std::wstring> resolve(const std::string& path);
+    Result<std::vector<std::string>> list(const std::string& folder, bool folders);
+
+    std::uint64_t pathsGiven_ = 0;
 };
 
 // The wide path the system functions take for a program path, or why there is none.

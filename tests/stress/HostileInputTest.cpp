@@ -181,7 +181,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
              s.convertStartList("a.evt");
              s.frm->autoMode.autoModeButton.click();
          },
-         "long.cl : aucun fichier *.lif écrit : impossible de créer le fichier c:\\lif\\" +
+         "long.cl : aucun fichier *.lif écrit : impossible de remplacer le fichier c:\\lif\\" +
              name300 + ".lif : " + kNameTooLong + " ; nouvel essai chaque seconde"},
         {"a camera file locked by the camera",
          {},

@@ -8,6 +8,12 @@ Status injected(const std::string& what, const std::string& path) {
     return Status::failure("échec simulé (" + what + ") " + path);
 }
 
+Status heldFailure(const std::string& what, const std::string& path) {
+    return Status::held("échec simulé (" + what + ") " + path +
+                        " : fichier utilisé par un "
+                        "autre programme");
+}
+
 class FaultyWriteHandle final : public WriteHandle {
 public:
     FaultyWriteHandle(FaultyFileSystem& owner, std::unique_ptr<WriteHandle> inner, std::string path)
@@ -52,6 +58,15 @@ bool FaultyFileSystem::shouldFail(const std::string& what, const std::string& pa
     return fail;
 }
 
+bool FaultyFileSystem::shouldHold(const std::string& what, const std::string& path) {
+    if (holdsLeft_ == 0 || holdWhat_.empty() ||
+        (what + " " + path).find(holdWhat_) == std::string::npos)
+        return false;
+    if (holdsLeft_ > 0)
+        --holdsLeft_;
+    return true;
+}
+
 Result<std::string> FaultyFileSystem::readFile(const std::string& path) {
     if (shouldFail("read", path))
         return injected("read", path);
@@ -59,6 +74,8 @@ Result<std::string> FaultyFileSystem::readFile(const std::string& path) {
 }
 
 Result<std::unique_ptr<WriteHandle>> FaultyFileSystem::createFile(const std::string& path) {
+    if (shouldHold("create", path))
+        return heldFailure("create", path);
     if (shouldFail("create", path))
         return injected("create", path);
     auto handle = inner_.createFile(path);
@@ -69,12 +86,16 @@ Result<std::unique_ptr<WriteHandle>> FaultyFileSystem::createFile(const std::str
 }
 
 Status FaultyFileSystem::rename(const std::string& from, const std::string& to) {
+    if (shouldHold("rename", to))
+        return heldFailure("rename", to);
     if (shouldFail("rename", to))
         return injected("rename", to);
     return inner_.rename(from, to);
 }
 
 Status FaultyFileSystem::removeFile(const std::string& path) {
+    if (shouldHold("remove", path))
+        return heldFailure("remove", path);
     if (shouldFail("remove", path))
         return injected("remove", path);
     return inner_.removeFile(path);

@@ -24,10 +24,19 @@ public:
     void failPathsContaining(std::string fragment) { failPath_ = std::move(fragment); }
     // Neither counts nor fails the operations whose path contains `fragment` (empty: none).
     void passPathsContaining(std::string fragment) { passPath_ = std::move(fragment); }
+    // The next `times` creates, renames and removals whose logged form ("create c:\x",
+    // "rename c:\target", "remove c:\x") contains `fragment` fail as a file another program
+    // holds for a moment (Status::held); -1: every one. They are neither counted nor logged.
+    void holdOperations(std::string fragment, int times) {
+        holdWhat_ = std::move(fragment);
+        holdsLeft_ = times;
+    }
 
     long operations() const { return count_; }
     bool failed() const { return failed_; }
     const std::vector<std::string>& log() const { return log_; } // "create c:\x", ...
+    // Each folder flushed, with the last operation logged before: "c:\lif after rename c:\...".
+    const std::vector<std::string>& folderFlushes() const { return folderFlushes_; }
 
     Result<std::string> readFile(const std::string& path) override;
     Result<std::unique_ptr<WriteHandle>> createFile(const std::string& path) override;
@@ -40,8 +49,16 @@ public:
     Result<std::vector<std::string>> listFolders(const std::string& folder) override {
         return inner_.listFolders(folder);
     }
+    Result<std::vector<ListedFile>> listFilesWithInfo(const std::string& folder) override {
+        return inner_.listFilesWithInfo(folder);
+    }
     bool folderExists(const std::string& path) override { return inner_.folderExists(path); }
     Result<FileInfo> fileInfo(const std::string& path) override { return inner_.fileInfo(path); }
+    // Neither counted nor failed: seen in folderFlushes().
+    Status flushFolder(const std::string& folder) override {
+        folderFlushes_.push_back(folder + " after " + (log_.empty() ? "" : log_.back()));
+        return inner_.flushFolder(folder);
+    }
     bool isLockedByAnotherProgram(const std::string& path) override {
         return inner_.isLockedByAnotherProgram(path);
     }
@@ -55,13 +72,19 @@ public:
     bool shouldFail(const std::string& what, const std::string& path);
 
 private:
+    // True when this operation must fail as held.
+    bool shouldHold(const std::string& what, const std::string& path);
+
     FileSystem& inner_;
     long failAt_ = 0;
     long count_ = 0;
     bool failed_ = false;
     std::string failPath_;
     std::string passPath_;
+    std::string holdWhat_;
+    int holdsLeft_ = 0;
     std::vector<std::string> log_;
+    std::vector<std::string> folderFlushes_;
 };
 
 } // namespace passerelle::test

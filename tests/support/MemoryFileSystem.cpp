@@ -228,6 +228,24 @@ Result<std::vector<std::string>> MemoryFileSystem::listFolders(const std::string
     return children(folder, true);
 }
 
+Result<std::vector<ListedFile>> MemoryFileSystem::listFilesWithInfo(const std::string& folder) {
+    std::string scratch;
+    auto normal = checked(folder, scratch);
+    if (!normal)
+        return normal.status();
+    if (!isFolder(*normal))
+        return failure("impossible de lire le dossier", folder, "introuvable");
+    const auto prefix = prefixOf(*normal);
+    std::vector<ListedFile> files;
+    for (auto it = files_.lower_bound(prefix);
+         it != files_.end() && std::string_view(it->first).starts_with(prefix); ++it) {
+        auto name = std::string_view(it->first).substr(prefix.size());
+        if (name.find('\\') == std::string_view::npos)
+            files.push_back({std::string(name), {it->second.bytes.size(), it->second.modifiedNs}});
+    }
+    return files;
+}
+
 bool MemoryFileSystem::folderExists(const std::string& path) {
     std::string scratch;
     auto normal = checked(path, scratch);

@@ -26,6 +26,7 @@ public:
     Status createFolder(const std::string& path) override;
     Result<std::vector<std::string>> listFiles(const std::string& folder) override;
     Result<std::vector<std::string>> listFolders(const std::string& folder) override;
+    Result<std::vector<ListedFile>> listFilesWithInfo(const std::string& folder) override;
     bool folderExists(const std::string& path) override;
     Result<FileInfo> fileInfo(const std::string& path) override;
     std::vector<std::string> drives() override;

@@ -53,9 +53,10 @@ public:
     std::set<std::string> locked;
     std::set<std::string> unreadable; // readFile fails
 
-    long opens = 0;    // readFile and createFile
-    long infos = 0;    // fileInfo
-    long listings = 0; // listFiles
+    long opens = 0;        // readFile and createFile
+    long infos = 0;        // fileInfo
+    long listings = 0;     // listFiles and listFilesWithInfo
+    long infoListings = 0; // listFilesWithInfo alone
 
     Result<std::string> readFile(const std::string& path) override {
         ++opens;
@@ -72,12 +73,18 @@ public:
     }
     Status removeFile(const std::string& path) override { return inner_.removeFile(path); }
     Status createFolder(const std::string& path) override { return inner_.createFolder(path); }
+    Status flushFolder(const std::string& folder) override { return inner_.flushFolder(folder); }
     Result<std::vector<std::string>> listFiles(const std::string& folder) override {
         ++listings;
         return inner_.listFiles(folder);
     }
     Result<std::vector<std::string>> listFolders(const std::string& folder) override {
         return inner_.listFolders(folder);
+    }
+    Result<std::vector<ListedFile>> listFilesWithInfo(const std::string& folder) override {
+        ++listings;
+        ++infoListings;
+        return inner_.listFilesWithInfo(folder);
     }
     bool folderExists(const std::string& path) override { return inner_.folderExists(path); }
     Result<FileInfo> fileInfo(const std::string& path) override {

@@ -70,30 +70,14 @@ bool isFolder(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Why the system refused an operation on `path` with `error`, as a failure: one that another
-// program causes for a moment is told as held (see Status::held). Those are the sharing and
-// lock violations, and access denied over a plain file, which is how Windows refuses a file
-// that someone is deleting or holds mapped; access denied over a folder or a read-only file
-// stays what it is, and is said so.
 Status refusal(const std::string& what, const std::string& path, const std::wstring& wide,
                DWORD error) {
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-        error == ERROR_USER_MAPPED_FILE)
-        return Status::held(what + " " + path + " : " + describeWindowsError(error));
-    if (error != ERROR_ACCESS_DENIED)
-        return failure(what, path, describeWindowsError(error));
-    DWORD attributes = GetFileAttributesW(wide.c_str());
-    // A file being deleted while others still hold it cannot even be looked at.
-    const bool held = attributes == INVALID_FILE_ATTRIBUTES
-                          ? GetLastError() == ERROR_ACCESS_DENIED
-                          : !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
-    if (held)
-        return Status::held(what + " " + path + " : fichier utilisé par un autre programme");
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return failure(what, path, "c'est un dossier");
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        return failure(what, path, "fichier en lecture seule");
-    return failure(what, path, describeWindowsError(error));
+    DWORD attributes = INVALID_FILE_ATTRIBUTES, lookupError = ERROR_SUCCESS;
+    if (error == ERROR_ACCESS_DENIED) {
+        attributes = GetFileAttributesW(wide.c_str());
+        lookupError = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
+    }
+    return refusalOf(what, path, error, attributes, lookupError);
 }
 
 // Opens a file to look at it or read it, sharing everything: the program that writes it may
@@ -199,6 +183,27 @@ std::int64_t unixNs(const FILETIME& time) {
 }
 
 } // namespace
+
+Status refusalOf(const std::string& what, const std::string& path, unsigned long error,
+                 unsigned long attributes, unsigned long lookupError) {
+    const std::string words = what + " " + path + " : ";
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+        error == ERROR_USER_MAPPED_FILE)
+        return Status::held(words + describeWindowsError(error));
+    if (error != ERROR_ACCESS_DENIED)
+        return Status::failure(words + describeWindowsError(error));
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // A file being deleted while others still hold it cannot even be looked at.
+        if (lookupError == ERROR_ACCESS_DENIED)
+            return Status::held(words + "fichier utilisé par un autre programme");
+        return Status::failure(words + describeWindowsError(error));
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return Status::failure(words + "c'est un dossier");
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        return Status::failure(words + "fichier en lecture seule");
+    return Status::held(words + "fichier utilisé par un autre programme");
+}
 
 Result<std::wstring> windowsPath(const std::string& path) {
     auto normal = winpath::normalize(path);

@@ -61,6 +61,15 @@ private:
     std::uint64_t pathsGiven_ = 0;
 };
 
+// How an operation refused on `path` with the system's `error` is told. A refusal another
+// program causes for a moment is held (Status::held): a sharing or lock violation, and access
+// denied over a plain file, which is how Windows refuses a file that someone is deleting or
+// holds mapped. Access denied over a folder or a read-only file is not, and says which. The file's
+// `attributes` are looked up for access denied only; INVALID_FILE_ATTRIBUTES with the
+// `lookupError` when that failed.
+Status refusalOf(const std::string& what, const std::string& path, unsigned long error,
+                 unsigned long attributes, unsigned long lookupError);
+
 // The wide path the system functions take for a program path, or why there is none.
 Result<std::wstring> windowsPath(const std::string& path);
 

@@ -232,10 +232,12 @@ TEST(AtomicWrite, FlushedWriteFlushesTheFolderAfterTheRename) {
                       ? std::vector<std::string>{"c:\\lif after rename c:\\lif\\1F1.lif"}
                       : std::vector<std::string>{});
     }
+#ifndef _WIN32 // Windows renames through to the disk (MOVEFILE_WRITE_THROUGH): nothing to flush
     TempDrives drives;
     drives.makeFolder("c:\\lif");
     EXPECT_TRUE(drives.fs().flushFolder("c:\\lif"));
     EXPECT_FALSE(drives.fs().flushFolder("c:\\nope"));
+#endif
 }
 
 TEST(TemporaryName, MatchesNoPatternThePeersLookFor) {

@@ -2,10 +2,12 @@
 #include "platform/WindowsFileSystem.h"
 #include "platform/Clock.h"
 #include "platform/NativePath.h"
+#include "platform/Pause.h"
 #include "platform/SystemFileSystem.h"
 #include "platform/Text.h"
 #include "platform/WinPath.h"
 
+#include "support/OtherProgram.h"
 #include "support/TempDrives.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +16,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <numeric>
 #include <optional>
+#include <thread>
 
 namespace passerelle {
 namespace {
@@ -314,7 +320,251 @@ TEST(WindowsFileSystem, FileInfoGivesSizeAndUnixTime) {
     EXPECT_LT(std::llabs(info->modifiedNs - clock.nowNs()), kMinute);
 }
 
-TEST(WindowsFileSystem, LockedWhileAnotherProgramWritesIt) {
+// Another program holding a file open for a while: file_peer, started and waited for.
+class Holder {
+public:
+    // Holds `native` open for reading for `ms`, sharing as `share` says ("none", "read",
+    // "read-write"); returns once it holds it.
+    Holder(const fs::path& native, int ms, const char* share) {
+        static std::atomic<unsigned> counter{0};
+        const auto event = "passerelle-hold-" + std::to_string(GetCurrentProcessId()) + "-" +
+                           std::to_string(++counter);
+        HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, event.c_str());
+        std::wstring line = L"\"" + test::programBesideThisOne("file_peer").wstring() +
+                            L"\" hold \"" + native.wstring() + L"\" " + std::to_wstring(ms) + L" " +
+                            wideFromBytes(share) + L" " + wideFromBytes(event);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process{};
+        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                           &startup, &process)) {
+            CloseHandle(process.hThread);
+            process_ = process.hProcess;
+            HANDLE both[] = {ready, process_};
+            holding_ = WaitForMultipleObjects(2, both, FALSE, 20'000) == WAIT_OBJECT_0;
+        }
+        CloseHandle(ready);
+    }
+    ~Holder() {
+        if (process_) {
+            WaitForSingleObject(process_, 20'000);
+            CloseHandle(process_);
+        }
+    }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+
+    bool holding() const { return holding_; }
+
+private:
+    HANDLE process_ = nullptr;
+    bool holding_ = false;
+};
+
+// The waits the writer asks for, waited for real.
+class TimedPauses {
+public:
+    int totalMs = 0;
+
+private:
+    ScopedPause pause_{[this](std::chrono::milliseconds ms) {
+        totalMs += static_cast<int>(ms.count());
+        std::this_thread::sleep_for(ms);
+    }};
+};
+
+// Another program (an antivirus, the camera software reading Startlist.csv) holds the file
+// without letting it be deleted or replaced: a short hold is waited out, a long one is told
+// once the waits are over, the old file whole and nothing left beside it.
+TEST(WindowsFileSystem, FileHeldByAnotherProgramIsWaitedForTwoSeconds) {
+    SystemTempFolder temp;
+    WindowsFileSystem fs;
+    const auto file = temp.join("Startlist.csv");
+    const auto native = temp.native() / L"Startlist.csv";
+    struct Row {
+        int holdMs;
+        bool written;
+    };
+    for (const Row row : {Row{300, true}, Row{5000, false}}) {
+        SCOPED_TRACE(row.holdMs);
+        ASSERT_TRUE(writeFileAtomically(fs, file, "old", Durability::Flushed));
+        Holder holder(native, row.holdMs, "read-write");
+        ASSERT_TRUE(holder.holding());
+        TimedPauses pauses;
+        auto s = writeFileAtomically(fs, file, "new", Durability::Flushed);
+        EXPECT_EQ(*fs.readFile(file), row.written ? "new" : "old");
+        EXPECT_EQ(*fs.listFiles(temp.path()), std::vector<std::string>{"Startlist.csv"});
+        if (row.written) {
+            EXPECT_TRUE(s) << s.message();
+            EXPECT_GT(pauses.totalMs, 0);
+            EXPECT_LT(pauses.totalMs, 2000);
+        } else {
+            EXPECT_EQ(s.message(), "impossible de remplacer le fichier " + file +
+                                       " : fichier utilisé par un autre programme");
+            EXPECT_EQ(pauses.totalMs, 2000);
+        }
+    }
+}
+
+// Access denied over a plain file is how Windows refuses a file that someone is deleting while
+// others still hold it open: waited for as well, until the last holder lets it go.
+TEST(WindowsFileSystem, FileBeingDeletedIsWaitedFor) {
+    SystemTempFolder temp;
+    WindowsFileSystem fs;
+    const auto file = temp.join("1F1.lif");
+    const auto native = (temp.native() / L"1F1.lif").wstring();
+    ASSERT_TRUE(writeFileAtomically(fs, file, "old", Durability::Flushed));
+    HANDLE holder = CreateFileW(native.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(DeleteFileW(native.c_str()));
+    int waits = 0;
+    ScopedPause pause([&](std::chrono::milliseconds) {
+        if (++waits == 3)
+            CloseHandle(holder);
+    });
+    auto s = writeFileAtomically(fs, file, "new", Durability::Flushed);
+    if (waits < 3)
+        CloseHandle(holder);
+    EXPECT_TRUE(s) << s.message();
+    EXPECT_EQ(waits, 3);
+    EXPECT_EQ(*fs.readFile(file), "new");
+}
+
+// What no wait would mend fails at once, with its reason.
+TEST(WindowsFileSystem, ReadOnlyFileOrFolderInTheWayFailsAtOnce) {
+    SystemTempFolder temp;
+    WindowsFileSystem fs;
+    ASSERT_TRUE(writeFileAtomically(fs, temp.join("1F1.lif"), "old", Durability::Flushed));
+    ASSERT_TRUE(SetFileAttributesW((temp.native() / L"1F1.lif").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(fs.createFolder(temp.join("2F1.lif")));
+    struct Row {
+        std::string file;
+        std::string message;
+    };
+    const Row rows[] = {
+        {temp.join("1F1.lif"), "impossible de remplacer le fichier " + temp.join("1F1.lif") +
+                                   " : fichier en lecture seule"},
+        {temp.join("2F1.lif"),
+         "impossible de remplacer le fichier " + temp.join("2F1.lif") + " : c'est un dossier"},
+        {temp.join("nope\\3F1.lif"),
+         "impossible de créer le fichier " + temp.join("nope\\3F1.lif") + " : dossier introuvable"},
+    };
+    for (const auto& row : rows) {
+        // Wine replaces a read-only file where Windows refuses: that case is the refusal's own
+        // (RefusalsAnotherProgramCausesAreHeld).
+        if (runsUnderWine() && row.message.ends_with("lecture seule"))
+            continue;
+        TimedPauses pauses;
+        auto s = writeFileAtomically(fs, row.file, "new", Durability::Flushed);
+        EXPECT_EQ(s.message(), row.message);
+        EXPECT_FALSE(s.heldByAnotherProgram());
+        EXPECT_EQ(pauses.totalMs, 0) << row.file;
+    }
+    if (!runsUnderWine()) {
+        EXPECT_EQ(*fs.readFile(temp.join("1F1.lif")), "old");
+    }
+    EXPECT_EQ(sortedAsListed(*fs.listFiles(temp.path())), std::vector<std::string>{"1F1.lif"});
+}
+
+// What each refusal of the system becomes, whether wine reproduces it or not.
+TEST(WindowsFileSystem, RefusalsAnotherProgramCausesAreHeld) {
+    constexpr DWORD kNoAttributes = INVALID_FILE_ATTRIBUTES;
+    struct Row {
+        DWORD error, attributes, lookupError;
+        bool held;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {ERROR_SHARING_VIOLATION, kNoAttributes, 0, true, "fichier utilisé par un autre programme"},
+        {ERROR_LOCK_VIOLATION, kNoAttributes, 0, true, "fichier utilisé par un autre programme"},
+        {ERROR_USER_MAPPED_FILE, kNoAttributes, 0, true, "fichier utilisé par un autre programme"},
+        {ERROR_ACCESS_DENIED, FILE_ATTRIBUTE_ARCHIVE, 0, true,
+         "fichier utilisé par un autre programme"},
+        {ERROR_ACCESS_DENIED, kNoAttributes, ERROR_ACCESS_DENIED, true, // being deleted
+         "fichier utilisé par un autre programme"},
+        {ERROR_ACCESS_DENIED, FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY, 0, false,
+         "fichier en lecture seule"},
+        {ERROR_ACCESS_DENIED, FILE_ATTRIBUTE_DIRECTORY, 0, false, "c'est un dossier"},
+        {ERROR_ACCESS_DENIED, kNoAttributes, ERROR_FILE_NOT_FOUND, false, "accès refusé"},
+        {ERROR_PATH_NOT_FOUND, kNoAttributes, 0, false, "introuvable"},
+        {ERROR_DISK_FULL, kNoAttributes, 0, false, "disque plein"},
+    };
+    for (const auto& row : rows) {
+        auto s = refusalOf("impossible de remplacer le fichier", "c:\\x.lif", row.error,
+                           row.attributes, row.lookupError);
+        EXPECT_EQ(s.heldByAnotherProgram(), row.held) << row.error << " " << row.attributes;
+        EXPECT_EQ(s.message(),
+                  std::string("impossible de remplacer le fichier c:\\x.lif : ") + row.reason);
+    }
+}
+
+// Our looks at a camera file share everything: the camera may reopen it to write, delete it or
+// replace it while we read it or ask whether it is still held.
+TEST(WindowsFileSystem, CameraKeepsItsFileWhileWeLookAtIt) {
+    SystemTempFolder temp;
+    WindowsFileSystem fs;
+    const auto file = temp.join("12S2CAF.cl");
+    const auto native = (temp.native() / L"12S2CAF.cl").wstring();
+    const auto other = (temp.native() / L"new.tmp").wstring();
+    struct Camera {
+        const char* does;
+        std::function<bool()> act;
+        // Windows 10 replaces a file others hold open, when they share deleting; wine, as
+        // Windows did before, refuses to replace any file someone holds open.
+        bool refusedUnderWine = false;
+    };
+    const Camera cameras[] = {
+        {"reopens it to write",
+         [&] {
+             HANDLE h = CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    CREATE_ALWAYS, 0, nullptr);
+             bool ok = h != INVALID_HANDLE_VALUE;
+             if (ok)
+                 CloseHandle(h);
+             return ok;
+         }},
+        {"deletes it",
+         [&] {
+             return DeleteFileW(native.c_str()) != FALSE;
+         }},
+        {"replaces it",
+         [&] {
+             std::ofstream(fs::path(other)) << "new";
+             return MoveFileExW(other.c_str(), native.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+         },
+         true},
+    };
+    for (const auto& camera : cameras) {
+        for (bool reading : {true, false}) {
+            SCOPED_TRACE(std::string(camera.does) +
+                         (reading ? " while we read it" : " while we probe it"));
+            ASSERT_TRUE(writeFileAtomically(fs, file, "result", Durability::Renamed));
+            bool cameraDidIt = false;
+            int looks = 0;
+            fs.whileLooking = [&](const std::string& path) {
+                EXPECT_EQ(path, file);
+                ++looks;
+                cameraDidIt = camera.act();
+            };
+            if (reading)
+                EXPECT_TRUE(fs.readFile(file));
+            else
+                EXPECT_FALSE(fs.isLockedByAnotherProgram(file));
+            fs.whileLooking = nullptr;
+            EXPECT_EQ(looks, 1);
+            if (camera.refusedUnderWine && runsUnderWine())
+                EXPECT_FALSE(cameraDidIt);
+            else
+                EXPECT_TRUE(cameraDidIt) << GetLastError();
+        }
+    }
+}
+
+// Held open by another program: seen when it lets nobody read the file; a writer that lets
+// others read is not seen (the automatic mode then waits for the file to stay unchanged).
+TEST(WindowsFileSystem, LockedWhileAnotherProgramHoldsItWithoutSharing) {
     SystemTempFolder temp;
     WindowsFileSystem fs;
     const auto file = temp.join("12S2CAF.cl");
@@ -322,42 +572,54 @@ TEST(WindowsFileSystem, LockedWhileAnotherProgramWritesIt) {
     ASSERT_TRUE(writeFileAtomically(fs, file, "result", Durability::Renamed));
     EXPECT_FALSE(fs.isLockedByAnotherProgram(file));
     EXPECT_FALSE(fs.isLockedByAnotherProgram(temp.join("missing.cl")));
-
-    // The camera writing, letting others read: locked, yet readable.
-    HANDLE writer = CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(fs.isLockedByAnotherProgram(file));
-    EXPECT_EQ(*fs.readFile(file), "result");
-    CloseHandle(writer);
+    struct Row {
+        DWORD access;
+        DWORD share;
+        bool locked;
+    };
+    const Row rows[] = {
+        {GENERIC_WRITE, 0, true},
+        {GENERIC_WRITE, FILE_SHARE_WRITE, true},
+        {GENERIC_READ, 0, true},
+        {GENERIC_WRITE, FILE_SHARE_READ, false},
+        {GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false},
+    };
+    for (const auto& row : rows) {
+        HANDLE holder =
+            CreateFileW(native.c_str(), row.access, row.share, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(fs.isLockedByAnotherProgram(file), row.locked) << row.access << " " << row.share;
+        auto read = fs.readFile(file);
+        if (row.locked)
+            EXPECT_EQ(read.message(), "impossible d'ouvrir le fichier " + file +
+                                          " : fichier utilisé par un autre programme");
+        else
+            EXPECT_EQ(*read, "result");
+        CloseHandle(holder);
+    }
     EXPECT_FALSE(fs.isLockedByAnotherProgram(file));
-
-    // Held without any sharing: locked and unreadable, with the reason.
-    HANDLE exclusive =
-        CreateFileW(native.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(fs.isLockedByAnotherProgram(file));
-    EXPECT_EQ(fs.readFile(file).message(), "impossible d'ouvrir le fichier " + file +
-                                               " : fichier utilisé par un autre programme");
-    CloseHandle(exclusive);
 }
 
-TEST(WindowsFileSystem, FileHeldOpenByAReaderIsNotReplaced) {
+// One enumeration for the whole folder: the system is handed the folder's path once, and
+// nothing for each file.
+TEST(WindowsFileSystem, ListingWithFactsMakesNoCallPerFile) {
     SystemTempFolder temp;
     WindowsFileSystem fs;
-    const auto file = temp.join("Startlist.csv");
-    ASSERT_TRUE(writeFileAtomically(fs, file, "old", Durability::Flushed));
-    HANDLE reader =
-        CreateFileW((temp.native() / L"Startlist.csv").c_str(), GENERIC_READ,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    auto s = writeFileAtomically(fs, file, "new", Durability::Flushed);
-    CloseHandle(reader);
-    ASSERT_FALSE(s);
-    EXPECT_EQ(s.message().rfind("impossible de remplacer le fichier " + file + " : ", 0), 0u)
-        << s.message();
-    EXPECT_EQ(*fs.readFile(file), "old");
-    EXPECT_EQ(*fs.listFiles(temp.path()), std::vector<std::string>{"Startlist.csv"});
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(writeFileAtomically(fs, temp.join(std::to_string(i) + "F1.cl"),
+                                        std::string(static_cast<std::size_t>(i), 'x'),
+                                        Durability::Renamed));
+    ASSERT_TRUE(writeFileAtomically(fs, temp.join("hidden.cl"), "h", Durability::Renamed));
+    ASSERT_TRUE(SetFileAttributesW((temp.native() / L"hidden.cl").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(fs.createFolder(temp.join("sub")));
+
+    const auto before = fs.pathsGiven();
+    auto listed = fs.listFilesWithInfo(temp.path());
+    EXPECT_EQ(fs.pathsGiven() - before, 1u);
+    ASSERT_TRUE(listed) << listed.message();
+    ASSERT_EQ(listed->size(), 30u);
+    for (const auto& entry : *listed)
+        EXPECT_EQ(entry.info, *fs.fileInfo(temp.join(entry.name))) << entry.name;
 }
 
 TEST(WindowsFileSystem, PathsLongerThanMaxPath) {

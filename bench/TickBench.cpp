@@ -1,7 +1,13 @@
-// Times one tick of the automatic mode over a camera folder where nothing is new, beside one
-// plain listing of that folder (FileSystem::listFiles) in the same run, at three folder sizes,
-// and checks that the tick opened no file and looked once at the size and time of each (the
-// way a camera file saved again is noticed without folder notifications).
+// Times one tick of the automatic mode over a camera folder where nothing is new, at three
+// folder sizes, beside what the system takes to list that folder in the same run:
+//   listing_ms     names only (FileSystem::listFiles)
+//   facts_ms       names with size and time, the fastest way the system offers: readdir and one
+//                  fstatat per entry relative to the open folder, nothing of the program's
+//   fs_facts_ms    the same through FileSystem::listFilesWithInfo
+//   tick_ms        an idle tick of the automatic mode
+//   infos_per_file FileSystem::fileInfo calls per file per tick, beyond the listing
+// and checks that the tick opened no file, converted none, and looked at each file's size and
+// time at most once (the way a camera file saved again is noticed without notifications).
 //   bench_tick [--runs 7] [--dir /tmp]
 #include "auto/AutoMode.h"
 #include "auto/ResultPanel.h"
@@ -10,6 +16,10 @@
 #include "controls/Label.h"
 #include "controls/StepFailures.h"
 #include "platform/MappedFileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,9 +69,31 @@ template <class F> double timeMs(F&& f) {
     return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
 }
 
+// Names, sizes and times of a folder's regular files, as directly as the system gives them.
+std::size_t listWithFacts(const fs::path& folder, std::vector<passerelle::ListedFile>& out) {
+    out.clear();
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st;
+        if (entry->d_type == DT_DIR || ::fstatat(fd, entry->d_name, &st, 0) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        out.push_back({entry->d_name,
+                       {static_cast<std::uint64_t>(st.st_size),
+                        std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec}});
+    }
+    ::closedir(dir);
+    return out.size();
+}
+
 struct Figures {
     std::size_t files;
     double listingMs;
+    double factsMs;
+    double fsFactsMs;
     double tickMs;
     long opens;
     long infos;
@@ -104,13 +136,20 @@ Figures measure(const fs::path& base, std::size_t n, int runs) {
     panel.pollTimer.setEnabled(true);
     panel.pollTimer.fire();
 
-    std::vector<double> listing, tick;
+    std::vector<double> listing, facts, fsFacts, tick;
+    std::vector<ListedFile> raw;
     files.opens = files.infos = 0;
     for (int r = 0; r < runs; ++r) {
         listing.push_back(timeMs([&] { files.listFiles("c:\\cam"); }));
+        facts.push_back(timeMs([&] { listWithFacts(base / "cam", raw); }));
+        fsFacts.push_back(timeMs([&] { files.listFilesWithInfo("c:\\cam"); }));
         tick.push_back(timeMs([&] { panel.pollTimer.fire(); }));
     }
-    return {n, median(listing), median(tick), files.opens, files.infos, conversions};
+    if (raw.size() != n)
+        std::printf("warning: the plain listing with facts found %zu files of %zu\n", raw.size(),
+                    n);
+    return {n,           median(listing), median(facts), median(fsFacts), median(tick),
+            files.opens, files.infos,     conversions};
 }
 
 } // namespace
@@ -126,22 +165,24 @@ int main(int argc, char** argv) {
     }
     auto base = dir / ("passerelle-tick-bench-" + std::to_string(std::random_device{}()));
     std::printf("tick over a camera folder, nothing new (median of %d runs)\n", runs);
-    std::printf("%8s %12s %10s %7s %12s %6s %6s %6s\n", "files", "listing ms", "tick ms", "ratio",
-                "tick/nlog2n", "opens", "infos", "conv");
+    std::printf("%8s %11s %9s %12s %8s %15s %15s %6s %5s\n", "files", "listing_ms", "facts_ms",
+                "fs_facts_ms", "tick_ms", "tick/facts", "infos_per_file", "opens", "conv");
     bool clean = true;
     for (std::size_t n : {2500u, 10000u, 40000u}) {
         auto f = measure(base, n, runs);
-        double perNLogN = f.tickMs * 1e6 / (static_cast<double>(n) * std::log2(n));
-        std::printf("%8zu %12.2f %10.2f %7.2f %9.2f ns %6ld %6ld %6ld\n", f.files, f.listingMs,
-                    f.tickMs, f.tickMs / f.listingMs, perNLogN, f.opens, f.infos, f.conversions);
+        const double infosPerFile =
+            static_cast<double>(f.infos) / (static_cast<double>(n) * static_cast<double>(runs));
+        std::printf("%8zu %11.2f %9.2f %12.2f %8.2f %15.2f %15.2f %6ld %5ld\n", f.files,
+                    f.listingMs, f.factsMs, f.fsFactsMs, f.tickMs, f.tickMs / f.factsMs,
+                    infosPerFile, f.opens, f.conversions);
         clean =
-            clean && f.opens == 0 && f.infos == static_cast<long>(n) * runs && f.conversions == 0;
+            clean && f.opens == 0 && f.infos <= static_cast<long>(n) * runs && f.conversions == 0;
     }
     std::error_code ec;
     fs::remove_all(base, ec);
     if (!clean) {
         std::printf("FAILED: a tick with nothing new opened a file, converted one, or looked "
-                    "at a file other than once\n");
+                    "at a file more than once\n");
         return 1;
     }
     return 0;

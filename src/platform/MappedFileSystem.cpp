@@ -334,7 +334,7 @@ Result<std::vector<ListedFile>> MappedFileSystem::listFilesWithInfo(const std::s
         struct stat st;
         if (::fstatat(fd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
             continue;
-        files.push_back({bytesFromNative(fs::path(entry->d_name)),
+        files.push_back({bytesFromNativeName(entry->d_name),
                          {static_cast<std::uint64_t>(st.st_size),
                           unixNsFromSeconds(st.st_mtim.tv_sec, st.st_mtim.tv_nsec)}});
     }

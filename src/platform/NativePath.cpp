@@ -103,16 +103,19 @@ std::filesystem::path nativeFromBytes(const std::string& bytes) {
 }
 
 std::string bytesFromNative(const std::filesystem::path& native) {
-    const std::string& bytes = native.native();
+    return bytesFromNativeName(native.native());
+}
+
+std::string bytesFromNativeName(std::string_view bytes) {
     if (isAscii(bytes))
-        return bytes;
+        return std::string(bytes);
     std::string program;
     program.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size();) {
         auto cp = utf8At(bytes, at);
         auto byte = cp ? text::windows1252Byte(*cp) : std::nullopt;
         if (!byte)
-            return bytes;
+            return std::string(bytes);
         program += *byte;
     }
     return program;

@@ -18,6 +18,11 @@ namespace passerelle {
 std::filesystem::path nativeFromBytes(const std::string& bytes);
 std::string bytesFromNative(const std::filesystem::path& native);
 
+#ifndef _WIN32
+// bytesFromNative of a name as the system gives it, without making a path of it first.
+std::string bytesFromNativeName(std::string_view native);
+#endif
+
 #ifdef _WIN32
 // The same between the ANSI code page and the wide text of the system's W functions. A
 // character the code page lacks becomes "?", never a look-alike letter, so that a name that

@@ -24,7 +24,8 @@ void Journal::add(JournalKind kind, std::string text) {
         entries_.pop_front();
         oldestDropped.emit();
     }
-    entries_.push_back({clock_.dateToday(), clock_.timeOfDay(), kind, std::move(text)});
+    entries_.push_back(
+        {clock_.dateToday(), clock_.timeOfDay(), kind, std::move(text), clock_.clockTime()});
     ++addedCount_;
     // A copy: a handler that adds an entry of its own may push this one out of a full journal.
     const JournalEntry entry = entries_.back();

@@ -23,9 +23,10 @@ const char* journalKindWord(JournalKind kind);
 
 struct JournalEntry {
     std::string date; // "2026-12-13", the day the entry was added
-    std::string time; // the time of day, in the system's time format
+    std::string time; // the time of day, in the system's time format (for the windows)
     JournalKind kind = JournalKind::Information;
-    std::string text; // the whole French text, one line
+    std::string text;      // the whole French text, one line
+    std::string clockTime; // the time of day as "14:03:22", whatever the system's format
 };
 
 // Everything that happened during the session, oldest first: every outcome the windows or the
@@ -40,9 +41,9 @@ public:
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
 
-    // Stamps `text` with the clock's date and time. Line breaks inside it become spaces, so that
-    // one entry is always one line wherever it is shown or written. A handler of `added` may
-    // add entries of its own.
+    // Stamps `text` with the clock's date and time (in both forms). Line breaks inside it become
+    // spaces, so that one entry is always one line wherever it is shown or written. A handler of
+    // `added` may add entries of its own.
     void add(JournalKind kind, std::string text);
 
     const std::deque<JournalEntry>& entries() const { return entries_; }

@@ -33,7 +33,9 @@ JournalFile::JournalFile(FileSystem& fs, std::string folder, std::size_t maxByte
 std::string JournalFile::line(const JournalEntry& entry) {
     // An entry may name a path (the system's code page) or a race (Windows-1252) among its
     // UTF-8 words: an editor must read the whole line as the UTF-8 the file says it is.
-    return entry.date + " " + entry.time + "  " + paddedKind(entry.kind) + "  " +
+    // The time in one form on every PC, whatever the window shows: a reader, or a tool, finds
+    // the same columns in every journal.
+    return entry.date + " " + entry.clockTime + "  " + paddedKind(entry.kind) + "  " +
            text::utf8FromMixed(entry.text) + "\r\n";
 }
 

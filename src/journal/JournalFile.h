@@ -12,7 +12,8 @@ namespace passerelle {
 // The journal on disk, for the operator after the session and for whoever helps them: one line
 // per entry, appended as it comes, to "Journal.txt" in a folder (the settings folder TmpOmega):
 //   2026-12-13 14:03:22  Échec      12F1.cl : aucun fichier *.lif écrit : ...
-// UTF-8 with a byte-order mark, lines ended by CR LF, so that any text editor shows the accents.
+// UTF-8 with a byte-order mark, lines ended by CR LF, so that any text editor shows the accents;
+// the time is 24-hour whatever the system's format.
 // When the next line would take the file past `maxBytes`, the file becomes
 // "Journal-precedent.txt" (replacing the one before) and a new one begins.
 //

@@ -30,6 +30,10 @@ std::string Clock::dateToday() {
     return localText(static_cast<std::time_t>(nowNs() / 1'000'000'000), "%Y-%m-%d");
 }
 
+std::string Clock::clockTime() {
+    return localText(static_cast<std::time_t>(nowNs() / 1'000'000'000), "%H:%M:%S");
+}
+
 std::int64_t SystemClock::nowNs() {
     using namespace std::chrono;
     return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();

@@ -79,16 +79,44 @@ TEST(JournalFile, AppendsDatedLinesReadableInAnyEditorAndGoesOnAfterARestart) {
 // On Windows a path comes in the system's code page and a race name in Windows-1252, between
 // words in UTF-8: the file, marked UTF-8, must hold all of it as UTF-8.
 TEST(JournalFile, PathsAndRaceNamesInTheCodePageAreWrittenAsUtf8) {
-    const auto line = JournalFile::line({"2019-06-08", "13:20:00", JournalKind::Done,
-                                         "12F1.cl : c:\\R\xE9sultats\\110M HAIES \x8C.lif écrit"});
+    const auto line =
+        JournalFile::line({"2019-06-08", "13:20:00", JournalKind::Done,
+                           "12F1.cl : c:\\R\xE9sultats\\110M HAIES \x8C.lif écrit", "13:20:00"});
     EXPECT_EQ(
         line,
         "2019-06-08 13:20:00  OK         12F1.cl : c:\\Résultats\\110M HAIES Œ.lif écrit\r\n");
 }
 
+// The window shows the time as the system writes it ("9:47:01 PM" under an English Windows);
+// the file keeps one 24-hour form on every PC.
+TEST(JournalFile, TimeIsTwentyFourHourWhateverTheSystemsFormat) {
+    class TwelveHourClock final : public Clock {
+    public:
+        std::int64_t nowNs() override { return 0; }
+        std::string timeOfDay() override { return "9:47:01 PM"; }
+        std::string dateToday() override { return "2026-12-13"; }
+        std::string clockTime() override { return "21:47:01"; }
+    } twelveHours;
+    Journal journal(twelveHours);
+    journal.add(JournalKind::Done, "x");
+    EXPECT_EQ(journal.entries().back().time, "9:47:01 PM");
+    EXPECT_EQ(JournalFile::line(journal.entries().back()), "2026-12-13 21:47:01  OK         x\r\n");
+
+    // The system's clock gives that form whatever its locale (wine's is English, 12-hour).
+    SystemClock system;
+    const auto time = system.clockTime();
+    ASSERT_EQ(time.size(), 8u) << time;
+    for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
+        EXPECT_TRUE(time[i] >= '0' && time[i] <= '9') << time;
+    EXPECT_EQ(time[2], ':');
+    EXPECT_EQ(time[5], ':');
+    EXPECT_LT(std::stoi(time.substr(0, 2)), 24);
+}
+
 TEST(JournalFile, FullFileBecomesThePreviousOneAndANewOneBegins) {
     FileScene s;
-    const auto line = JournalFile::line({"2019-06-08", "13:20:00", JournalKind::Done, "x"});
+    const auto line =
+        JournalFile::line({"2019-06-08", "13:20:00", JournalKind::Done, "x", "13:20:00"});
     // Room for the mark and three lines.
     JournalFile file(s.fs, s.folder, 3 + 3 * line.size());
     file.follow(s.journal);

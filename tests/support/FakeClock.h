@@ -15,7 +15,8 @@
 
 namespace passerelle::test {
 
-// A clock that only moves when a test moves it. Its time of day is "HH:MM:SS" of `now` in UTC.
+// A clock that only moves when a test moves it. Its time of day is "HH:MM:SS" of `now` in UTC,
+// in both forms.
 class FakeClock final : public Clock {
 public:
     static constexpr std::int64_t kSecond = 1'000'000'000;
@@ -23,7 +24,8 @@ public:
     std::int64_t now = 1'560'000'000 * kSecond; // a June afternoon of 2019
 
     std::int64_t nowNs() override { return now; }
-    std::string timeOfDay() override {
+    std::string timeOfDay() override { return clockTime(); }
+    std::string clockTime() override {
         auto s = (now / kSecond) % 86400;
         char text[16];
         std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(s / 3600),

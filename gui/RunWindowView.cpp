@@ -38,6 +38,8 @@ RunWindowView::RunWindowView(RunWindow& run, QWidget* owner)
     bar_->setValue(0);
     connections_.emplace_back(
         run.progressed.connect([this](long read, long total) { showProgress(read, total); }));
+    // The lists are filled once the run is over: their lines are the last frame drawn.
+    connections_.emplace_back(run.finished.connect([this](const StartListOutcome&) { repaint(); }));
 
     connections_.emplace_back(run.stateChanged.connect([this] {
         if (run_ && run_->visible())

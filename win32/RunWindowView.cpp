@@ -50,8 +50,12 @@ RunWindowView::RunWindowView(RunWindow& run, HWND owner, std::function<void()> c
             return;
         painted_ = true;
         lastPaint_ = now;
-        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        paintNow();
     }));
+    // The lists are filled once the run is over: their lines are the last frame drawn, not
+    // empty lists under "Ligne 15 sur 15".
+    connections_.emplace_back(
+        run.finished.connect([this](const StartListOutcome&) { paintNow(); }));
 
     connections_.emplace_back(run.stateChanged.connect([this] { follow(); }));
     connections_.emplace_back(run.frontRequested.connect([this] {
@@ -66,12 +70,18 @@ RunWindowView::~RunWindowView() {
     connections_.clear();
 }
 
+void RunWindowView::paintNow() {
+    // Every control is a window of its own, which UpdateWindow alone would leave unpainted.
+    RedrawWindow(hwnd_, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
 void RunWindowView::follow() {
     if (run_ && run_->visible()) {
-        // Shown now, drawn at once: the run that follows keeps the message loop busy. Its
-        // activation is left to the system, as a user's would be.
+        // Shown now, drawn at once, its controls too: the run that follows keeps the message
+        // loop busy. Its activation is left to the system, as a user's would be.
         ShowWindow(hwnd_, SW_SHOWNA);
-        UpdateWindow(hwnd_);
+        paintNow();
     } else {
         ShowWindow(hwnd_, SW_HIDE);
     }

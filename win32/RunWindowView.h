@@ -25,6 +25,8 @@ protected:
 private:
     void follow();
     void detach();
+    // Paints the window and its controls before returning (the run holds the message loop).
+    void paintNow();
 
     RunWindow* run_;
     std::function<void()> closed_;

@@ -14,7 +14,8 @@ using Pause = std::function<void(std::chrono::milliseconds)>;
 // Waits `duration` the calling thread's way.
 void pauseFor(std::chrono::milliseconds duration);
 
-// The calling thread waits `pause`'s way for as long as this lives, then as before.
+// The calling thread waits `pause`'s way for as long as this lives (the newest one living
+// wins), then as before. Made and ended on the same thread, in any order.
 class ScopedPause {
 public:
     explicit ScopedPause(Pause pause);
@@ -23,7 +24,10 @@ public:
     ScopedPause& operator=(const ScopedPause&) = delete;
 
 private:
-    Pause previous_;
+    friend void pauseFor(std::chrono::milliseconds duration);
+
+    Pause pause_;
+    ScopedPause* older_;
 };
 
 } // namespace passerelle

@@ -7,6 +7,7 @@
 #include "WorkingFolderDialogView.h"
 #include "controls/TimerDriver.h"
 
+#include "platform/Pause.h"
 #include "platform/Text.h"
 #include "platform/WinPath.h"
 
@@ -184,6 +185,8 @@ private Q_SLOTS:
     void doubleClickOpensTheFolderUnderThePointerInAListScrolledAsAtFirstStart();
     void escapeAndTheCloseBoxOfTheWorkingFolderDialogPutTheSavedFolderBack();
     void runWindowShowsHowFarTheRunHasCome();
+    void waitForAHeldFileRepaintsAndRunsNothingElse();
+    void accentedNamesShowAsTheyAreWrittenOnTheDisk();
 
 private:
     std::unique_ptr<Session> session_;
@@ -626,6 +629,51 @@ void DesktopTest::runWindowShowsHowFarTheRunHasCome() {
     QTest::mouseClick(child<QPushButton>(window, "convertStartListButton"), Qt::LeftButton);
     QCOMPARE(seen, (QStringList{"Ligne 15000 sur 30000", "15000/30000", "Ligne 30000 sur 30000",
                                 "30000/30000"}));
+}
+
+// While the thread waits for a file another program holds, the windows are painted and nothing
+// else runs: no timer, so no tick of the automatic mode in the middle of a conversion.
+void DesktopTest::waitForAHeldFileRepaintsAndRunsNothingElse() {
+    session_->meeting();
+    auto& window = session_->start();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    window.installEventFilter(&counter);
+    bool timerRan = false;
+    QTimer timer;
+    timer.setInterval(1);
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] { timerRan = true; });
+    timer.start();
+    window.update();
+    pauseFor(std::chrono::milliseconds(30));
+    QVERIFY(counter.paints > 0);
+    QVERIFY(!timerRan);
+    QTRY_VERIFY(timerRan);
+    window.removeEventFilter(&counter);
+}
+
+// A name made from Windows-1252 text is UTF-8 on the disk and shows with its accents in the
+// lists and the journal.
+void DesktopTest::accentedNamesShowAsTheyAreWrittenOnTheDisk() {
+    session_->meeting();
+    session_->putSettled("d:\\cl\\200M MIF S\xC9RIE 1.cl", "first");
+    auto& window = session_->start();
+    QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
+    QCOMPARE(itemsOf(child<QListWidget>(window, "cameraFiles")),
+             (QStringList{q("200M MIF SÉRIE 1.cl")}));
+    QCOMPARE(itemsOf(child<QListWidget>(window, "lifFiles")),
+             (QStringList{q("200M MIF SÉRIE 1.lif")}));
+    QCOMPARE(lastRow(window),
+             q("13:20:00  200M MIF SÉRIE 1.cl : d:\\lif\\200M MIF SÉRIE 1.lif écrit"));
+    QVERIFY(std::filesystem::exists(session_->drives.root('d') / "lif" / "200M MIF SÉRIE 1.lif"));
 }
 
 QTEST_MAIN(DesktopTest)

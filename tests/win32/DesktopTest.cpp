@@ -15,6 +15,7 @@
 #include "controls/TabStripView.h"
 #include "controls/TimerView.h"
 
+#include "platform/Pause.h"
 #include "platform/Text.h"
 #include "platform/WinPath.h"
 
@@ -27,6 +28,7 @@
 #include <commctrl.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -166,6 +168,14 @@ void writePicture(HWND window, const std::string& file) {
     out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
 }
 
+// For a window and each of its controls, whether it has been painted since it last changed.
+std::vector<bool> paintedWholly(HWND window) {
+    std::vector<bool> painted{!GetUpdateRect(window, nullptr, FALSE)};
+    for (HWND child : childrenOf(window))
+        painted.push_back(!GetUpdateRect(child, nullptr, FALSE));
+    return painted;
+}
+
 // One run of the program: drives "c:" and "d:", a clock that moves only when told, the
 // program's folder "c:\prog", and conversions that write a traceable file and record what
 // they were asked.
@@ -178,6 +188,8 @@ struct Session {
     std::vector<ResultInputs> results;
     // What a start-list run could see of its run window while it ran.
     std::vector<std::string> runWindowLabels;
+    // Whether the run window and each of its controls had been painted when the run began.
+    std::vector<bool> runWindowPaintedAtStart;
     // The system's own notifications of the camera folder, when a test asks for them.
     std::unique_ptr<FolderWatcher> watcher;
     std::unique_ptr<win32::Desktop> desktop;
@@ -334,6 +346,7 @@ struct Session {
                 for (HWND child : childrenOf(window))
                     if (classOf(child) == "Static")
                         runWindowLabels.push_back(textOf(child));
+                runWindowPaintedAtStart = paintedWholly(window);
             }
             StartListOutcome out;
             auto bytes = files.readFile(in.evtPath);
@@ -760,6 +773,105 @@ TEST_F(DesktopTest, AnotherMonitorsScalingLaysTheWindowOutAgain) {
     LOGFONTW after{};
     GetObjectW(window.font(), sizeof(after), &after);
     EXPECT_NEAR(std::abs(after.lfHeight), std::abs(before.lfHeight) * 1.25, 1.0);
+}
+
+// A click only highlights a folder and never moves the list, wherever it was scrolled to and
+// wherever the entry is cut by the list's edge: the second click of a double click opens the
+// folder the first one was on.
+TEST_F(DesktopTest, DoubleClickOpensTheFolderUnderThePointerWhereverTheListIsScrolled) {
+    const std::string deep = "c:\\d1\\d2\\d3\\d4\\d5\\d6";
+    for (int i = 1; i <= 20; ++i)
+        session.drives.makeFolder(deep + "\\s" + (i < 10 ? "0" : "") + std::to_string(i));
+    for (bool scrolled : {false, true}) {
+        SCOPED_TRACE(scrolled ? "scrolled to the end" : "as the list was drawn");
+        session.fs.startFolder = deep;
+        auto& window = session.start();
+        HWND list = session.control("startListFolder");
+        if (scrolled) {
+            SendMessageW(list, WM_VSCROLL, SB_BOTTOM, 0);
+            session.pump();
+        }
+        const auto top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+        EXPECT_EQ(top > 0, scrolled);
+        // The entry cut by the list's lower edge (or the last one, when the list ends above
+        // its edge), taken in the middle of what shows of it.
+        RECT client;
+        GetClientRect(list, &client);
+        const auto lowest =
+            LOWORD(SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(20, client.bottom - 2)));
+        RECT row;
+        SendMessageW(list, LB_GETITEMRECT, lowest, reinterpret_cast<LPARAM>(&row));
+        ASSERT_LT(row.top, client.bottom);
+        const LPARAM at = MAKELPARAM(20, (row.top + std::min(row.bottom, client.bottom)) / 2);
+        const auto under = [&] {
+            return itemsOf(list).at(LOWORD(SendMessageW(list, LB_ITEMFROMPOINT, 0, at)));
+        };
+        const auto name = under();
+        ASSERT_EQ(name.front(), 's');
+
+        SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(list, WM_LBUTTONUP, 0, at);
+        session.pump();
+        EXPECT_EQ(window.program().startListPanel.startListFolder.path(), deep);
+        EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), top);
+        EXPECT_EQ(under(), name);
+
+        SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        SendMessageW(list, WM_LBUTTONUP, 0, at);
+        session.pump();
+        EXPECT_EQ(window.program().startListPanel.startListFolder.path(), deep + "\\" + name);
+    }
+}
+
+// While the thread waits for a file another program holds, the windows are painted and nothing
+// else runs: no click, no timer, so no tick of the automatic mode in the middle of a conversion.
+TEST_F(DesktopTest, WaitForAHeldFileRepaintsAndRunsNothingElse) {
+    session.meeting();
+    auto& window = session.start();
+    HWND main = window.hwnd();
+    HWND box = session.control("cameraModelBox");
+    const auto checked = SendMessageW(box, BM_GETCHECK, 0, 0);
+    static bool timerRan = false;
+    timerRan = false;
+    UINT_PTR timer = SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR, DWORD) { timerRan = true; });
+    InvalidateRect(main, nullptr, TRUE);
+    PostMessageW(box, BM_CLICK, 0, 0);
+
+    pauseFor(std::chrono::milliseconds(30));
+    EXPECT_FALSE(GetUpdateRect(main, nullptr, FALSE)); // painted
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), checked);
+    EXPECT_FALSE(timerRan);
+
+    session.pump();
+    EXPECT_NE(SendMessageW(box, BM_GETCHECK, 0, 0), checked);
+    EXPECT_TRUE(session.pumpUntil([] { return timerRan; }));
+    KillTimer(nullptr, timer);
+}
+
+// The run holds the thread from its start to its end: its window is drawn whole at once, its
+// controls too, and once more with its lists full before it closes.
+TEST_F(DesktopTest, RunWindowIsDrawnWholeFromTheStartAndWithItsListsFullAtTheEnd) {
+    session.meeting();
+    auto& window = session.start();
+    session.chooseEntry("startListFiles", "a.evt");
+    std::vector<bool> paintedAtTheEnd;
+    std::vector<std::string> listsAtTheEnd;
+    std::vector<ScopedConnection> watching;
+    watching.emplace_back(window.program().runWindowOpened.connect([&](RunWindow& run) {
+        watching.emplace_back(run.finished.connect([&](const StartListOutcome&) {
+            HWND shown = window.runWindow()->hwnd();
+            paintedAtTheEnd = paintedWholly(shown);
+            for (HWND child : childrenOf(shown))
+                if (classOf(child) == "ListBox")
+                    listsAtTheEnd.push_back(std::to_string(itemsOf(child).size()));
+        }));
+    }));
+    session.click("convertStartListButton");
+
+    const std::vector<bool> everyOne(8, true); // the window, 3 labels, 3 lists, the progress
+    EXPECT_EQ(session.runWindowPaintedAtStart, everyOne);
+    EXPECT_EQ(paintedAtTheEnd, everyOne);
+    EXPECT_EQ(listsAtTheEnd, (std::vector<std::string>{"2", "2", "0"}));
 }
 
 // Pictures of every window for people to look at, when asked for.

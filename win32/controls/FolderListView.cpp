@@ -9,10 +9,19 @@ namespace passerelle::win32 {
 
 namespace {
 
-// The list takes Enter for itself instead of leaving it to the window's keyboard handling.
+// The list takes Enter for itself instead of leaving it to the window's keyboard handling, and
+// a click never moves it: the second click of a double click must land on the folder the first
+// one highlighted (a list would bring a half-shown entry fully into view).
 LRESULT CALLBACK enterOpens(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                             DWORD_PTR data) {
     auto* view = reinterpret_cast<FolderListView*>(data);
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+        const auto top = SendMessageW(hwnd, LB_GETTOPINDEX, 0, 0);
+        LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+        if (IsWindow(hwnd) && SendMessageW(hwnd, LB_GETTOPINDEX, 0, 0) != top)
+            SendMessageW(hwnd, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+        return result;
+    }
     if (message == WM_GETDLGCODE && lParam) {
         const auto* msg = reinterpret_cast<const MSG*>(lParam);
         if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
@@ -91,7 +100,8 @@ int FolderListView::current() const {
 
 void FolderListView::redraw() {
     const auto& entries = folders_.entries();
-    if (entries != shown_) {
+    const bool anotherFolder = entries != shown_;
+    if (anotherFolder) {
         SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
         SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
         for (const auto& entry : entries)
@@ -103,9 +113,13 @@ void FolderListView::redraw() {
     }
     auto index = folders_.listIndex();
     if (index >= 0 && index < static_cast<long>(shown_.size())) {
-        // Show the path from the root down as far as the list allows, the highlight always.
-        SendMessageW(hwnd_, LB_SETTOPINDEX, 0, 0);
-        SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        // Show the path from the root down as far as the list allows, the highlight always. A
+        // highlight that moved within the same folder (a click, an arrow key: the list moved it
+        // itself) leaves the list where it is.
+        if (anotherFolder)
+            SendMessageW(hwnd_, LB_SETTOPINDEX, 0, 0);
+        if (anotherFolder || current() != index)
+            SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     } else {
         SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     }

@@ -428,7 +428,7 @@ bool WindowsFileSystem::isLockedByAnotherProgram(const std::string& path) {
 }
 
 Result<std::wstring> WindowsFileSystem::resolve(const std::string& path) {
-    ++pathsGiven_;
+    pathsGiven_.fetch_add(1, std::memory_order_relaxed);
     return windowsPath(path);
 }
 

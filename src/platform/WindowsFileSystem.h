@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -49,7 +50,7 @@ public:
 
     // How many times a path was handed to the system: one for each call that names a file or
     // folder, a listing counting one for its folder and none for the files in it.
-    std::uint64_t pathsGiven() const { return pathsGiven_; }
+    std::uint64_t pathsGiven() const { return pathsGiven_.load(std::memory_order_relaxed); }
     // Runs while readFile or isLockedByAnotherProgram holds the file open, with its path: for
     // tests that act as the camera meanwhile.
     std::function<void(const std::string&)> whileLooking;
@@ -58,7 +59,7 @@ private:
     Result<std::wstring> resolve(const std::string& path);
     Result<std::vector<std::string>> list(const std::string& folder, bool folders);
 
-    std::uint64_t pathsGiven_ = 0;
+    std::atomic<std::uint64_t> pathsGiven_{0}; // the calls may come from several threads
 };
 
 // How an operation refused on `path` with the system's `error` is told. A refusal another

@@ -320,10 +320,11 @@ std::string settingsInput(std::string_view data, Drives& drives) {
     test::FakeClock clock;
     test::NoMessages messages;
     test::RecordedQuit application;
+    InlineFileWorker worker;
     Findings f;
     {
         MainWindow frm({fs, clock, app, Screen{19200, 14400, 120, 720}, messages, application,
-                        realConversions()});
+                        realConversions(), worker});
         frm.load();
         frm.show();
         frm.optionsMenu.click();
@@ -349,8 +350,9 @@ std::string settingsInput(std::string_view data, Drives& drives) {
         f.check(fields[6] == "0" || fields[6] == "1", "a camera field other than 0 or 1");
     }
     const auto journalPath = winpath::join(winpath::parentOf(settingsPath), "Journal.txt");
+    const auto statePath = winpath::join(winpath::parentOf(settingsPath), "Passerelle.ini");
     for (const auto& path : drives.everything())
-        f.check(path == settingsPath || path == journalPath ||
+        f.check(path == settingsPath || path == journalPath || path == statePath ||
                     std::find(folders.begin(), folders.end(), path) != folders.end(),
                 "a file the restore and the saves should not leave: ", path);
     return f.text();

@@ -41,7 +41,7 @@ private:
     void follow();
     void recentreOnRealFrame();
     void openRunWindow(RunWindow& run);
-    void followCameraNotifications();
+    void followFileWorker();
 
     MainWindow& program_;
     FailureSink failures_;

@@ -23,4 +23,13 @@ MessageBoxes::Answer QtMessageBoxes::information(const std::string& title,
     return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
+MessageBoxes::Answer QtMessageBoxes::question(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Question, caption(title), caption(text),
+                    QMessageBox::Yes | QMessageBox::No, owner_);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 } // namespace passerelle::gui

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "auto/AutoMode.h"
-#include "auto/ResultPanel.h"
 #include "controls/Button.h"
 #include "controls/CheckBox.h"
 #include "controls/Label.h"
@@ -13,6 +12,8 @@
 #include "journal/JournalFile.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "results_ui/ResultPanel.h"
+#include "settings/ProgramState.h"
 #include "settings/SettingsRestore.h"
 #include "settings/WorkingFolderDialog.h"
 #include "startlist_ui/RunWindow.h"
@@ -26,6 +27,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace passerelle {
 
@@ -39,10 +41,10 @@ namespace passerelle {
 // - clicks to the controls (button.click(), list.click(i), tabs.click(i), ...);
 // - keys to keyDown(); the close box to requestClose();
 // - the system's activation of a window to its activate() / deactivate();
-// - the ticks of a real timer that follows `resultPanel.pollTimer` (its `settingsChanged`)
-//   to resultPanel.pollTimer.fire(), and likewise for `autoMode.settleTimer`;
-// - the readiness of autoMode.notificationHandle(), when it is not -1, to
-//   autoMode.notificationsReady().
+// - the ticks of a real timer that follows `autoMode.pollTimer` (its `settingsChanged`)
+//   to autoMode.pollTimer.fire(), and likewise for `autoMode.settleTimer` and
+//   `autoMode.lookTimer`;
+// - the readiness of the file worker's handle (or its wake-up) to its deliver().
 // Every text shown is a plain UTF-8 string (paths as the file system gives them).
 class MainWindow : public Window {
 public:
@@ -54,9 +56,12 @@ public:
         MessageBoxes& messageBoxes;
         Application& application;
         Conversions conversions;
-        // Tells the automatic mode about changes in the camera folder as they happen; without
-        // one it looks once a second.
-        FolderWatcher* folderWatcher = nullptr;
+        // Where the file work of the conversions and the automatic mode runs.
+        FileWorker& worker;
+        // Tell the automatic mode about changes in the camera folder and in the start list's
+        // folder as they happen; without them it looks once a second.
+        FolderWatcher* cameraWatcher = nullptr;
+        FolderWatcher* startListWatcher = nullptr;
     };
 
     // The journal's list lies under the controls, across the whole window, which grows by its
@@ -107,7 +112,9 @@ public:
     // The run window while it is open, else null. The run window is opened by
     // `convertStartListButton`, runs when activated and closes itself; a tab switch closes it if it
     // is still open.
-    RunWindow* runWindow() { return runWindow_.get(); }
+    RunWindow* runWindow() {
+        return runWindow_ && !runWindow_->isClosed() ? runWindow_.get() : nullptr;
+    }
     // Opens a run window, shown but not yet active (raises runWindowOpened).
     RunWindow& openRunWindow();
 
@@ -119,23 +126,32 @@ public:
     // first); returns whether it did.
     bool keyDown(Key key, Modifiers modifiers);
 
-    // The window's close box, its system menu or the system shutting down: saves the settings
-    // and ends the program, saved or not.
-    void requestClose();
+    // The window's close box or its system menu (`user`), or the system shutting down: saves
+    // the settings and ends the program, saved or not. With the automatic mode on, the user is
+    // asked first; returns false when they chose to stay.
+    bool requestClose(bool user = true);
 
     // What the camera check box's state says, in words, into `cameraModelLabel`; a greyed box is
     // cleared.
     void applyCameraLabelRule();
 
     // Raised when a run window opens, for the front end to draw it until its `closed`. The
-    // window is destroyed as soon as control comes back to the main window after `closed`:
-    // drop every reference to it then.
+    // window may be destroyed any time after `closed`: drop every reference to it then.
     Event<RunWindow&> runWindowOpened;
+
+    // Where the file work runs; a front end delivers what it hands back.
+    FileWorker& fileWorker() { return env_.worker; }
+
+    // What the program remembers beside the settings line, as it stands now.
+    const ProgramState& programState() const { return state_; }
 
 private:
     SettingsValues currentSettings() const;
     void onTabSwitch();
     void onExitButton();
+    bool leavingConfirmed();
+    void restoreProgramState();
+    void saveProgramState();
     void note(JournalKind kind, const std::string& text);
     void noteEnd(const Status& saved);
     void runStartList();
@@ -144,6 +160,11 @@ private:
     Environment env_;
     JournalFile journalFile_;
     std::unique_ptr<RunWindow> runWindow_;
+    // Run windows closed before their conversion ended (a tab switch): kept until it has.
+    std::vector<std::unique_ptr<RunWindow>> finishing_;
+    ProgramState state_;
+    bool stateSaveFailedSaid_ = false;
+    bool leavingConfirmed_ = false;
     bool ended_ = false;
 };
 

@@ -44,7 +44,8 @@ int runCl2Lif(const Cl2LifOptions& options, Context& context) {
             : std::string();
     if (outcome.lifUnchanged)
         context.err << "cl2lif: note : " << lifPath << " déjà à jour, laissé tel quel\n";
-    printProblems("cl2lif", outcome.report, context.err);
+    printProblems("cl2lif", outcome.report, context.err,
+                  {inputs.clPath, inputs.lifFolder, inputs.workFolder});
     if (!outcome.writtenLifName)
         return kUsage;
     if (!outcome.lifPath.empty())

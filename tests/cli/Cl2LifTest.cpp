@@ -235,6 +235,34 @@ TEST(Cl2Lif, WhatIsNoCameraResultWritesNothing) {
     EXPECT_TRUE(fs::is_empty(f.lif));
 }
 
+#ifndef _WIN32
+// A Linux folder name may hold " : ", which also ends a path in the core's messages: the paths
+// the user gave are still shown whole, as he typed them.
+TEST(Cl2Lif, MessagesShowNativePathsWhateverTheFolderNames) {
+    Folders f;
+    const auto meet = f.root / "Meet : Lyon";
+    write(meet / "camera" / "12S2CAF.cl", readFixture("results/scanovision.cl"));
+    auto run = runCli({"cl2lif", "--cl", (meet / "camera" / "12S2CAF.cl").string(), "--lif-dir",
+                       (meet / "lif").string(), "--work-dir", (meet / "work").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "cl2lif: attention : pas de liste de départ pour cette course (impossible "
+                       "d'ouvrir le fichier " +
+                           (meet / "work" / "Temp12S2CAF").string() +
+                           " : introuvable) : numéro, tour et série tirés du nom du fichier, noms "
+                           "et clubs tels que la caméra les donne\n"
+                           "cl2lif: erreur : impossible de créer le fichier " +
+                           (meet / "lif" / "100M HAIES CAF.lif").string() +
+                           " : dossier introuvable\n");
+
+    write(meet / "a.evt", "12,1,2,100m CAF\r\n");
+    run = runCli({"evt2csv", "--evt", (meet / "a.evt").string(), "--camera-dir",
+                  (meet / "gone").string(), "--work-dir", f.work.string()});
+    const auto csv = (meet / "gone" / "Startlist.csv").string();
+    EXPECT_EQ(run.err, "evt2csv: erreur : " + csv + " non écrit : impossible de créer le fichier " +
+                           csv + " : dossier introuvable\n");
+}
+#endif
+
 TEST(Cl2Lif, ResultsMeetTheStartListThatEvt2CsvLeft) {
     // The camera names each result file after the race's identifier, which evt2csv gave it.
     const std::string evt = "11,4,1,100m CAM\r\n"

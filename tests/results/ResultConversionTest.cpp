@@ -493,6 +493,17 @@ TEST(ResultConversion, CheckNamesTheFirstFewThenCounts) {
               (std::vector<Problem>{{Problem::Severity::Warning, 0, expected}}));
 }
 
+// No *.lif, no entry, and the one error that says why.
+void expectNothingWritten(const ResultOutcome& outcome, TempDrives& drives,
+                          const std::string& message, const char* what) {
+    EXPECT_EQ(outcome.writtenLifName, std::nullopt) << what;
+    EXPECT_EQ(outcome.lifPath, "") << what;
+    EXPECT_EQ(outcome.report.problems,
+              (std::vector<Problem>{{Problem::Severity::Error, 0, message}}))
+        << what;
+    EXPECT_EQ(drives.namesIn("d:\\lif"), Names{}) << what;
+}
+
 TEST(ResultConversion, CameraFileThatCannotBeReadWritesNothing) {
     struct Row {
         const char* what;
@@ -522,12 +533,7 @@ TEST(ResultConversion, CameraFileThatCannotBeReadWritesNothing) {
 
         auto outcome = convertResult(drives.fs(), inputs);
 
-        EXPECT_EQ(outcome.writtenLifName, std::nullopt) << row.what;
-        EXPECT_EQ(outcome.lifPath, "") << row.what;
-        EXPECT_EQ(outcome.report.problems,
-                  (std::vector<Problem>{{Problem::Severity::Error, 0, row.message}}))
-            << row.what;
-        EXPECT_EQ(drives.namesIn("d:\\lif"), Names{}) << row.what;
+        expectNothingWritten(outcome, drives, row.message, row.what);
     }
 }
 
@@ -717,12 +723,7 @@ TEST(ResultConversion, WhatIsNoCameraResultWritesNothing) {
         auto outcome = convertResult(drives.fs(), inputsFor("Photo.cl", false));
 
         EXPECT_TRUE(outcome.notCameraResult) << row.what;
-        EXPECT_EQ(outcome.writtenLifName, std::nullopt) << row.what;
-        EXPECT_EQ(outcome.lifPath, "") << row.what;
-        EXPECT_EQ(outcome.report.problems,
-                  (std::vector<Problem>{{Problem::Severity::Error, 0, row.message}}))
-            << row.what;
-        EXPECT_EQ(drives.namesIn("d:\\lif"), Names{}) << row.what;
+        expectNothingWritten(outcome, drives, row.message, row.what);
     }
 }
 

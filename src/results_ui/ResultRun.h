@@ -84,6 +84,8 @@ inline bool onlyTheLifFailed(const ResultOutcome& outcome) {
 //   "12F1.cl modifié, reconverti : c:\lif\12F1.lif écrit"
 //   "12F1.cl : aucun fichier *.lif écrit : impossible de créer ... ; nouvel essai chaque seconde"
 //   "12F1.cl : c:\lif\12F1.lif écrit au nouvel essai"
+//   "12F1.cl : c:\lif\12F1.lif déjà à jour"                     (the same bytes: not rewritten)
+//   "Photo.cl n'est pas un fichier de résultats de la caméra : rien d'écrit"
 //   "Conversion impossible : aucun fichier *.cl choisi dans c:\cam\"
 std::string describeResultRun(const ResultRun& run, const PathShown& shown = {});
 

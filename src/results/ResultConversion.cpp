@@ -229,7 +229,8 @@ LifTarget chooseLifTarget(FileSystem& fs, const std::string& folder, const std::
     }
     report.error(0, "aucun nom libre pour les résultats de cette course dans " + folder + " : " +
                         usual + " et ses " + std::to_string(kMostCopies - 1) +
-                        " copies numérotées tiennent d'autres courses");
+                        " copies numérotées tiennent d'autres courses ; rangez le dossier puis "
+                        "convertissez ce fichier à la main");
     return {usual, {}, {}};
 }
 
@@ -292,8 +293,10 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
     const auto lif = std::move(conversion.lif());
     auto target = chooseLifTarget(fs, inputs.lifFolder, race.lifName, lif, outcome.report);
     outcome.writtenLifName = target.name;
-    if (target.path.empty())
+    if (target.path.empty()) {
+        outcome.noFreeName = true;
         return outcome;
+    }
     const auto& path = target.path;
     // The same bytes again (the automatic mode switched on after a restart, a camera file
     // saved again unchanged): a new time on the file would only make LOGICA import it again,

@@ -34,6 +34,9 @@ struct ResultOutcome {
     // name nor result), or gives its *.lif no name: nothing written, and converting the same
     // file again would give the same.
     bool notCameraResult = false;
+    // Every name the race's *.lif may take holds another race: trying again gives the same
+    // until someone tidies the folder.
+    bool noFreeName = false;
     Report report;
 };
 

@@ -70,9 +70,10 @@ ResultJobEnd runResultJob(FileSystem& fs, const ResultJob& job);
 using PathShown = std::function<std::string(const std::string&)>;
 
 // The camera file was read and converted, only its *.lif could not be written (folder
-// missing or unreachable, disk full, file locked): worth trying again as it is.
+// missing or unreachable, disk full, file locked): worth trying again as it is. Not when every
+// name it may take holds another race: that lasts until someone tidies the folder.
 inline bool onlyTheLifFailed(const ResultOutcome& outcome) {
-    return outcome.writtenLifName && outcome.lifPath.empty();
+    return outcome.writtenLifName && outcome.lifPath.empty() && !outcome.noFreeName;
 }
 
 // One line for a person at the meeting: which camera file, which *.lif file was written or

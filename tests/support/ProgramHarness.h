@@ -151,6 +151,9 @@ struct Program {
     std::vector<StartListInputs> startListRuns;
     // The conversions to run; the recording fakes below when not set.
     std::optional<Conversions> conversions;
+    // The system's own watcher of the camera folder instead of the made-up one, when set;
+    // before the workers, which read it and must end first.
+    std::unique_ptr<FolderWatcher> systemWatcher;
     // The file work runs at once, on the test's thread, unless a test gives a worker thread.
     InlineFileWorker worker;
     std::unique_ptr<FileWorker> threadWorker;
@@ -170,7 +173,10 @@ struct Program {
         frm = std::make_unique<MainWindow>(MainWindow::Environment{
             fs, clock, appFolder, screen, messages, application,
             conversions ? *conversions : fakes(), threadWorker ? *threadWorker : worker,
-            notifications ? &watcher : nullptr, notifications ? &startListWatcher : nullptr});
+            systemWatcher   ? systemWatcher.get()
+            : notifications ? &watcher
+                            : nullptr,
+            notifications ? &startListWatcher : nullptr});
         restored = frm->load();
         return *frm;
     }

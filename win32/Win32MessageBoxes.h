@@ -25,6 +25,8 @@ public:
     Answer question(const std::string& title, const std::string& text) override;
 
 private:
+    int box(const std::string& title, const std::string& text, UINT flags);
+
     HWND owner_ = nullptr;
     Show show_;
 };

@@ -4,9 +4,6 @@
 
 namespace passerelle {
 
-namespace {
-// What the user should know although nothing failed: the encoding the camera file was read
-// in, the name the *.lif went under when another race held the usual one.
 std::string notesSuffix(const Report& report) {
     std::string out;
     for (const auto& note : report.notes)
@@ -24,7 +21,6 @@ std::string problemsSuffix(const Report& report) {
         return " ; 1 problème : " + where + first.message;
     return " ; " + std::to_string(n) + " problèmes, dont : " + where + first.message;
 }
-} // namespace
 
 std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
     const auto& report = run.outcome.report;

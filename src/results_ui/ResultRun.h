@@ -76,6 +76,12 @@ inline bool onlyTheLifFailed(const ResultOutcome& outcome) {
     return outcome.writtenLifName && outcome.lifPath.empty() && !outcome.noFreeName;
 }
 
+// What a run's journal line adds after its outcome: " ; " and each note (what the user should
+// know although nothing failed), and " ; 1 problème : ..." or " ; 3 problèmes, dont : ..." with
+// the first problem and its line.
+std::string notesSuffix(const Report& report);
+std::string problemsSuffix(const Report& report);
+
 // One line for a person at the meeting: which camera file, which *.lif file was written or
 // why none was, and the number of problems and the first one. No time of day.
 //   "12F1.cl : c:\lif\12F1.lif écrit"

@@ -27,6 +27,7 @@ struct Scene {
         p.threadWorker = makeThreadFileWorker();
         p.saveSettings(";c:\\;c:\\;c:\\meet\\cam;c:\\lif;c:\\;0;\r\n");
         frm = &p.start();
+        p.settleWorker();
     }
     bool available() const { return p.systemWatcher != nullptr; }
     AutoMode& mode() { return frm->autoMode; }
@@ -43,10 +44,7 @@ struct Scene {
         return true;
     }
     // Everything posted so far done and delivered.
-    bool quiet() {
-        return deliverUntil([&] { return p.threadWorker->idle(); }) &&
-               (p.threadWorker->deliver(), true);
-    }
+    bool quiet() { return p.settleWorker(); }
     // Waits until the system has told about `name` (the mode then asks to be woken).
     bool heardOf() {
         return deliverUntil([&] { return mode().settleTimer.enabled(); });

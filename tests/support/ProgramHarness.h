@@ -13,6 +13,7 @@
 #include "support/TempDrives.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +21,12 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <poll.h>
+#endif
 
 namespace passerelle::test {
 
@@ -187,6 +194,28 @@ struct Program {
 
     // The system tells about what happened in the watched folders.
     void hear() { worker.takeNotifications(); }
+    // With a worker thread: waits until it has nothing to do and all it handed back is
+    // delivered (what that posts included), or 5 s have passed; says which.
+    bool settleWorker() {
+        auto& w = *threadWorker;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            bool waiting = false;
+#ifdef _WIN32
+            waiting =
+                WaitForSingleObject(reinterpret_cast<HANDLE>(w.readyHandle()), 5) == WAIT_OBJECT_0;
+#else
+            pollfd fd{static_cast<int>(w.readyHandle()), POLLIN, 0};
+            waiting = ::poll(&fd, 1, 5) > 0;
+#endif
+            if (!waiting && w.idle())
+                return true;
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            w.deliver();
+        }
+    }
+
     // Time passes until the automatic mode asks for no more wake-ups (files it saw settle).
     void settle() {
         auto& timer = frm->autoMode.settleTimer;

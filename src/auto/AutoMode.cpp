@@ -60,12 +60,13 @@ AutoMode::AutoMode(Links links, Environment env)
     camera_.watcher = env_.cameraWatcher;
     startListWatch_.watcher = env_.startListWatcher;
     if (camera_.watcher)
-        env_.worker.follow(*camera_.watcher,
-                           [this](FolderEvents batch) { heard(camera_, std::move(batch), true); });
+        env_.worker.follow(*camera_.watcher, life_.guard([this](FolderEvents batch) {
+            heard(camera_, std::move(batch), true);
+        }));
     if (startListWatch_.watcher)
-        env_.worker.follow(*startListWatch_.watcher, [this](FolderEvents batch) {
+        env_.worker.follow(*startListWatch_.watcher, life_.guard([this](FolderEvents batch) {
             heard(startListWatch_, std::move(batch), false);
-        });
+        }));
 
     autoModeButton.clicked.connect([this] {
         if (on_)
@@ -97,6 +98,12 @@ AutoMode::AutoMode(Links links, Environment env)
     });
     startList_.startListPath.changed.connect([this] { followedChanged(); });
     followed_ = followedPath();
+}
+
+AutoMode::~AutoMode() {
+    for (auto* watcher : {camera_.watcher, startListWatch_.watcher})
+        if (watcher)
+            env_.worker.unfollow(*watcher);
 }
 
 void AutoMode::startLooking() {
@@ -288,7 +295,7 @@ void AutoMode::watchFolder(Watch& watch, const std::string& folder) {
                      [this, &watch, watcher, &fs, folder]() -> FileWorker::Completion {
                          auto set = watcher->watch(folder);
                          auto identity = identityOf(fs, folder);
-                         return [this, &watch, ok = set.ok(), identity, folder] {
+                         return life_.guard([this, &watch, ok = set.ok(), identity, folder] {
                              if (watch.folder != folder)
                                  return; // another folder was asked for meanwhile
                              watch.pending = false;
@@ -304,7 +311,7 @@ void AutoMode::watchFolder(Watch& watch, const std::string& folder) {
                                      s.lastNoticeNs = 0;
                                      s.writerOpen = false;
                                  }
-                         };
+                         });
                      });
 }
 

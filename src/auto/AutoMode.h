@@ -109,6 +109,7 @@ public:
     };
 
     AutoMode(Links links, Environment env);
+    ~AutoMode();
     AutoMode(const AutoMode&) = delete;
     AutoMode& operator=(const AutoMode&) = delete;
 
@@ -263,6 +264,8 @@ private:
     std::uint64_t busyJob_ = 0;
     std::int64_t busySinceNs_ = 0;
     std::string silentWhat_; // said not to answer; empty when none
+
+    Lifetime life_; // what the file worker hands back after the mode is gone does nothing
 };
 
 } // namespace passerelle

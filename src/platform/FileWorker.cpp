@@ -32,6 +32,10 @@ void InlineFileWorker::follow(FolderWatcher& watcher, std::function<void(FolderE
     followed_.push_back({&watcher, std::move(onEvents)});
 }
 
+void InlineFileWorker::unfollow(FolderWatcher& watcher) {
+    std::erase_if(followed_, [&](const Followed& f) { return f.watcher == &watcher; });
+}
+
 void InlineFileWorker::takeNotifications() {
     for (auto& f : followed_) {
         auto events = f.watcher->takeEvents();
@@ -143,6 +147,14 @@ public:
             followed_.push_back({&watcher, std::move(onEvents)});
         }
         // The worker waits on a new set of handles from its next turn.
+        jobsWaiting_.raise();
+    }
+
+    void unfollow(FolderWatcher& watcher) override {
+        {
+            std::lock_guard lock(mutex_);
+            std::erase_if(followed_, [&](const Followed& f) { return f.watcher == &watcher; });
+        }
         jobsWaiting_.raise();
     }
 

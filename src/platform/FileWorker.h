@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace passerelle {
 
@@ -43,6 +44,8 @@ public:
     // thread. Its watch() and stop() must then be called from posted work only. At most a few
     // watchers; they must outlive the worker.
     virtual void follow(FolderWatcher& watcher, std::function<void(FolderEvents)> onEvents) = 0;
+    // No longer reads `watcher` (its follower is going away).
+    virtual void unfollow(FolderWatcher& watcher) = 0;
 
     // Becomes ready (a readable descriptor on POSIX, a signalled event on Windows) while
     // completions wait; -1 when completions never wait (they run at once).
@@ -74,6 +77,7 @@ public:
     void post(std::string what, Work work) override;
     void handBack(Completion completion) override;
     void follow(FolderWatcher& watcher, std::function<void(FolderEvents)> onEvents) override;
+    void unfollow(FolderWatcher& watcher) override;
     Handle readyHandle() const override { return -1; }
     void setWake(std::function<void()>) override {}
     void deliver() override;
@@ -93,6 +97,42 @@ private:
     std::vector<Followed> followed_;
     std::vector<Completion> queued_;
     bool delivering_ = false;
+};
+
+// What an owner of posted work keeps so that the completions it gets back do nothing once it is
+// gone (a window destroyed while its file work still runs). Completions run on the owner's
+// thread, where it is destroyed, so a check is enough.
+class Lifetime {
+public:
+    // What work on the worker may hold to guard the completions it hands back: it keeps
+    // nothing alive.
+    class Watch {
+    public:
+        template <class F> auto guard(F f) const {
+            return [alive = alive_, f = std::move(f)](auto&&... args) mutable {
+                if (!alive.expired())
+                    f(std::forward<decltype(args)>(args)...);
+            };
+        }
+
+    private:
+        friend class Lifetime;
+        std::weak_ptr<const int> alive_;
+    };
+
+    Lifetime() = default;
+    Lifetime(const Lifetime&) = delete;
+    Lifetime& operator=(const Lifetime&) = delete;
+
+    Watch watch() const {
+        Watch w;
+        w.alive_ = token_;
+        return w;
+    }
+    template <class F> auto guard(F f) const { return watch().guard(std::move(f)); }
+
+private:
+    std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };
 
 // The worker thread. Started at once; the destructor stops it and waits for the work running

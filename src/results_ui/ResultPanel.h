@@ -91,6 +91,7 @@ private:
     StepFailures& failures_;
     Links links_;
     ResultConversion convert_;
+    Lifetime life_;
 };
 
 } // namespace passerelle

@@ -36,23 +36,22 @@ void RunWindow::run() {
         end(std::move(outcome));
         return;
     }
-    // The window lives until `finished` (the main window keeps it), so `this` is safe in the
-    // completions; the work itself touches no control.
+    // The main window keeps the run window until `finished`; a completion that comes after the
+    // window is gone all the same (the program ending) does nothing. The work itself touches no
+    // control.
     worker_.post(inputs.evtPath,
-                 [this, &fs = fs_, &worker = worker_, convert = convert_,
-                  inputs]() mutable -> FileWorker::Completion {
-                     inputs.progress = [this, &worker](long read, long total) {
-                         worker.handBack([this, read, total] {
+                 [this, &fs = fs_, &worker = worker_, convert = convert_, inputs,
+                  life = life_.watch()]() mutable -> FileWorker::Completion {
+                     inputs.progress = [this, &worker, life](long read, long total) {
+                         worker.handBack(life.guard([this, read, total] {
                              progressLabel.setCaption("Ligne " + std::to_string(read) + " sur " +
                                                       std::to_string(total));
                              progressed.emit(read, total);
-                         });
+                         }));
                      };
                      auto outcome = std::make_shared<StartListOutcome>(
                          convert ? convert(fs, inputs) : StartListOutcome{});
-                     return [this, outcome] {
-                         end(std::move(*outcome));
-                     };
+                     return life.guard([this, outcome] { end(std::move(*outcome)); });
                  });
 }
 

@@ -74,6 +74,7 @@ private:
     Sources sources_;
     StartListInputs inputs_;
     bool running_ = false;
+    Lifetime life_;
     StartListConversion convert_;
     std::optional<StartListOutcome> outcome_;
 };

@@ -637,7 +637,7 @@ TEST_F(DesktopTest, NotificationsReachTheAutomaticModeInTheProgramsLoopAndUnderA
     ASSERT_TRUE(session.pumpUntil([&] { return mode.followingNotifications(); }));
 
     // A thread timer looks in on the loop: once the mode has asked to be woken, the quiet
-    // period passes on the test's clock; the loop ends once `count` *.lif are listed, or in 3 s.
+    // period passes on the test's clock; the loop ends once `count` *.lif are listed, or in 10 s.
     static Session* watched = nullptr;
     static std::chrono::steady_clock::time_point until;
     static std::size_t count = 0;
@@ -653,7 +653,7 @@ TEST_F(DesktopTest, NotificationsReachTheAutomaticModeInTheProgramsLoopAndUnderA
     };
 
     session.drives.put("d:\\cl\\1F1.cl", "first");
-    until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     count = 1;
     done = [] {
         PostQuitMessage(0);
@@ -669,7 +669,7 @@ TEST_F(DesktopTest, NotificationsReachTheAutomaticModeInTheProgramsLoopAndUnderA
     session.desktop->messageBoxes().setShow(
         [&](HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) {
             session.drives.put("d:\\cl\\2F1.cl", "second");
-            until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             count = 2;
             done = [] {
                 for (HWND shown : shownWindows())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtHelp.h"
 #include "QtMessageBoxes.h"
 #include "ui/MainWindow.h"
 
@@ -24,6 +25,9 @@ public:
         // The camera folder's change notifications; none: the automatic mode looks once a
         // second.
         FolderWatcher* folderWatcher = nullptr;
+        // Opens the operator's guide; none: guide.html beside the program or where it is
+        // installed, in the system's browser.
+        Help* help = nullptr;
     };
 
     explicit Desktop(Options options);
@@ -42,6 +46,7 @@ private:
 
     std::unique_ptr<Ending> ending_;
     QtMessageBoxes messages_;
+    QtHelp help_{QtHelp::programFolders()};
     std::unique_ptr<MainWindow> program_;
     std::unique_ptr<MainWindowView> window_;
 };

@@ -54,7 +54,8 @@ Desktop::Desktop(Options options) : ending_(std::make_unique<Ending>(std::move(o
     InitCommonControlsEx(&controls);
     program_ = std::make_unique<MainWindow>(MainWindow::Environment{
         options.fs, options.clock, std::move(options.applicationFolder), primaryScreen(), messages_,
-        *ending_, std::move(options.conversions), options.folderWatcher});
+        *ending_, std::move(options.conversions), options.folderWatcher,
+        options.help ? options.help : &help_});
     window_ = std::make_unique<MainWindowView>(*program_);
     messages_.setOwner(window_->hwnd());
 }

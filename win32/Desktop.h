@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Win32Help.h"
 #include "Win32MessageBoxes.h"
 #include "ui/MainWindow.h"
 
@@ -27,6 +28,9 @@ public:
         // The camera folder's change notifications; none: the automatic mode looks once a
         // second.
         FolderWatcher* folderWatcher = nullptr;
+        // Opens the operator's guide; none: guide.html beside the program, in the system's
+        // browser.
+        Help* help = nullptr;
     };
 
     explicit Desktop(Options options);
@@ -54,6 +58,7 @@ private:
 
     std::unique_ptr<Ending> ending_;
     Win32MessageBoxes messages_;
+    Win32Help help_;
     std::unique_ptr<MainWindow> program_;
     std::unique_ptr<MainWindowView> window_;
 };

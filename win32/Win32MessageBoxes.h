@@ -22,8 +22,11 @@ public:
     void setShow(Show show) { show_ = std::move(show); }
 
     Answer information(const std::string& title, const std::string& text) override;
+    void warning(const std::string& title, const std::string& text) override;
 
 private:
+    int show(const std::string& title, const std::string& text, UINT flags);
+
     HWND owner_ = nullptr;
     Show show_;
 };

@@ -115,6 +115,20 @@ public:
         shown.push_back(title + "|" + text);
         return answer;
     }
+    void warning(const std::string& title, const std::string& text) override {
+        shown.push_back(title + "|" + text);
+    }
+};
+
+// Records each opening of the guide and answers as the test says.
+class RecordedHelp final : public Help {
+public:
+    int openings = 0;
+    Opening answer{true, true, "c:\\prog\\guide.html", {}};
+    Opening openGuide() override {
+        ++openings;
+        return answer;
+    }
 };
 
 class RecordedQuit final : public Application {
@@ -129,6 +143,7 @@ struct Program {
     FakeClock clock;
     NoMessages messages;
     RecordedQuit application;
+    RecordedHelp help;
     std::string appFolder = "c:\\prog";
     Screen screen{19200, 14400, 120, 720};
     std::vector<ResultInputs> resultRuns;
@@ -148,7 +163,7 @@ struct Program {
         frm.reset();
         frm = std::make_unique<MainWindow>(MainWindow::Environment{
             fs, clock, appFolder, screen, messages, application,
-            conversions ? *conversions : fakes(), notifications ? &watcher : nullptr});
+            conversions ? *conversions : fakes(), notifications ? &watcher : nullptr, &help});
         restored = frm->load();
         return *frm;
     }

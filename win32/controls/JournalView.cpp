@@ -19,12 +19,23 @@ LRESULT CALLBACK copyKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                           DWORD_PTR data) {
     auto* view = reinterpret_cast<JournalView*>(data);
     switch (message) {
-    case WM_KEYDOWN:
+    case WM_KEYDOWN: {
         if ((wParam == 'C' || wParam == VK_INSERT) && (GetKeyState(VK_CONTROL) & 0x8000)) {
             view->copySelected();
             return 0;
         }
-        break;
+        const auto result = DefSubclassProc(hwnd, message, wParam, lParam);
+        view->tellSeen();
+        return result;
+    }
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_LBUTTONDOWN: {
+        // What the user brought into view, once the list has moved.
+        const auto result = DefSubclassProc(hwnd, message, wParam, lParam);
+        view->tellSeen();
+        return result;
+    }
     case WM_CONTEXTMENU: {
         POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         if (at.x == -1 && at.y == -1) { // from the keyboard: at the list's corner
@@ -53,8 +64,8 @@ const wchar_t* markOf(JournalKind kind) {
 
 } // namespace
 
-JournalView::JournalView(WindowView& window, Journal& journal, Control& place)
-    : ControlView(window, place, nullptr), journal_(journal) {
+JournalView::JournalView(WindowView& window, Journal& journal, Control& place, Seen seen)
+    : ControlView(window, place, nullptr), journal_(journal), seen_(std::move(seen)) {
     createWindow(L"LISTBOX", {},
                  // The scroll bar always there: rows are measured for one width of text.
                  WS_TABSTOP | WS_VSCROLL | LBS_DISABLENOSCROLL | LBS_NOTIFY |
@@ -67,21 +78,80 @@ JournalView::JournalView(WindowView& window, Journal& journal, Control& place)
         append(entry);
     added_ = journal.added.connect([this](const JournalEntry& entry) {
         // Following the newest row when the last row was in view before this one came.
-        const auto count = SendMessageW(hwnd_, LB_GETCOUNT, 0, 0);
-        RECT inside, last{};
-        GetClientRect(hwnd_, &inside);
-        const bool following =
-            count == 0 || (SendMessageW(hwnd_, LB_GETITEMRECT, static_cast<WPARAM>(count - 1),
-                                        reinterpret_cast<LPARAM>(&last)) != LB_ERR &&
-                           last.bottom <= inside.bottom);
+        const bool following = lastRowInView();
         append(entry);
         if (following)
-            SendMessageW(hwnd_, LB_SETTOPINDEX, static_cast<WPARAM>(count), 0);
+            scrollToBottom();
     });
     dropped_ =
         journal.oldestDropped.connect([this] { SendMessageW(hwnd_, LB_DELETESTRING, 0, 0); });
-    SendMessageW(hwnd_, LB_SETTOPINDEX, static_cast<WPARAM>(SendMessageW(hwnd_, LB_GETCOUNT, 0, 0)),
-                 0);
+    scrollToBottom();
+}
+
+bool JournalView::lastRowInView() const {
+    const auto count = SendMessageW(hwnd_, LB_GETCOUNT, 0, 0);
+    if (count <= 0)
+        return true;
+    RECT inside, last{};
+    GetClientRect(hwnd_, &inside);
+    return SendMessageW(hwnd_, LB_GETITEMRECT, static_cast<WPARAM>(count - 1),
+                        reinterpret_cast<LPARAM>(&last)) != LB_ERR &&
+           last.bottom <= inside.bottom;
+}
+
+LRESULT JournalView::bottomTopIndex() const {
+    // Rows have heights of their own: the list box put the last row at the top when asked
+    // for it, with empty room below and the rows before it out of view. Count back from the
+    // last row what fits.
+    const auto count = SendMessageW(hwnd_, LB_GETCOUNT, 0, 0);
+    RECT inside;
+    GetClientRect(hwnd_, &inside);
+    LONG room = inside.bottom - inside.top;
+    LRESULT top = count;
+    while (top > 0) {
+        const auto height = SendMessageW(hwnd_, LB_GETITEMHEIGHT, static_cast<WPARAM>(top - 1), 0);
+        if (height == LB_ERR || height > room)
+            break;
+        room -= static_cast<LONG>(height);
+        --top;
+    }
+    // A last row taller than the whole list still starts at the top.
+    return top < count ? top : (count > 0 ? count - 1 : 0);
+}
+
+void JournalView::scrollToBottom() {
+    SendMessageW(hwnd_, LB_SETTOPINDEX, static_cast<WPARAM>(bottomTopIndex()), 0);
+}
+
+void JournalView::showRow(std::size_t row) {
+    const auto count = SendMessageW(hwnd_, LB_GETCOUNT, 0, 0);
+    if (count <= 0 || row >= static_cast<std::size_t>(count))
+        return;
+    // At the top, unless that would leave room below the last row.
+    const auto top = std::min(static_cast<LRESULT>(row), bottomTopIndex());
+    SendMessageW(hwnd_, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+    tellSeen();
+}
+
+void JournalView::tellSeen() {
+    const auto count = SendMessageW(hwnd_, LB_GETCOUNT, 0, 0);
+    if (!seen_ || count <= 0 || !IsWindowVisible(hwnd_))
+        return;
+    const auto top = SendMessageW(hwnd_, LB_GETTOPINDEX, 0, 0);
+    if (top < 0 || top >= count)
+        return;
+    RECT inside;
+    GetClientRect(hwnd_, &inside);
+    LRESULT last = top;
+    for (LRESULT row = top; row < count; ++row) {
+        RECT r{};
+        if (SendMessageW(hwnd_, LB_GETITEMRECT, static_cast<WPARAM>(row),
+                         reinterpret_cast<LPARAM>(&r)) == LB_ERR ||
+            r.top >= inside.bottom)
+            break;
+        last = row;
+    }
+    seen_(static_cast<std::size_t>(top), static_cast<std::size_t>(last));
 }
 
 JournalView::~JournalView() {
@@ -90,11 +160,14 @@ JournalView::~JournalView() {
 }
 
 void JournalView::place() {
+    const bool following = !hwnd_ || lastRowInView();
     ControlView::place();
     // A new size or font wraps every row anew.
     const auto count = SendMessageW(hwnd_, LB_GETCOUNT, 0, 0);
     for (LRESULT row = 0; row < count; ++row)
         SendMessageW(hwnd_, LB_SETITEMHEIGHT, static_cast<WPARAM>(row), heightOf(textOf(row)));
+    if (following)
+        scrollToBottom();
 }
 
 std::wstring JournalView::textOf(LRESULT row) const {

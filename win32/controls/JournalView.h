@@ -3,6 +3,8 @@
 #include "controls/ControlView.h"
 #include "journal/Journal.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace passerelle::win32 {
@@ -12,10 +14,13 @@ namespace passerelle::win32 {
 // without colour. The newest row stays in view as entries come, unless the user scrolled back;
 // a text wider than the list wraps onto further lines of its row. Rows are selected with the mouse
 // and Shift/Ctrl, copied with Ctrl+C or the context menu ("Copier", "Tout copier"), as the journal
-// file has them.
+// file has them. Whenever the user scrolls, clicks or moves in the list, the rows then in view
+// are told to `seen` (first and last row of the journal's entries).
 class JournalView : public ControlView {
 public:
-    JournalView(WindowView& window, Journal& journal, Control& place);
+    using Seen = std::function<void(std::size_t first, std::size_t last)>;
+
+    JournalView(WindowView& window, Journal& journal, Control& place, Seen seen = {});
     ~JournalView() override;
 
     void place() override;
@@ -26,6 +31,10 @@ public:
     void copyAll() const;
     // The context menu at a point on the screen.
     void showMenu(POINT screen);
+    // Scrolls until the row is in view, and tells `seen` what the user now sees.
+    void showRow(std::size_t row);
+    // The user moved in the list: tells `seen` the rows in view.
+    void tellSeen();
 
 private:
     void append(const JournalEntry& entry);
@@ -35,8 +44,14 @@ private:
     RECT textBoxIn(RECT row) const;
     LPARAM heightOf(const std::wstring& text) const;
     void copy(const std::wstring& text) const;
+    // Whether the last row is wholly in view; and the top row that shows the last rows with no
+    // room left below them (the list full, the newest at the bottom).
+    bool lastRowInView() const;
+    LRESULT bottomTopIndex() const;
+    void scrollToBottom();
 
     Journal& journal_;
+    Seen seen_;
     ScopedConnection added_;
     ScopedConnection dropped_;
 };

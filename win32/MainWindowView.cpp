@@ -84,7 +84,7 @@ MainWindowView::MainWindowView(MainWindow& program) : program_(program) {
         program.runWindowOpened.connect([this](RunWindow& run) { openRunWindow(run); }));
     connections_.emplace_back(program.tabs.clicked.connect([this] { keepFocusReachable(); }));
     connections_.emplace_back(
-        program.journalRowRequested.connect([this](std::size_t row) { journal_->showRow(row); }));
+        program.journalRowRequested.connect([this](std::size_t row) { journal_->showEntry(row); }));
     connections_.emplace_back(program.attentionRequested.connect([this] { askForAttention(); }));
     follow();
 }

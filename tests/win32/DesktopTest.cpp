@@ -12,6 +12,7 @@
 #include "Win32Help.h"
 #include "WorkingFolderDialogView.h"
 #include "controls/ControlView.h"
+#include "controls/JournalView.h"
 #include "controls/LabelView.h"
 #include "controls/TabStripView.h"
 #include "controls/TimerView.h"
@@ -810,8 +811,9 @@ TEST_F(DesktopTest, AGrownWindowGivesTheJournalTheRoomAndNeverShrinksBelowTheLay
     }
 }
 
-// Tall entries arriving keep the newest at the bottom of a full list: the list box, asked to
-// show the last row, put it at the top with empty room below and the failure above out of view.
+// Tall entries arriving keep the newest at the bottom of a full list: as rows of their own
+// height, the list box scrolled by whole entries and left the newest one or two at the top with
+// empty room below and the failure above them out of view.
 TEST_F(DesktopTest, TallEntriesKeepTheJournalFullWithTheNewestAtTheBottom) {
     session.meeting();
     auto& window = session.start();
@@ -825,17 +827,28 @@ TEST_F(DesktopTest, TallEntriesKeepTheJournalFullWithTheNewestAtTheBottom) {
     session.pump();
 
     const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-    const auto top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+    ASSERT_GE(count, 2 + 3 * 3); // each long text on three lines at least
     RECT inside, last{};
     GetClientRect(list, &inside);
     SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(count - 1),
                  reinterpret_cast<LPARAM>(&last));
+    // Full: the newest line at the bottom, less than a line of room below it.
     EXPECT_LE(last.bottom, inside.bottom);
-    // Full: the row above the top one would not fit as well.
-    ASSERT_GT(top, 0);
-    const auto above = SendMessageW(list, LB_GETITEMHEIGHT, static_cast<WPARAM>(top - 1), 0);
-    EXPECT_GT(last.bottom + above, inside.bottom);
-    EXPECT_LT(top, count - 1);
+    EXPECT_LT(inside.bottom - last.bottom, last.bottom - last.top);
+    EXPECT_GT(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
+    EXPECT_TRUE(itemsOf(list).back().ends_with("x fin"));
+    EXPECT_EQ(window.journal().entryOfRow(static_cast<std::size_t>(count - 1)),
+              journal.entries().size() - 1);
+
+    // A click on any line of an entry chooses the whole entry, as Ctrl+C copies it.
+    const auto row =
+        static_cast<WPARAM>(window.journal().firstRowOf(journal.entries().size() - 2) + 1);
+    SendMessageW(list, LB_SETSEL, FALSE, -1);
+    SendMessageW(list, LB_SETSEL, TRUE, static_cast<LPARAM>(row));
+    SendMessageW(window.hwnd(), WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(list)), LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    EXPECT_GE(SendMessageW(list, LB_GETSELCOUNT, 0, 0), 3);
 }
 
 // A failure pushed out of view stays counted above the journal until the operator clicks the

@@ -787,11 +787,6 @@ void DesktopTest::pictures() {
                  test::MeetingPictures::menHundred());
     s.clock.advanceMs(61'000);
     program.resultPanel.pollTimer.fire();
-    picture(window, "onglet-resultats");
-
-    child<QAction>(window, "optionsMenu")->trigger();
-    picture(window.workingFolderDialog(), "options");
-    window.workingFolderDialog().close();
 
     // LOGICA's import folder is away when the next race comes; it is back a moment later.
     const std::string import = test::MeetingPictures::kImport;

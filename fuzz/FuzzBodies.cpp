@@ -349,8 +349,9 @@ std::string settingsInput(std::string_view data, Drives& drives) {
         f.check(fields[6] == "0" || fields[6] == "1", "a camera field other than 0 or 1");
     }
     const auto journalPath = winpath::join(winpath::parentOf(settingsPath), "Journal.txt");
+    const auto statePath = winpath::join(winpath::parentOf(settingsPath), "Passerelle.ini");
     for (const auto& path : drives.everything())
-        f.check(path == settingsPath || path == journalPath ||
+        f.check(path == settingsPath || path == journalPath || path == statePath ||
                     std::find(folders.begin(), folders.end(), path) != folders.end(),
                 "a file the restore and the saves should not leave: ", path);
     return f.text();

@@ -118,8 +118,7 @@ MainWindowView::MainWindowView(MainWindow& program) : QMainWindow(nullptr), prog
     connections_.emplace_back(
         program.attentionRequested.connect([this] { QApplication::alert(this); }));
 
-    resize(twipsSize(program.clientWidth(), program.clientHeight()) +
-           QSize(0, menuBar()->sizeHint().height()));
+    resize(twipsSize(program.clientWidth(), program.clientHeight()) + QSize(0, menuRoom()));
     qApp->installEventFilter(this);
 }
 
@@ -193,8 +192,9 @@ void MainWindowView::follow() {
             move(at);
         }
         const QSize client = twipsSize(program_.clientWidth(), program_.clientHeight());
-        if (!program_.maximised() && centralWidget()->size() != client)
-            resize(client + QSize(0, height() - centralWidget()->height()));
+        // Also before showing it maximised: the size it comes back to.
+        if (centralWidget()->size() != client)
+            resize(client + QSize(0, menuRoom()));
     }
     if (program_.visible() && !isVisible()) {
         if (program_.maximised())
@@ -206,10 +206,15 @@ void MainWindowView::follow() {
     }
 }
 
+int MainWindowView::menuRoom() {
+    // Until the window is shown its client area may not have its size yet.
+    return isVisible() ? height() - centralWidget()->height() : menuBar()->sizeHint().height();
+}
+
 void MainWindowView::reportSize() {
     const QSize client = centralWidget()->size();
     // The size the window comes back to: the system's normal geometry, without the menu bar.
-    QSize normal = normalGeometry().size() - QSize(0, height() - client.height());
+    QSize normal = normalGeometry().size() - QSize(0, menuRoom());
     if (!isMaximized() || normal.isEmpty())
         normal = client;
     program_.resizeClient(toTwips(client.width()), toTwips(client.height()), isMaximized(),

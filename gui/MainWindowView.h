@@ -45,6 +45,7 @@ private:
     void follow();
     void recentreOnRealFrame();
     void reportSize();
+    int menuRoom();
     void openRunWindow(RunWindow& run);
     void followCameraNotifications();
 

@@ -218,7 +218,8 @@ void MainWindowView::follow() {
         RECT client;
         GetClientRect(hwnd_, &client);
         const int width = px(program_.clientWidth()), height = px(program_.clientHeight());
-        if (!program_.maximised() && (client.right != width || client.bottom != height))
+        // Also before showing it maximised: the size it comes back to.
+        if (client.right != width || client.bottom != height)
             setClientSize(width, height);
     }
     bool shown = IsWindowVisible(hwnd_) != FALSE;

@@ -83,6 +83,7 @@ MainWindow::MainWindow(Environment env)
 MainWindow::~MainWindow() = default;
 
 RestoreOutcome MainWindow::load() {
+    restoreWindowSize();
     const auto& screen = env_.screen;
     Rect outer = geometry();
     outer.left = (screen.widthTwips - outer.width) / 2;
@@ -215,6 +216,36 @@ void MainWindow::layOutClientArea(int width, int height) {
     setGeometry(outer);
 }
 
+void MainWindow::restoreWindowSize() {
+    auto read = readProgramState(env_.fs, env_.applicationFolder);
+    programState_ = read.state;
+    if (!read.problem.empty())
+        note(JournalKind::Warning, read.problem);
+    const auto& state = programState_;
+    if (state.windowWidth <= 0 || state.windowHeight <= 0)
+        return;
+    // Another screen may be smaller than the one the size was left on: within this one.
+    const auto& screen = env_.screen;
+    int width = state.windowWidth, height = state.windowHeight;
+    if (screen.widthTwips > 0)
+        width = std::min(width, screen.widthTwips - screen.frameWidthTwips);
+    if (screen.heightTwips > 0)
+        height = std::min(height, screen.heightTwips - screen.frameHeightTwips);
+    clientWidth_ = std::max(width, kClientWidth);
+    clientHeight_ = std::max(height, kClientHeight);
+    maximised_ = state.windowMaximized;
+    layOutClientArea(clientWidth_, clientHeight_);
+}
+
+void MainWindow::saveProgramState() {
+    programState_.windowWidth = clientWidth_;
+    programState_.windowHeight = clientHeight_;
+    programState_.windowMaximized = maximised_;
+    if (auto saved = passerelle::saveProgramState(env_.fs, env_.applicationFolder, programState_);
+        !saved)
+        note(JournalKind::Warning, "Passerelle.ini non enregistré : " + saved.message());
+}
+
 void MainWindow::journalRowsSeen(std::size_t first, std::size_t last) {
     unread.seen(first, last);
 }
@@ -275,6 +306,7 @@ void MainWindow::onExitButton() {
             return;
         }
     }
+    saveProgramState();
     noteEnd(saved);
     ended_ = true;
     env_.application.quit();
@@ -286,6 +318,7 @@ void MainWindow::requestClose() {
     auto saved = saveSettings(env_.fs, env_.applicationFolder, currentSettings());
     if (!saved)
         createSettingsFolder(env_.fs, env_.applicationFolder);
+    saveProgramState();
     noteEnd(saved);
     ended_ = true;
     env_.application.quit();

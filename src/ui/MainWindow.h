@@ -14,6 +14,7 @@
 #include "journal/UnreadEntries.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "settings/ProgramState.h"
 #include "settings/SettingsRestore.h"
 #include "settings/WorkingFolderDialog.h"
 #include "startlist_ui/RunWindow.h"
@@ -138,7 +139,8 @@ public:
     void openGuide();
 
     // The size of the client area in twips, as the user left it: never below kClientWidth x
-    // kClientHeight. While the window is maximised these are the size it comes back to.
+    // kClientHeight. While the window is maximised these are the size it comes back to. Kept in
+    // Passerelle.ini when the program ends, and given back (within the screen) by load().
     int clientWidth() const { return clientWidth_; }
     int clientHeight() const { return clientHeight_; }
     bool maximised() const { return maximised_; }
@@ -178,6 +180,8 @@ private:
     void runStartList();
     void closeRunWindow();
     void layOutClientArea(int width, int height);
+    void restoreWindowSize();
+    void saveProgramState();
     void showOldestUnread();
 
     Environment env_;
@@ -187,6 +191,8 @@ private:
     int clientWidth_ = kClientWidth;
     int clientHeight_ = kClientHeight;
     bool maximised_ = false;
+    // What Passerelle.ini held at the start; what the program ends with is saved over it.
+    ProgramState programState_;
 };
 
 } // namespace passerelle

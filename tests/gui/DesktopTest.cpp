@@ -688,6 +688,14 @@ void DesktopTest::aGrownWindowGivesTheJournalTheRoomAndNeverShrinksBelowTheLayou
     QTRY_VERIFY(list->width() > 700 - 16);
     QCOMPARE(window.program().clientWidth(), 10500);
     QCOMPARE(window.program().clientHeight(), 12000);
+
+    // The next start comes back maximised, and to that width once the user brings it back
+    // (its height depends on the menu bar's, which a window not yet shown can only guess).
+    window.close();
+    auto& again = session_->start();
+    QTRY_VERIFY(again.isMaximized());
+    again.showNormal();
+    QTRY_COMPARE(again.centralWidget()->width(), 700);
 }
 
 void DesktopTest::anUnreadFailureStaysMarkedUntilTheOperatorLooksAtIt() {

@@ -131,8 +131,10 @@ TEST(FaultLoop, SettingsSavesLeaveTheOldLineOrTheNewOne) {
 
             const auto saved = s.p.savedSettings();
             EXPECT_TRUE(saved == oldLine || saved == newLine) << saved;
-            EXPECT_EQ(s.p.drives.namesIn("c:\\prog\\TmpOmega"),
-                      (Names{"Journal.txt", "TempDir.ini"}));
+            // Passerelle.ini beside them when the program ended, whole or not at all.
+            auto names = s.p.drives.namesIn("c:\\prog\\TmpOmega");
+            std::erase(names, "Passerelle.ini");
+            EXPECT_EQ(names, (Names{"Journal.txt", "TempDir.ini"}));
             if (!failed) {
                 EXPECT_EQ(saved, newLine);
                 break;

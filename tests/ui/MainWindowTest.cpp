@@ -195,6 +195,52 @@ TEST(MainWindow, AGrownWindowGivesItsExtraRoomToTheJournal) {
     }
 }
 
+// The size the user left comes back at the next start, centred, within a screen that may be
+// smaller than the last one, never below the smallest window.
+TEST(MainWindow, TheWindowSizeComesBackAfterARestartWithinTheScreen) {
+    struct Case {
+        const char* what;
+        Screen screen;
+        bool maximised;
+        int width, height; // at the next start
+    };
+    const Case cases[] = {
+        {"same screen", {19200, 14400, 120, 720}, false, 12000, 13000},
+        {"maximised", {19200, 14400, 120, 720}, true, 12000, 13000},
+        {"smaller screen", {10000, 12000, 120, 720}, false, 9880, 11280},
+        {"tiny screen",
+         {7000, 6000, 120, 720},
+         false,
+         MainWindow::kClientWidth,
+         MainWindow::kClientHeight},
+    };
+    for (const auto& c : cases) {
+        Program p;
+        p.saveSettings(";c:\\;c:\\;c:\\;c:\\;c:\\;0;\r\n");
+        auto& before = p.start();
+        before.resizeClient(c.maximised ? 19000 : 12000, c.maximised ? 13600 : 13000, c.maximised,
+                            12000, 13000);
+        before.exitButton.click();
+        ASSERT_EQ(p.application.quits, 1) << c.what;
+        EXPECT_EQ(
+            p.drives.get("c:\\prog\\TmpOmega\\Passerelle.ini"),
+            std::string(
+                "ListeDeDepart=\r\nModeAutomatique=0\r\nFenetre=12000x13000\r\nFenetreAgrandie=") +
+                (c.maximised ? "1" : "0") + "\r\n")
+            << c.what;
+
+        p.screen = c.screen;
+        auto& after = p.start();
+        EXPECT_EQ(after.clientWidth(), c.width) << c.what;
+        EXPECT_EQ(after.clientHeight(), c.height) << c.what;
+        EXPECT_EQ(after.maximised(), c.maximised) << c.what;
+        EXPECT_EQ(after.journalList.geometry().height, c.height - 9120) << c.what;
+        const Rect outer = after.geometry();
+        EXPECT_EQ(outer.width, c.width + 120) << c.what;
+        EXPECT_EQ(outer.left, (c.screen.widthTwips - outer.width) / 2) << c.what;
+    }
+}
+
 // A failure or warning the operator has not looked at stays counted above the journal until
 // they scroll to it or click the mark, which shows the oldest; while the window is in the
 // background each one asks for attention.

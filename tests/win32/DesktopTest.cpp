@@ -808,7 +808,18 @@ TEST_F(DesktopTest, AGrownWindowGivesTheJournalTheRoomAndNeverShrinksBelowTheLay
         EXPECT_TRUE(window.program().maximised());
         EXPECT_EQ(window.program().clientWidth(), 9000);
         EXPECT_EQ(window.program().clientHeight(), 10920);
+        ShowWindow(main, SW_RESTORE);
+        session.pump();
     }
+
+    // The next start comes back to that size.
+    SendMessageW(main, WM_CLOSE, 0, 0);
+    session.pump();
+    auto& again = session.start();
+    RECT client;
+    GetClientRect(again.hwnd(), &client);
+    EXPECT_EQ(client.right, 600);
+    EXPECT_EQ(sizeAndPlace(session.control("journalList")), (Place{8, 600, 584, 120}));
 }
 
 // Tall entries arriving keep the newest at the bottom of a full list: as rows of their own

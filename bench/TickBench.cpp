@@ -4,12 +4,12 @@
 // way a camera file saved again is noticed without folder notifications).
 //   bench_tick [--runs 7] [--dir /tmp]
 #include "auto/AutoMode.h"
-#include "auto/ResultPanel.h"
 #include "controls/CheckBox.h"
 #include "controls/FolderList.h"
 #include "controls/Label.h"
 #include "controls/StepFailures.h"
 #include "platform/MappedFileSystem.h"
+#include "results_ui/ResultPanel.h"
 
 #include <algorithm>
 #include <chrono>
@@ -89,26 +89,29 @@ Figures measure(const fs::path& base, std::size_t n, int runs) {
     CheckBox cameraModel("cameraModelBox", {}, "");
     FolderList workingFolder("workingFolder", files);
     long conversions = 0;
-    ResultPanel panel(files, failures, {chosenCameraName, cameraModel, workingFolder},
+    InlineFileWorker worker;
+    StartListPanel startList(files, failures, {});
+    ResultPanel panel(files, worker, failures, {chosenCameraName, cameraModel, workingFolder},
                       [&](FileSystem&, const ResultInputs&) {
                           ++conversions;
                           return ResultOutcome{};
                       });
-    AutoMode mode(panel, files, clock, failures, nullptr);
+    AutoMode mode({startList, panel, cameraModel, workingFolder},
+                  {files, worker, clock, failures, {}});
+    startList.startListFolder.setPath("c:\\lif");
     panel.cameraFolder.setPath("c:\\cam");
     panel.lifFolder.setPath("c:\\lif");
     // Every file already handed over, as after the passes that converted them; a first tick
     // takes note of their sizes and times.
     for (const auto& name : panel.cameraFiles.names())
-        panel.convertedNames.addItem(name);
-    panel.pollTimer.setEnabled(true);
-    panel.pollTimer.fire();
+        mode.convertedNames.addItem(name);
+    mode.autoModeButton.click();
 
     std::vector<double> listing, tick;
     files.opens = files.infos = 0;
     for (int r = 0; r < runs; ++r) {
         listing.push_back(timeMs([&] { files.listFiles("c:\\cam"); }));
-        tick.push_back(timeMs([&] { panel.pollTimer.fire(); }));
+        tick.push_back(timeMs([&] { mode.pollTimer.fire(); }));
     }
     return {n, median(listing), median(tick), files.opens, files.infos, conversions};
 }

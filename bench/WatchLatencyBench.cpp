@@ -1,15 +1,19 @@
 // Time from the camera closing a result file to its *.lif renamed into place, as
 // `passerelle-cli watch` runs: a local camera folder, camera files written at random intervals
-// (opened, written in a few pieces, closed), the real conversion. Twice in the same run: with
-// the system's folder notifications, and with the one-second pass alone.
-//   bench_watch_latency [--files 50] [--gap-ms 600] [--dir /tmp]
+// (opened, written in a few pieces, closed), the real conversion. Then the start-list side: a
+// 500-race start list saved again and again by "LOGICA" (in pieces), from its close to
+// Startlist.csv renamed into place. Each twice in the same run: with the system's folder
+// notifications, and with the one-second pass alone.
+//   bench_watch_latency [--files 50] [--gap-ms 600] [--saves 20] [--dir /tmp]
 #include "WatchLoop.h"
 
 #include "platform/DriveMap.h"
+#include "platform/FileWorker.h"
 #include "platform/MappedFileSystem.h"
 #include "platform/NativePath.h"
 #include "platform/SystemFileSystem.h"
 #include "results/ResultConversion.h"
+#include "startlist/StartListRun.h"
 
 #include <algorithm>
 #include <atomic>
@@ -125,9 +129,10 @@ Figures measure(const fs::path& base, bool notifications, int files, int gapMs, 
     });
 
     std::ostringstream out, err;
-    cli::WatchOptions options{root + "\\cam", root + "\\lif", root + "\\work", false};
+    cli::WatchOptions options{root + "\\cam", root + "\\lif", root + "\\work", false, {}, {}};
+    auto worker = makeThreadFileWorker();
     cli::runWatch(
-        *files_, clock, watcher.get(), options, convert,
+        {*files_, clock, *worker, watcher.get()}, options, {{}, convert},
         [&](FolderWatcher::Handle h, long timeoutMs) {
             return cli::waitInSteps(h, timeoutMs, 50, [&] { return done.load(); });
         },
@@ -151,14 +156,133 @@ Figures measure(const fs::path& base, bool notifications, int files, int gapMs, 
     return f;
 }
 
+// A meeting's start list: 500 races of eight, the first competitor's club marking the save.
+std::string startList(int save) {
+    std::string bytes;
+    for (int race = 1; race <= 500; ++race) {
+        bytes += std::to_string(race) + ",4,1,100m CAF\r\n";
+        for (int lane = 1; lane <= 8; ++lane)
+            bytes +=
+                "," + std::to_string(race * 10 + lane) + "," + std::to_string(lane) +
+                ",NOM,PRENOM," +
+                (race == 1 && lane == 1 ? "SAVE " + std::to_string(save) : std::string("CLUB")) +
+                "\r\n";
+    }
+    return bytes;
+}
+
+Figures measureStartLists(const fs::path& base, bool notifications, int saves, int gapMs,
+                          unsigned seed) {
+    fs::remove_all(base);
+    for (auto* sub : {"evt", "cam", "work"})
+        fs::create_directories(base / sub);
+    { std::ofstream(base / "evt" / "meeting.evt", std::ios::binary) << startList(0); }
+#ifdef _WIN32
+    auto files_ = makeSystemFileSystem();
+    const std::string root = bytesFromNative(base);
+    NativeFolderOf nativeOf = systemNativeFolderOf;
+#else
+    DriveMap map;
+    map.add('c', base);
+    auto files_ = std::make_unique<MappedFileSystem>(map);
+    const std::string root = "c:";
+    NativeFolderOf nativeOf = [&](const std::string& p) {
+        return map.toNative(p);
+    };
+#endif
+    SystemClock clock;
+    std::unique_ptr<FolderWatcher> watcher;
+    if (notifications)
+        watcher = makeSystemFolderWatcher(nativeOf);
+
+    std::mutex lock;
+    std::vector<Steady::time_point> closed, renamed;
+    std::atomic<bool> done{false};
+    std::atomic<bool> first{true};
+    auto convert = [&](FileSystem& fs, const StartListInputs& in) {
+        auto outcome = convertStartList(fs, in);
+        auto now = Steady::now();
+        std::lock_guard<std::mutex> guard(lock);
+        // The switch-on's own conversion is no save of LOGICA's.
+        if (!first.exchange(false))
+            renamed.push_back(now);
+        return outcome;
+    };
+    std::thread logica([&] {
+        std::mt19937 random(seed);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        for (int i = 1; i <= saves && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(gapMs + random() % (2 * gapMs)));
+            const auto bytes = startList(i);
+            {
+                std::ofstream out(base / "evt" / "meeting.evt", std::ios::binary);
+                const std::size_t quarter = bytes.size() / 4;
+                for (std::size_t at = 0; at < bytes.size(); at += quarter) {
+                    out.write(bytes.data() + at,
+                              static_cast<std::streamsize>(std::min(quarter, bytes.size() - at)));
+                    out.flush();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            }
+            std::lock_guard<std::mutex> guard(lock);
+            closed.push_back(Steady::now());
+        }
+        // Time for the last save to be taken.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        done = true;
+    });
+    std::thread guard([&] {
+        auto until = Steady::now() + std::chrono::milliseconds(saves * gapMs * 4 + 20'000);
+        while (!done && Steady::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        done = true;
+    });
+
+    std::ostringstream out, err;
+    cli::WatchOptions options;
+    options.workFolder = root + "\\work";
+    options.evtPath = root + "\\evt\\meeting.evt";
+    options.csvFolder = root + "\\cam";
+    auto worker = makeThreadFileWorker();
+    cli::runWatch(
+        {*files_, clock, *worker, nullptr, watcher.get()}, options, {convert, {}},
+        [&](FolderWatcher::Handle h, long timeoutMs) {
+            return cli::waitInSteps(h, timeoutMs, 50, [&] { return done.load(); });
+        },
+        [](const std::string& p) { return p; }, out, err);
+    done = true;
+    logica.join();
+    guard.join();
+
+    // A save that follows another before the first settled is converted with it: each
+    // Startlist.csv written counts from the last save closed before it.
+    std::vector<double> seconds;
+    for (const auto& at : renamed) {
+        auto before = std::upper_bound(closed.begin(), closed.end(), at);
+        if (before != closed.begin())
+            seconds.push_back(std::chrono::duration<double>(at - *std::prev(before)).count());
+    }
+    Figures f;
+    f.converted = seconds.size();
+    if (seconds.empty())
+        return f;
+    std::sort(seconds.begin(), seconds.end());
+    f.median = seconds[seconds.size() / 2];
+    f.p95 = seconds[std::min(seconds.size() - 1, seconds.size() * 95 / 100)];
+    f.max = seconds.back();
+    return f;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    int files = 50, gapMs = 600;
+    int files = 50, gapMs = 600, saves = 20;
     fs::path dir = fs::temp_directory_path();
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--files") == 0)
             files = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--saves") == 0)
+            saves = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--gap-ms") == 0)
             gapMs = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--dir") == 0)
@@ -170,6 +294,15 @@ int main(int argc, char** argv) {
     std::printf("%-28s %9s %9s %9s %6s\n", "", "median s", "p95 s", "max s", "files");
     for (bool notifications : {true, false}) {
         auto f = measure(base, notifications, files, gapMs, 20261213);
+        std::printf("%-28s %9.3f %9.3f %9.3f %6zu\n",
+                    notifications ? "notifications + pass" : "one-second pass alone", f.median,
+                    f.p95, f.max, f.converted);
+    }
+    std::printf("\nLOGICA close -> Startlist.csv in place, a 500-race list saved %d times\n",
+                saves);
+    std::printf("%-28s %9s %9s %9s %6s\n", "", "median s", "p95 s", "max s", "saves");
+    for (bool notifications : {true, false}) {
+        auto f = measureStartLists(base, notifications, saves, gapMs, 20261214);
         std::printf("%-28s %9.3f %9.3f %9.3f %6zu\n",
                     notifications ? "notifications + pass" : "one-second pass alone", f.median,
                     f.p95, f.max, f.converted);

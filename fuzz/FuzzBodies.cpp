@@ -320,10 +320,11 @@ std::string settingsInput(std::string_view data, Drives& drives) {
     test::FakeClock clock;
     test::NoMessages messages;
     test::RecordedQuit application;
+    InlineFileWorker worker;
     Findings f;
     {
         MainWindow frm({fs, clock, app, Screen{19200, 14400, 120, 720}, messages, application,
-                        realConversions()});
+                        realConversions(), worker});
         frm.load();
         frm.show();
         frm.optionsMenu.click();

@@ -100,9 +100,10 @@ MainWindowView::MainWindowView(MainWindow& program) : QMainWindow(nullptr), prog
         program.journal, program.journalList, client,
         [this](std::size_t first, std::size_t last) { program_.journalRowsSeen(first, last); });
 
-    timer_ = new TimerDriver(program.resultPanel.pollTimer, this);
+    timer_ = new TimerDriver(program.autoMode.pollTimer, this);
     settleTimer_ = new TimerDriver(program.autoMode.settleTimer, this);
-    followCameraNotifications();
+    new TimerDriver(program.autoMode.lookTimer, this);
+    followFileWorker();
     dialog_ = new WorkingFolderDialogView(program.workingFolderDialog, failures_, this);
 
     connections_.emplace_back(program.stateChanged.connect([this] { follow(); }));
@@ -126,20 +127,21 @@ MainWindowView::~MainWindowView() {
     qApp->removeEventFilter(this);
 }
 
-// The camera folder's notifications wake the automatic mode through the event loop, on this
-// thread like everything else.
-void MainWindowView::followCameraNotifications() {
-    auto handle = program_.autoMode.notificationHandle();
+// What the file worker hands back (the outcomes of file work, the folders' notifications)
+// reaches the program through the event loop, on this thread like everything else; a message
+// box's own loop delivers it too.
+void MainWindowView::followFileWorker() {
+    auto handle = program_.fileWorker().readyHandle();
     if (handle == -1)
         return;
 #ifdef _WIN32
     auto* notifier = new QWinEventNotifier(reinterpret_cast<HANDLE>(handle), this);
     connect(notifier, &QWinEventNotifier::activated, this,
-            [this] { program_.autoMode.notificationsReady(); });
+            [this] { program_.fileWorker().deliver(); });
 #else
     auto* notifier = new QSocketNotifier(handle, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this,
-            [this] { program_.autoMode.notificationsReady(); });
+            [this] { program_.fileWorker().deliver(); });
 #endif
 }
 
@@ -288,8 +290,11 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event) {
-    program_.requestClose();
-    event->accept();
+    // With the automatic mode on, the program asks first; the window stays if the user says so.
+    if (program_.requestClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace passerelle::gui

@@ -47,7 +47,7 @@ private:
     void reportSize();
     int menuRoom();
     void openRunWindow(RunWindow& run);
-    void followCameraNotifications();
+    void followFileWorker();
 
     MainWindow& program_;
     FailureSink failures_;

@@ -38,4 +38,13 @@ void QtMessageBoxes::warning(const std::string& title, const std::string& text) 
     show(QMessageBox::Warning, title, text, QMessageBox::Ok, owner_);
 }
 
+MessageBoxes::Answer QtMessageBoxes::question(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Question, caption(title), caption(text),
+                    QMessageBox::Yes | QMessageBox::No, owner_);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 } // namespace passerelle::gui

@@ -15,6 +15,7 @@ public:
 
     Answer information(const std::string& title, const std::string& text) override;
     void warning(const std::string& title, const std::string& text) override;
+    Answer question(const std::string& title, const std::string& text) override;
 
 private:
     QPointer<QWidget> owner_;

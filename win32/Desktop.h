@@ -25,9 +25,12 @@ public:
         // How the program ends once the main window says so; by default the message loop
         // stops (WM_QUIT).
         std::function<void()> quit;
-        // The camera folder's change notifications; none: the automatic mode looks once a
-        // second.
-        FolderWatcher* folderWatcher = nullptr;
+        // The change notifications of the camera folder and of the start list's folder;
+        // none: the automatic mode looks once a second.
+        FolderWatcher* cameraWatcher = nullptr;
+        FolderWatcher* startListWatcher = nullptr;
+        // Where the file work runs; none: on the window's thread, at once (tests).
+        FileWorker* worker = nullptr;
         // Opens the operator's guide; none: guide.html beside the program, in the system's
         // browser.
         Help* help = nullptr;
@@ -57,6 +60,7 @@ private:
     class Ending;
 
     std::unique_ptr<Ending> ending_;
+    std::unique_ptr<InlineFileWorker> ownWorker_;
     Win32MessageBoxes messages_;
     Win32Help help_;
     std::unique_ptr<MainWindow> program_;

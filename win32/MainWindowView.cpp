@@ -27,6 +27,9 @@ constexpr UINT kFirstMenuId = 10;
 // Posted to itself once a run window has closed: its view goes at the next turn of the
 // message loop, never from inside one of its own messages.
 constexpr UINT kDropClosedRunWindow = WM_APP + 1;
+// Posted by the file worker's thread when it hands something back: a message reaches the
+// window whatever loop runs (a message box's too), where a handle would not.
+constexpr UINT kFileWorkDone = WM_APP + 2;
 
 } // namespace
 
@@ -68,8 +71,10 @@ MainWindowView::MainWindowView(MainWindow& program) : program_(program) {
     sendFramesBack();
     makePageImage();
 
-    timer_ = std::make_unique<TimerView>(*this, program.resultPanel.pollTimer);
+    timer_ = std::make_unique<TimerView>(*this, program.autoMode.pollTimer);
     settleTimer_ = std::make_unique<TimerView>(*this, program.autoMode.settleTimer);
+    lookTimer_ = std::make_unique<TimerView>(*this, program.autoMode.lookTimer);
+    program.fileWorker().setWake([window = hwnd_] { PostMessageW(window, kFileWorkDone, 0, 0); });
     dialog_ =
         std::make_unique<WorkingFolderDialogView>(program.workingFolderDialog, failures_, hwnd_);
 
@@ -93,8 +98,10 @@ MainWindowView::~MainWindowView() {
     connections_.clear();
     run_.reset();
     dialog_.reset();
+    program_.fileWorker().setWake({});
     timer_.reset();
     settleTimer_.reset();
+    lookTimer_.reset();
     dropViews();
     if (pageBrush_)
         DeleteObject(pageBrush_);
@@ -328,8 +335,12 @@ LRESULT MainWindowView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_CLOSE:
-        // The close box, Alt+F4, the system menu: the program saves and ends.
+        // The close box, Alt+F4, the system menu: the program saves and ends (it asks first
+        // while the automatic mode runs).
         program_.requestClose();
+        return 0;
+    case kFileWorkDone:
+        program_.fileWorker().deliver();
         return 0;
     case WM_GETMINMAXINFO: {
         // The layout wants its whole client area, even on a screen too small for it: never
@@ -358,8 +369,9 @@ LRESULT MainWindowView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:
+        // Nobody is there to answer a question: the mode is saved as on and comes back.
         if (wParam)
-            program_.requestClose();
+            program_.requestClose(false);
         return 0;
     case WM_THEMECHANGED:
     case WM_SYSCOLORCHANGE:

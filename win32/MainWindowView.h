@@ -70,6 +70,7 @@ private:
     std::vector<MenuItem*> menuItems_;
     std::unique_ptr<TimerView> timer_;
     std::unique_ptr<TimerView> settleTimer_;
+    std::unique_ptr<TimerView> lookTimer_;
     std::unique_ptr<WorkingFolderDialogView> dialog_;
     std::unique_ptr<RunWindowView> run_;
     HBRUSH pageBrush_ = nullptr;

@@ -23,6 +23,7 @@ public:
 
     Answer information(const std::string& title, const std::string& text) override;
     void warning(const std::string& title, const std::string& text) override;
+    Answer question(const std::string& title, const std::string& text) override;
 
 private:
     int show(const std::string& title, const std::string& text, UINT flags);

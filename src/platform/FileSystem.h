@@ -17,6 +17,15 @@ struct FileInfo {
     friend bool operator==(const FileInfo&, const FileInfo&) = default;
 };
 
+// Which folder a path names now: a folder replaced under the same path (renamed away and made
+// again) has another identity.
+struct FolderIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t node = 0;
+
+    friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+};
+
 // A file being written; owned by the caller, closed (and discarded when unfinished) on
 // destruction.
 class WriteHandle {
@@ -55,6 +64,11 @@ public:
     virtual Result<std::vector<std::string>> listFolders(const std::string& folder) = 0;
     virtual bool folderExists(const std::string& path) = 0;
     virtual Result<FileInfo> fileInfo(const std::string& path) = 0;
+    // What tells this folder from another made later at the same path. Systems that cannot
+    // tell fail, and the folder is then known by its path alone.
+    virtual Result<FolderIdentity> folderIdentity(const std::string& path) {
+        return Status::failure("identité du dossier " + path + " inconnue");
+    }
     // True while another program holds the file open in a way that forbids sharing it (the
     // camera still writing it, on Windows). Systems without such locks always say false.
     virtual bool isLockedByAnotherProgram(const std::string& path) {

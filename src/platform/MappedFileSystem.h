@@ -20,6 +20,7 @@ public:
     Result<std::vector<std::string>> listFolders(const std::string& folder) override;
     bool folderExists(const std::string& path) override;
     Result<FileInfo> fileInfo(const std::string& path) override;
+    Result<FolderIdentity> folderIdentity(const std::string& path) override;
     std::vector<std::string> drives() override;
     std::string currentFolder(const std::string& drive) override;
     std::string processCurrentFolder() override;

@@ -1,5 +1,6 @@
 #include "platform/WindowsFileSystem.h"
 
+#include "platform/FolderIdentity.h"
 #include "platform/NativePath.h"
 #include "platform/SafeFileName.h"
 #include "platform/SystemError.h"
@@ -315,6 +316,13 @@ Result<std::vector<std::string>> WindowsFileSystem::listFolders(const std::strin
 bool WindowsFileSystem::folderExists(const std::string& path) {
     auto wide = windowsPath(path);
     return wide && isFolder(*wide);
+}
+
+Result<FolderIdentity> WindowsFileSystem::folderIdentity(const std::string& path) {
+    auto wide = windowsPath(path);
+    if (!wide)
+        return wide.status();
+    return nativeFolderIdentity(std::filesystem::path(*wide), path);
 }
 
 Result<FileInfo> WindowsFileSystem::fileInfo(const std::string& path) {

@@ -31,6 +31,7 @@ public:
     Result<std::vector<std::string>> listFolders(const std::string& folder) override;
     bool folderExists(const std::string& path) override;
     Result<FileInfo> fileInfo(const std::string& path) override;
+    Result<FolderIdentity> folderIdentity(const std::string& path) override;
     // True when the file cannot be opened while refusing writers: someone is writing it.
     bool isLockedByAnotherProgram(const std::string& path) override;
     std::vector<std::string> drives() override;

@@ -224,7 +224,7 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
                                     inputs.clPath + " (" + std::to_string(info->size) + " octets)");
         return outcome;
     }
-    auto bytes = fs.readFile(inputs.clPath);
+    auto bytes = inputs.bytes ? Result<std::string>(*inputs.bytes) : fs.readFile(inputs.clPath);
     if (!bytes) {
         outcome.report.error(0, bytes.message());
         return outcome;

@@ -17,6 +17,9 @@ struct ResultInputs {
     bool star = false;     // OSV STAR columns when true, Scan 'O' Vision otherwise
     std::string
         workFolder; // where the StarlistTemp copies are (`workingFolder` of `WorkingFolderDialog`)
+    // The camera file's bytes when the caller has read them already (then `clPath` is only
+    // named, not read again); null to read `clPath`.
+    const std::string* bytes = nullptr;
 };
 
 struct ResultOutcome {

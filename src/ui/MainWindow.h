@@ -1,7 +1,6 @@
 #pragma once
 
 #include "auto/AutoMode.h"
-#include "auto/ResultPanel.h"
 #include "controls/Button.h"
 #include "controls/CheckBox.h"
 #include "controls/Label.h"
@@ -14,6 +13,7 @@
 #include "journal/UnreadEntries.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "results_ui/ResultPanel.h"
 #include "settings/ProgramState.h"
 #include "settings/SettingsRestore.h"
 #include "settings/WorkingFolderDialog.h"
@@ -29,6 +29,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace passerelle {
 
@@ -44,10 +45,10 @@ namespace passerelle {
 // - the system's activation of a window to its activate() / deactivate();
 // - the user's resizing of the main window to resizeClient();
 // - the journal rows the operator brought into view to journalRowsSeen();
-// - the ticks of a real timer that follows `resultPanel.pollTimer` (its `settingsChanged`)
-//   to resultPanel.pollTimer.fire(), and likewise for `autoMode.settleTimer`;
-// - the readiness of autoMode.notificationHandle(), when it is not -1, to
-//   autoMode.notificationsReady().
+// - the ticks of a real timer that follows `autoMode.pollTimer` (its `settingsChanged`)
+//   to autoMode.pollTimer.fire(), and likewise for `autoMode.settleTimer` and
+//   `autoMode.lookTimer`;
+// - the readiness of the file worker's handle (or its wake-up) to its deliver().
 // Every text shown is a plain UTF-8 string (paths as the file system gives them).
 class MainWindow : public Window {
 public:
@@ -59,9 +60,12 @@ public:
         MessageBoxes& messageBoxes;
         Application& application;
         Conversions conversions;
-        // Tells the automatic mode about changes in the camera folder as they happen; without
-        // one it looks once a second.
-        FolderWatcher* folderWatcher = nullptr;
+        // Where the file work of the conversions and the automatic mode runs.
+        FileWorker& worker;
+        // Tell the automatic mode about changes in the camera folder and in the start list's
+        // folder as they happen; without them it looks once a second.
+        FolderWatcher* cameraWatcher = nullptr;
+        FolderWatcher* startListWatcher = nullptr;
         // Opens the operator's guide; without one, F1 and the menu entry say it is missing.
         Help* help = nullptr;
     };
@@ -123,7 +127,9 @@ public:
     // The run window while it is open, else null. The run window is opened by
     // `convertStartListButton`, runs when activated and closes itself; a tab switch closes it if it
     // is still open.
-    RunWindow* runWindow() { return runWindow_.get(); }
+    RunWindow* runWindow() {
+        return runWindow_ && !runWindow_->isClosed() ? runWindow_.get() : nullptr;
+    }
     // Opens a run window, shown but not yet active (raises runWindowOpened).
     RunWindow& openRunWindow();
 
@@ -153,17 +159,17 @@ public:
     // or clicking in the journal: the failures and warnings among them are read.
     void journalRowsSeen(std::size_t first, std::size_t last);
 
-    // The window's close box, its system menu or the system shutting down: saves the settings
-    // and ends the program, saved or not.
-    void requestClose();
+    // The window's close box or its system menu (`user`), or the system shutting down: saves
+    // the settings and ends the program, saved or not. With the automatic mode on, the user is
+    // asked first; returns false when they chose to stay.
+    bool requestClose(bool user = true);
 
     // What the camera check box's state says, in words, into `cameraModelLabel`; a greyed box is
     // cleared.
     void applyCameraLabelRule();
 
     // Raised when a run window opens, for the front end to draw it until its `closed`. The
-    // window is destroyed as soon as control comes back to the main window after `closed`:
-    // drop every reference to it then.
+    // window may be destroyed any time after `closed`: drop every reference to it then.
     Event<RunWindow&> runWindowOpened;
     // Asks the front end to scroll the journal until this row of journal.entries() is in view.
     Event<std::size_t> journalRowRequested;
@@ -171,28 +177,39 @@ public:
     // for the user's attention (the task bar button flashes).
     Event<> attentionRequested;
 
+    // Where the file work runs; a front end delivers what it hands back.
+    FileWorker& fileWorker() { return env_.worker; }
+
+    // What the program remembers beside the settings line, as it stands now.
+    const ProgramState& programState() const { return state_; }
+
 private:
     SettingsValues currentSettings() const;
     void onTabSwitch();
     void onExitButton();
+    bool leavingConfirmed();
+    void restoreProgramState();
+    void saveProgramState();
     void note(JournalKind kind, const std::string& text);
     void noteEnd(const Status& saved);
     void runStartList();
     void closeRunWindow();
     void layOutClientArea(int width, int height);
-    void restoreWindowSize();
-    void saveProgramState();
+    void applySavedWindowSize();
     void showOldestUnread();
 
     Environment env_;
     JournalFile journalFile_;
     std::unique_ptr<RunWindow> runWindow_;
+    // Run windows closed before their conversion ended (a tab switch): kept until it has.
+    std::vector<std::unique_ptr<RunWindow>> finishing_;
+    ProgramState state_;
+    bool stateSaveFailedSaid_ = false;
+    bool leavingConfirmed_ = false;
     bool ended_ = false;
     int clientWidth_ = kClientWidth;
     int clientHeight_ = kClientHeight;
     bool maximised_ = false;
-    // What Passerelle.ini held at the start; what the program ends with is saved over it.
-    ProgramState programState_;
 };
 
 } // namespace passerelle

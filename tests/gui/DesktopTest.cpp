@@ -8,6 +8,7 @@
 #include "WorkingFolderDialogView.h"
 #include "controls/TimerDriver.h"
 
+#include "platform/FileWorker.h"
 #include "platform/Text.h"
 #include "platform/WinPath.h"
 
@@ -39,13 +40,17 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 
 using namespace passerelle;
 
@@ -109,13 +114,17 @@ struct Session {
     bool realConversions = false;
     // The program's folder, which holds TmpOmega.
     std::string appFolder = "c:\\prog";
+    // The file work on a thread of its own, as in the program, when a test asks for it; at once
+    // on the window's thread otherwise.
+    std::unique_ptr<FileWorker> worker;
     std::unique_ptr<gui::Desktop> desktop;
 
     Session() { drives.makeFolder("c:\\prog"); }
 
     gui::MainWindowView& start() {
-        desktop = std::make_unique<gui::Desktop>(gui::Desktop::Options{
-            fs, clock, appFolder, conversions(), [this] { ++quits; }, watcher.get(), &help});
+        desktop = std::make_unique<gui::Desktop>(
+            gui::Desktop::Options{fs, clock, appFolder, conversions(), [this] { ++quits; },
+                                  watcher.get(), nullptr, worker.get(), &help});
         desktop->start();
         return desktop->window();
     }
@@ -148,10 +157,12 @@ struct Session {
         Conversions c;
         c.startList = [this](FileSystem& files, const StartListInputs& in) {
             startLists.push_back(in);
-            for (auto* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "runWindow" && w->isVisible())
-                    for (auto* label : w->findChildren<QLabel*>())
-                        runWindowLabels << label->text();
+            // Widgets are looked at from the window's thread only (not from the file worker's).
+            if (QThread::currentThread() == qApp->thread())
+                for (auto* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == "runWindow" && w->isVisible())
+                        for (auto* label : w->findChildren<QLabel*>())
+                            runWindowLabels << label->text();
             if (duringStartList)
                 duringStartList(in);
             StartListOutcome out;
@@ -215,6 +226,9 @@ private Q_SLOTS:
     void anUnreadFailureStaysMarkedUntilTheOperatorLooksAtIt();
     void f1AndTheHelpMenuOpenTheGuideInTheBrowser();
     void pictures();
+    void startListSavedAgainReachesTheCameraWithoutAWindow();
+    void closeBoxAsksFirstWhileTheModeRuns();
+    void windowAnswersWhileAShareHoldsTheFileWorker();
 
 private:
     std::unique_ptr<Session> session_;
@@ -337,9 +351,9 @@ void DesktopTest::versionMessageKeepsTheAutomaticModeTicking() {
     QCOMPARE(child<QPushButton>(window, "autoModeButton")->text(), q("&Arrêt"));
     QCOMPARE(window.timerDriver().qtimer().interval(), 4000);
     int ticks = 0;
-    auto counting = program.resultPanel.pollTimer.ticked.connect([&ticks] { ++ticks; });
+    auto counting = program.autoMode.pollTimer.ticked.connect([&ticks] { ++ticks; });
     // Not four seconds in a test: the first tick comes sooner, then every second.
-    program.resultPanel.pollTimer.setInterval(20);
+    program.autoMode.pollTimer.setInterval(20);
 
     QString title, textShown;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -379,7 +393,8 @@ void DesktopTest::convertStartListButtonRunsTheChosenFile() {
 
     clickItem(files, "a.evt");
     QCOMPARE(child<QLabel>(window, "startListPath")->text(), QStringLiteral("c:\\evt\\a.evt"));
-    QCOMPARE(child<QLabel>(window, "pollTimeLabel")->text(), QStringLiteral("En Attente"));
+    // Choosing a start list leaves the automatic mode as it was.
+    QCOMPARE(child<QLabel>(window, "pollTimeLabel")->text(), QString());
     QTest::mouseClick(child<QPushButton>(window, "convertStartListButton"), Qt::LeftButton);
 
     QCOMPARE(session_->startLists.size(), std::size_t{1});
@@ -408,20 +423,25 @@ void DesktopTest::automaticModeConvertsACameraFileThatAppears() {
     auto* tabs = child<QTabBar>(window, "tabsBar");
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
 
+    auto& mode = window.program().autoMode;
     QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
-    QCOMPARE(itemsOf(child<QListWidget>(window, "lifFiles")), (QStringList{"1F1.lif"}));
     QCOMPARE(child<QLabel>(window, "pollTimeLabel")->text(), QStringLiteral("13:20:00"));
+    // The settle timer's wake-up, once two looks 800 ms apart can agree.
+    session_->clock.advanceMs(800);
+    QTRY_COMPARE(itemsOf(child<QListWidget>(window, "lifFiles")), (QStringList{"1F1.lif"}));
 
     session_->putSettled("d:\\cl\\2F1.cl", "second");
     session_->clock.advanceMs(1000);
-    window.program().resultPanel.pollTimer.setInterval(20); // the first tick sooner than in 4 s
+    mode.pollTimer.setInterval(20); // the first tick sooner than in 4 s
+    QTRY_COMPARE(mode.waitingFiles().size(), std::size_t{1});
+    session_->clock.advanceMs(800);
     QTRY_COMPARE(itemsOf(child<QListWidget>(window, "lifFiles")),
                  (QStringList{"1F1.lif", "2F1.lif"}));
 
     QCOMPARE(session_->drives.get("d:\\lif\\2F1.lif"), std::string("lif:second"));
     QCOMPARE(q(session_->results.back().clPath), QStringLiteral("d:\\cl\\2F1.cl"));
     QCOMPARE(itemsOf(child<QListWidget>(window, "cameraFiles")), (QStringList{"1F1.cl", "2F1.cl"}));
-    QCOMPARE(lastRow(window), q("13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit"));
+    QCOMPARE(lastRow(window), q("13:20:02  2F1.cl : d:\\lif\\2F1.lif écrit"));
     QCOMPARE(window.timerDriver().qtimer().interval(), 1000);
 }
 
@@ -451,7 +471,8 @@ void DesktopTest::logicaFolderShownIsTheOneWrittenToWhateverTheRestoreDid() {
 
         QCOMPARE(child<QLabel>(window, "lifFolderLabel")->text(), QStringLiteral("d:\\lif\\"));
         QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
-        QVERIFY2(session_->drives.exists("d:\\lif\\1F1.lif"), c.what);
+        session_->clock.advanceMs(800);
+        QTRY_VERIFY2(session_->drives.exists("d:\\lif\\1F1.lif"), c.what);
         QVERIFY2(itemsOf(child<QListWidget>(window, "lifFiles")).contains("1F1.lif"), c.what);
     }
 }
@@ -463,10 +484,12 @@ void DesktopTest::cameraFolderNotificationsWakeTheAutomaticMode() {
     session_->watcher = makeSystemFolderWatcher(
         [this](const std::string& path) { return session_->drives.native(path); });
     QVERIFY(session_->watcher);
+    session_->worker = makeThreadFileWorker();
     auto& window = session_->start();
     auto& mode = window.program().autoMode;
     QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
-    QVERIFY(mode.followingNotifications());
+    QTRY_VERIFY(mode.followingNotifications());
+    QTRY_VERIFY(!mode.settleTimer.enabled());
     QCOMPARE(window.timerDriver().qtimer().interval(), 4000);
 
     session_->drives.put("d:\\cl\\1F1.cl", "first");
@@ -637,26 +660,133 @@ void DesktopTest::escapeAndTheCloseBoxOfTheWorkingFolderDialogPutTheSavedFolderB
     QCOMPARE(session_->settings(), std::string(";c:\\;c:\\;c:\\;c:\\;c:\\work;0;\r\n"));
 }
 
+// The conversion runs on the file worker: the window answers and repaints while it goes on,
+// and shows how far it has come.
 void DesktopTest::runWindowShowsHowFarTheRunHasCome() {
     session_->meeting();
+    session_->worker = makeThreadFileWorker();
     auto& window = session_->start();
-    QStringList seen;
+    std::promise<void> looked;
+    auto lookedAt = looked.get_future();
     session_->duringStartList = [&](const StartListInputs& in) {
-        QVERIFY(in.progress);
-        for (long read : {15'000L, 30'000L}) {
-            in.progress(read, 30'000);
-            for (auto* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "runWindow" && w->isVisible()) {
-                    auto* bar = child<QProgressBar>(*w, "progressBar");
-                    seen << child<QLabel>(*w, "progressLabel")->text()
-                         << QString::number(bar->value()) + "/" + QString::number(bar->maximum());
-                }
-        }
+        in.progress(15'000, 30'000);
+        // Held here until the window has shown it, as a slow share would hold the run.
+        lookedAt.wait_for(std::chrono::seconds(10));
+        in.progress(30'000, 30'000);
     };
     clickItem(child<QListWidget>(window, "startListFiles"), "a.evt");
     QTest::mouseClick(child<QPushButton>(window, "convertStartListButton"), Qt::LeftButton);
-    QCOMPARE(seen, (QStringList{"Ligne 15000 sur 30000", "15000/30000", "Ligne 30000 sur 30000",
-                                "30000/30000"}));
+    QWidget* run = nullptr;
+    QTRY_VERIFY((run = [] {
+        for (auto* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "runWindow" && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    }()));
+    QTRY_COMPARE(child<QLabel>(*run, "progressLabel")->text(),
+                 QStringLiteral("Ligne 15000 sur 30000"));
+    auto* bar = child<QProgressBar>(*run, "progressBar");
+    QCOMPARE(bar->value(), 15000);
+    QCOMPARE(bar->maximum(), 30000);
+    // The main window answers meanwhile: its menu opens.
+    auto* menu = window.menuBar();
+    QVERIFY(menu->isEnabled());
+    looked.set_value();
+    QTRY_COMPARE(lastRow(window),
+                 q("13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)"));
+}
+
+// With the mode on, LOGICA's new save of the chosen start list reaches the camera by itself:
+// no run window opens, the journal says what changed.
+void DesktopTest::startListSavedAgainReachesTheCameraWithoutAWindow() {
+    session_->meeting();
+    auto& window = session_->start();
+    auto& program = window.program();
+    clickItem(child<QListWidget>(window, "startListFiles"), "a.evt");
+    QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
+    session_->clock.advanceMs(800);
+    QTRY_COMPARE(session_->drives.get("c:\\cam\\Startlist.csv"),
+                 std::string("\r\n\r\n1,1,1,Haies\r\n12,3,MARTIN,Léa,ASPTT\r\n"));
+
+    session_->drives.put("c:\\evt\\a.evt",
+                         "1,1,1,Haies\r\n12,3,MARTIN,Léa,ASPTT\r\n13,4,X,Y,Z\r\n");
+    bool runWindowSeen = false;
+    auto watching = program.runWindowOpened.connect([&](RunWindow&) { runWindowSeen = true; });
+    for (int look = 0; look < 2; ++look) {
+        session_->clock.advanceMs(1000);
+        program.autoMode.pollTimer.fire();
+    }
+    QTRY_VERIFY2(lastRow(window).startsWith(q("13:20:02  a.evt enregistré à nouveau : "
+                                              "Startlist.csv réécrit dans c:\\cam\\")),
+                 qPrintable(lastRow(window)));
+    QCOMPARE(session_->drives.get("c:\\cam\\Startlist.csv"),
+             std::string("\r\n\r\n1,1,1,Haies\r\n12,3,MARTIN,Léa,ASPTT\r\n13,4,X,Y,Z\r\n"));
+    QVERIFY(!runWindowSeen);
+    QCOMPARE(child<QPushButton>(window, "autoModeButton")->text(), q("&Arrêt"));
+}
+
+void DesktopTest::closeBoxAsksFirstWhileTheModeRuns() {
+    session_->meeting();
+    auto& window = session_->start();
+    QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
+    for (auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QString asked;
+        QMessageBox::StandardButton byDefault = QMessageBox::NoButton;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked = box->text();
+            byDefault = box->standardButton(box->defaultButton());
+            box->button(answer)->click();
+        });
+        window.close();
+        QCOMPARE(asked, q("Le mode automatique est en marche. Quitter quand même ?"));
+        QCOMPARE(byDefault, QMessageBox::No);
+        QCOMPARE(session_->quits, answer == QMessageBox::Yes ? 1 : 0);
+        QCOMPARE(window.isVisible(), answer == QMessageBox::No);
+    }
+}
+
+// A camera folder on a share whose PC went down: every call on it blocks. The file work waits,
+// the window does not: its menu and its message box still work.
+void DesktopTest::windowAnswersWhileAShareHoldsTheFileWorker() {
+    session_->meeting();
+    session_->worker = makeThreadFileWorker();
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false;
+    session_->fs.beforeListing = [&](const std::string& folder) {
+        std::unique_lock lock(m);
+        if (folder == "d:\\cl")
+            cv.wait_for(lock, std::chrono::seconds(10), [&] { return !held; });
+    };
+    auto& window = session_->start();
+    auto& program = window.program();
+    QTRY_VERIFY(program.fileWorker().idle());
+    {
+        std::lock_guard lock(m);
+        held = true;
+    }
+    QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
+    QTRY_VERIFY(program.fileWorker().busy().has_value());
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    child<QAction>(window, "versionMenu")->trigger();
+    QCOMPARE(shown, QStringLiteral("Version 3.65.00 Mai 2019"));
+    QVERIFY(program.fileWorker().busy().has_value()); // still held: the window did not wait
+    {
+        std::lock_guard lock(m);
+        held = false;
+    }
+    cv.notify_all();
+    QTRY_VERIFY(program.fileWorker().idle());
 }
 
 void DesktopTest::aGrownWindowGivesTheJournalTheRoomAndNeverShrinksBelowTheLayout() {
@@ -794,7 +924,7 @@ void DesktopTest::pictures() {
     s.putSettled(std::string(test::MeetingPictures::kCamera) + "\\2S1CAM.cl",
                  test::MeetingPictures::menHundred());
     s.clock.advanceMs(61'000);
-    program.resultPanel.pollTimer.fire();
+    program.autoMode.pollTimer.fire();
 
     // LOGICA's import folder is away when the next race comes; it is back a moment later.
     const std::string import = test::MeetingPictures::kImport;
@@ -806,14 +936,14 @@ void DesktopTest::pictures() {
                       {"301", "3", "BONNET", "Élise", "CA BRON", "57.02"},
                       {"303", "5", "GAUTHIER", "Margot", "AS ST-PRIEST", "58.40"}}));
     s.clock.advanceMs(47'000);
-    program.resultPanel.pollTimer.fire();
+    program.autoMode.pollTimer.fire();
     s.putSettled(
         std::string(test::MeetingPictures::kCamera) + "\\6S1MIF.cl",
         test::MeetingPictures::cameraFile("60m MIF", "60 m", "14:33:10",
                                           {{"611", "2", "HENRY", "Lina", "EA GRENOBLE", "8.42"},
                                            {"612", "3", "BRUN", "Lou", "ES LYON", "8.57"}}));
     s.clock.advanceMs(28'000);
-    program.resultPanel.pollTimer.fire();
+    program.autoMode.pollTimer.fire();
     window.resize(window.width(), window.height() + 160);
     QTRY_VERIFY(child(window, "journalList")->height() > 200);
     picture(window, "journal-echec");

@@ -12,7 +12,9 @@
 #include "support/FakeFolderWatcher.h"
 #include "support/TempDrives.h"
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -53,9 +55,13 @@ public:
     std::set<std::string> locked;
     std::set<std::string> unreadable; // readFile fails
 
-    long opens = 0;    // readFile and createFile
-    long infos = 0;    // fileInfo
-    long listings = 0; // listFiles
+    // Counted from the file worker's thread too.
+    std::atomic<long> opens = 0;    // readFile and createFile
+    std::atomic<long> infos = 0;    // fileInfo
+    std::atomic<long> listings = 0; // listFiles
+    // Runs before each listing, on whatever thread lists: a test may hold it there, as a share
+    // whose PC went down holds every call.
+    std::function<void(const std::string& folder)> beforeListing;
 
     Result<std::string> readFile(const std::string& path) override {
         ++opens;
@@ -74,6 +80,8 @@ public:
     Status createFolder(const std::string& path) override { return inner_.createFolder(path); }
     Result<std::vector<std::string>> listFiles(const std::string& folder) override {
         ++listings;
+        if (beforeListing)
+            beforeListing(folder);
         return inner_.listFiles(folder);
     }
     Result<std::vector<std::string>> listFolders(const std::string& folder) override {
@@ -83,6 +91,9 @@ public:
     Result<FileInfo> fileInfo(const std::string& path) override {
         ++infos;
         return inner_.fileInfo(path);
+    }
+    Result<FolderIdentity> folderIdentity(const std::string& path) override {
+        return inner_.folderIdentity(path);
     }
     bool isLockedByAnotherProgram(const std::string& path) override {
         return !locked.empty() && locked.count(winpath::normalize(path)) > 0;
@@ -110,6 +121,7 @@ inline std::string lastJournalLine(const MainWindow& frm) {
 class NoMessages final : public MessageBoxes {
 public:
     Answer answer = Answer::Ok;
+    Answer questionAnswer = Answer::No;
     std::vector<std::string> shown; // "title|text"
     Answer information(const std::string& title, const std::string& text) override {
         shown.push_back(title + "|" + text);
@@ -117,6 +129,10 @@ public:
     }
     void warning(const std::string& title, const std::string& text) override {
         shown.push_back(title + "|" + text);
+    }
+    Answer question(const std::string& title, const std::string& text) override {
+        shown.push_back(title + "|" + text);
+        return questionAnswer;
     }
 };
 
@@ -150,8 +166,13 @@ struct Program {
     std::vector<StartListInputs> startListRuns;
     // The conversions to run; the recording fakes below when not set.
     std::optional<Conversions> conversions;
-    // The camera folder's notifications, made up by the test; only when `notifications`.
+    // The file work runs at once, on the test's thread, unless a test gives a worker thread.
+    InlineFileWorker worker;
+    std::unique_ptr<FileWorker> threadWorker;
+    // The notifications of the camera folder and of the start list's folder, made up by the
+    // test; only when `notifications`.
     FakeFolderWatcher watcher;
+    FakeFolderWatcher startListWatcher;
     bool notifications = false;
     std::unique_ptr<MainWindow> frm;
     RestoreOutcome restored; // what the last start-up restored
@@ -163,7 +184,9 @@ struct Program {
         frm.reset();
         frm = std::make_unique<MainWindow>(MainWindow::Environment{
             fs, clock, appFolder, screen, messages, application,
-            conversions ? *conversions : fakes(), notifications ? &watcher : nullptr, &help});
+            conversions ? *conversions : fakes(), threadWorker ? *threadWorker : worker,
+            notifications ? &watcher : nullptr, notifications ? &startListWatcher : nullptr,
+            &help});
         restored = frm->load();
         return *frm;
     }
@@ -171,6 +194,17 @@ struct Program {
     std::string settingsPath() const { return appFolder + "\\TmpOmega\\TempDir.ini"; }
     void saveSettings(const std::string& bytes) { drives.put(settingsPath(), bytes); }
     std::string savedSettings() const { return drives.get(settingsPath()); }
+
+    // The system tells about what happened in the watched folders.
+    void hear() { worker.takeNotifications(); }
+    // Time passes until the automatic mode asks for no more wake-ups (files it saw settle).
+    void settle() {
+        auto& timer = frm->autoMode.settleTimer;
+        for (int i = 0; i < 20 && timer.enabled(); ++i) {
+            clock.advanceMs(timer.interval());
+            timer.fire();
+        }
+    }
 
     // A file last written `ageMs` before the clock's now.
     void put(const std::string& path, const std::string& bytes, std::int64_t ageMs = 10'000) {

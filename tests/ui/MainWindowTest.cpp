@@ -29,8 +29,8 @@ TEST(MainWindow, StartsCentredOnTheFirstTabWithTheAutomaticModeOff) {
         EXPECT_TRUE(frm.tabPanels[0].enabled());
         EXPECT_EQ(frm.tabPanels[1].geometry().left, -20000);
         EXPECT_FALSE(frm.tabPanels[1].enabled());
-        EXPECT_FALSE(frm.resultPanel.pollTimer.enabled());
-        EXPECT_EQ(frm.resultPanel.pollTimer.interval(), 4000);
+        EXPECT_FALSE(frm.autoMode.pollTimer.enabled());
+        EXPECT_EQ(frm.autoMode.pollTimer.interval(), 4000);
         EXPECT_EQ(frm.autoMode.autoModeButton.caption(), "&Marche");
         EXPECT_EQ(frm.autoMode.pollTimeLabel.caption(), "");
         EXPECT_EQ(frm.cameraModelBox.value(), 1);
@@ -78,6 +78,7 @@ TEST(MainWindow, LabelsNameTheFoldersShownFromTheStartWhateverTheRestoreDid) {
             << c.what;
 
         frm.autoMode.autoModeButton.click();
+        p.settle();
         EXPECT_TRUE(p.drives.exists("c:\\lif\\100M HAIES CAF.lif")) << c.what;
         EXPECT_EQ(panel.writtenLifNames.items(), std::vector<std::string>{"100M HAIES CAF.lif"})
             << c.what;
@@ -105,6 +106,7 @@ TEST(MainWindow, StatusSaysTheEncodingReadAndTheNameChosen) {
     p.saveSettings(";c:\\;c:\\;c:\\cam;c:\\lif;c:\\work;0;\r\n");
     auto& frm = p.start();
     frm.autoMode.autoModeButton.click();
+    p.settle();
     EXPECT_EQ(test::lastJournalLine(frm),
               p.clock.timeOfDay() +
                   "  12S2CAF.cl : c:\\lif\\100M HAIES CAF (2).lif écrit ; texte lu en UTF-8 et "

@@ -17,6 +17,7 @@
 #include "controls/TabStripView.h"
 #include "controls/TimerView.h"
 
+#include "platform/FileWorker.h"
 #include "platform/Text.h"
 #include "platform/WinPath.h"
 
@@ -32,11 +33,13 @@
 #include <windows.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -191,6 +194,9 @@ struct Session {
     bool realConversions = false;
     // The program's folder, which holds TmpOmega.
     std::string appFolder = "c:\\prog";
+    // The file work on a thread of its own, as in the program, when a test asks for it; at once
+    // on the window's thread otherwise.
+    std::unique_ptr<FileWorker> worker;
     std::unique_ptr<win32::Desktop> desktop;
 
     Session() { drives.makeFolder("c:\\prog"); }
@@ -200,8 +206,9 @@ struct Session {
     }
 
     win32::MainWindowView& start() {
-        desktop = std::make_unique<win32::Desktop>(win32::Desktop::Options{
-            fs, clock, appFolder, conversions(), [this] { ++quits; }, watcher.get(), &help});
+        desktop = std::make_unique<win32::Desktop>(
+            win32::Desktop::Options{fs, clock, appFolder, conversions(), [this] { ++quits; },
+                                    watcher.get(), nullptr, worker.get(), &help});
         desktop->start();
         pump();
         return desktop->window();
@@ -544,9 +551,9 @@ TEST_F(DesktopTest, VersionMessageKeepsTheAutomaticModeTicking) {
     EXPECT_EQ(textOf(session.control("autoModeButton")), "&Arrêt");
     EXPECT_EQ(window.timer().interval(), 4000);
     int ticks = 0;
-    auto counting = program.resultPanel.pollTimer.ticked.connect([&ticks] { ++ticks; });
+    auto counting = program.autoMode.pollTimer.ticked.connect([&ticks] { ++ticks; });
     // Not four seconds in a test: the first tick comes sooner, then every second.
-    program.resultPanel.pollTimer.setInterval(20);
+    program.autoMode.pollTimer.setInterval(20);
 
     // The real message box, closed with its Cancel button once it has been open a while: its
     // own message loop runs the timers meanwhile.
@@ -604,7 +611,8 @@ TEST_F(DesktopTest, ConvertStartListButtonRunsTheChosenFile) {
 
     session.chooseEntry("startListFiles", "a.evt");
     EXPECT_EQ(textOf(session.control("startListPath")), "c:\\evt\\a.evt");
-    EXPECT_EQ(textOf(session.control("pollTimeLabel")), "En Attente");
+    // Choosing a start list leaves the automatic mode as it was.
+    EXPECT_EQ(textOf(session.control("pollTimeLabel")), "");
     session.click("convertStartListButton");
 
     ASSERT_EQ(session.startLists.size(), 1u);
@@ -627,60 +635,89 @@ TEST_F(DesktopTest, ConvertStartListButtonRunsTheChosenFile) {
               "13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)");
 }
 
-// The program's own message loop waits on the camera folder's notifications beside the
-// messages: a file the camera writes is converted one quiet period later, long before the
-// first tick (4 s away).
-TEST_F(DesktopTest, MessageLoopWakesTheAutomaticModeOnTheCameraFoldersNotifications) {
+// The file worker reads the camera folder's notifications and posts the window a message: a
+// file the camera writes is converted one quiet period later, long before the first tick (4 s
+// away), by the program's own loop or by a message box's.
+TEST_F(DesktopTest, NotificationsReachTheAutomaticModeInTheProgramsLoopAndUnderAMessageBox) {
     session.meeting();
     session.watcher = makeSystemFolderWatcher(
         [this](const std::string& path) { return session.drives.native(path); });
     ASSERT_TRUE(session.watcher);
+    session.worker = makeThreadFileWorker();
     auto& window = session.start();
     auto& mode = window.program().autoMode;
     session.clickTab(1);
     session.click("autoModeButton");
-    ASSERT_TRUE(mode.followingNotifications());
-    session.drives.put("d:\\cl\\1F1.cl", "first");
+    ASSERT_TRUE(session.pumpUntil([&] { return mode.followingNotifications(); }));
 
     // A thread timer looks in on the loop: once the mode has asked to be woken, the quiet
-    // period passes on the test's clock; the loop ends once the *.lif is listed, or in 3 s.
+    // period passes on the test's clock; the loop ends once `count` *.lif are listed, or in 3 s.
     static Session* watched = nullptr;
     static std::chrono::steady_clock::time_point until;
-    static bool quietPassed = false;
+    static std::size_t count = 0;
+    static std::function<void()> done;
     watched = &session;
-    until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    quietPassed = false;
-    UINT_PTR look = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+    auto lookIn = [](HWND, UINT, UINT_PTR, DWORD) {
         auto& program = watched->desktop->window().program();
-        if (program.autoMode.settleTimer.enabled() && !quietPassed) {
-            watched->clock.advanceMs(AutoMode::kQuietMs);
-            quietPassed = true;
-        }
-        if (itemsOf(watched->control("lifFiles")).size() == 1 ||
+        if (program.autoMode.settleTimer.enabled())
+            watched->clock.advanceMs(program.autoMode.settleTimer.interval());
+        if (itemsOf(watched->control("lifFiles")).size() == count ||
             std::chrono::steady_clock::now() > until)
-            PostQuitMessage(0);
-    });
+            done();
+    };
+
+    session.drives.put("d:\\cl\\1F1.cl", "first");
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    count = 1;
+    done = [] {
+        PostQuitMessage(0);
+    };
+    UINT_PTR look = SetTimer(nullptr, 0, 20, lookIn);
     session.desktop->run();
     KillTimer(nullptr, look);
-
     EXPECT_EQ(itemsOf(session.control("lifFiles")), (std::vector<std::string>{"1F1.lif"}));
     EXPECT_EQ(session.drives.get("d:\\lif\\1F1.lif"), "lif:first");
     EXPECT_EQ(window.timer().interval(), 4000); // no tick came
+
+    // The same while the version box is open: its own loop takes the worker's messages.
+    session.desktop->messageBoxes().setShow(
+        [&](HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) {
+            session.drives.put("d:\\cl\\2F1.cl", "second");
+            until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            count = 2;
+            done = [] {
+                for (HWND shown : shownWindows())
+                    if (classOf(shown) == "#32770")
+                        PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
+            };
+            look = SetTimer(nullptr, 0, 20, lookIn);
+            return MessageBoxW(owner, text.c_str(), title.c_str(), flags);
+        });
+    session.menu(2);
+    KillTimer(nullptr, look);
+    EXPECT_EQ(itemsOf(session.control("lifFiles")),
+              (std::vector<std::string>{"1F1.lif", "2F1.lif"}));
 }
 
 TEST_F(DesktopTest, AutomaticModeConvertsACameraFileThatAppears) {
     session.meeting();
     session.putSettled("d:\\cl\\1F1.cl", "first");
     auto& window = session.start();
+    auto& mode = window.program().autoMode;
     session.clickTab(1);
 
     session.click("autoModeButton");
-    EXPECT_EQ(itemsOf(session.control("lifFiles")), (std::vector<std::string>{"1F1.lif"}));
     EXPECT_EQ(textOf(session.control("pollTimeLabel")), "13:20:00");
+    // The wake-up once two looks 800 ms apart can agree.
+    session.clock.advanceMs(800);
+    EXPECT_TRUE(
+        session.pumpUntil([&] { return itemsOf(session.control("lifFiles")).size() == 1; }));
 
     session.putSettled("d:\\cl\\2F1.cl", "second");
     session.clock.advanceMs(1000);
-    window.program().resultPanel.pollTimer.setInterval(20); // the first tick sooner than in 4 s
+    mode.pollTimer.setInterval(20); // the first tick sooner than in 4 s
+    EXPECT_TRUE(session.pumpUntil([&] { return mode.waitingFiles().size() == 1; }));
+    session.clock.advanceMs(800);
     EXPECT_TRUE(
         session.pumpUntil([&] { return itemsOf(session.control("lifFiles")).size() == 2; }));
 
@@ -692,7 +729,7 @@ TEST_F(DesktopTest, AutomaticModeConvertsACameraFileThatAppears) {
     EXPECT_EQ(itemsOf(session.control("cameraFiles")),
               (std::vector<std::string>{"1F1.cl", "2F1.cl"}));
     EXPECT_EQ(itemsOf(session.control("journalList")).back(),
-              "13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit");
+              "13:20:02  2F1.cl : d:\\lif\\2F1.lif écrit");
     EXPECT_EQ(window.timer().interval(), 1000);
 }
 
@@ -746,6 +783,102 @@ TEST_F(DesktopTest, CloseBoxSavesTheSettingsAndEnds) {
     EXPECT_EQ(session.settings(), ";c:\\evt;c:\\cam;d:\\cl;d:\\lif;c:\\work;0;\r\n");
     EXPECT_EQ(session.quits, 1);
     EXPECT_FALSE(IsWindowVisible(window.hwnd()));
+}
+
+TEST_F(DesktopTest, CloseBoxAsksFirstWhileTheModeRuns) {
+    session.meeting();
+    auto& window = session.start();
+    session.click("autoModeButton");
+    UINT flags = 0;
+    std::wstring asked;
+    int answer = IDNO;
+    session.desktop->messageBoxes().setShow(
+        [&](HWND, const std::wstring& text, const std::wstring&, UINT boxFlags) {
+            asked = text;
+            flags = boxFlags;
+            return answer;
+        });
+    SendMessageW(window.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    session.pump();
+    EXPECT_EQ(win32::utf8(asked), "Le mode automatique est en marche. Quitter quand même ?");
+    EXPECT_EQ(flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+    EXPECT_EQ(session.quits, 0);
+    EXPECT_TRUE(IsWindowVisible(window.hwnd()));
+
+    answer = IDYES;
+    SendMessageW(window.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    session.pump();
+    EXPECT_EQ(session.quits, 1);
+}
+
+// With the mode on, LOGICA's new save of the chosen start list reaches the camera by itself:
+// no run window opens, the journal says what changed.
+TEST_F(DesktopTest, StartListSavedAgainReachesTheCameraWithoutAWindow) {
+    session.meeting();
+    auto& window = session.start();
+    auto& program = window.program();
+    session.chooseEntry("startListFiles", "a.evt");
+    session.click("autoModeButton");
+    session.clock.advanceMs(800);
+    EXPECT_TRUE(session.pumpUntil([&] { return session.drives.exists("c:\\cam\\Startlist.csv"); }));
+
+    session.drives.put("c:\\evt\\a.evt", "1,1,1,Haies\r\n13,4,X,Y,Z\r\n");
+    bool runWindowSeen = false;
+    auto watching = program.runWindowOpened.connect([&](RunWindow&) { runWindowSeen = true; });
+    for (int look = 0; look < 2; ++look) {
+        session.clock.advanceMs(1000);
+        program.autoMode.pollTimer.fire();
+        session.pump();
+    }
+    EXPECT_EQ(session.drives.get("c:\\cam\\Startlist.csv"),
+              "\r\n\r\n1,1,1,Haies\r\n13,4,X,Y,Z\r\n");
+    const auto last = itemsOf(session.control("journalList")).back();
+    EXPECT_TRUE(last.starts_with("13:20:02  a.evt enregistré à nouveau : Startlist.csv réécrit "
+                                 "dans c:\\cam\\"))
+        << last;
+    EXPECT_FALSE(runWindowSeen);
+    for (HWND shown : shownWindows())
+        EXPECT_NE(textOf(shown), "MSOmega");
+}
+
+// A camera folder on a share whose PC went down: every call on it blocks. The file work waits,
+// the window does not: its menu and its message box still work.
+TEST_F(DesktopTest, WindowAnswersWhileAShareHoldsTheFileWorker) {
+    session.meeting();
+    session.worker = makeThreadFileWorker();
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false;
+    session.fs.beforeListing = [&](const std::string& folder) {
+        std::unique_lock lock(m);
+        if (folder == "d:\\cl")
+            cv.wait_for(lock, std::chrono::seconds(10), [&] { return !held; });
+    };
+    auto& window = session.start();
+    auto& program = window.program();
+    ASSERT_TRUE(session.pumpUntil([&] { return program.fileWorker().idle(); }));
+    {
+        std::lock_guard lock(m);
+        held = true;
+    }
+    session.click("autoModeButton");
+    ASSERT_TRUE(session.pumpUntil([&] { return program.fileWorker().busy().has_value(); }));
+
+    std::wstring shown;
+    session.desktop->messageBoxes().setShow(
+        [&](HWND, const std::wstring& text, const std::wstring&, UINT) {
+            shown = text;
+            return IDOK;
+        });
+    session.menu(2);
+    EXPECT_EQ(win32::utf8(shown), "Version 3.65.00 Mai 2019");
+    EXPECT_TRUE(program.fileWorker().busy().has_value()); // still held: the window did not wait
+    {
+        std::lock_guard lock(m);
+        held = false;
+    }
+    cv.notify_all();
+    EXPECT_TRUE(session.pumpUntil([&] { return program.fileWorker().idle(); }));
 }
 
 // Moved onto a monitor of another scaling, the window lays itself out again at its DPI: the
@@ -965,7 +1098,7 @@ TEST_F(DesktopTest, Screenshots) {
     const std::string camera = test::MeetingPictures::kCamera;
     session.putSettled(camera + "\\2S1CAM.cl", test::MeetingPictures::menHundred());
     session.clock.advanceMs(61'000);
-    program.resultPanel.pollTimer.fire();
+    program.autoMode.pollTimer.fire();
     session.pump();
     writePicture(window.hwnd(), to + "onglet-resultats.bmp");
 
@@ -985,14 +1118,14 @@ TEST_F(DesktopTest, Screenshots) {
                             {"301", "3", "BONNET", "Élise", "CA BRON", "57.02"},
                             {"303", "5", "GAUTHIER", "Margot", "AS ST-PRIEST", "58.40"}}));
     session.clock.advanceMs(47'000);
-    program.resultPanel.pollTimer.fire();
+    program.autoMode.pollTimer.fire();
     session.putSettled(
         camera + "\\6S1MIF.cl",
         test::MeetingPictures::cameraFile("60m MIF", "60 m", "14:33:10",
                                           {{"611", "2", "HENRY", "Lina", "EA GRENOBLE", "8.42"},
                                            {"612", "3", "BRUN", "Lou", "ES LYON", "8.57"}}));
     session.clock.advanceMs(28'000);
-    program.resultPanel.pollTimer.fire();
+    program.autoMode.pollTimer.fire();
     session.pump();
     writePicture(window.hwnd(), to + "journal-echec.bmp");
     std::filesystem::rename(session.drives.native(import + "-absent"),

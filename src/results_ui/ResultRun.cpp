@@ -1,4 +1,6 @@
-#include "auto/ResultRun.h"
+#include "results_ui/ResultRun.h"
+
+#include "platform/ContentHash.h"
 
 namespace passerelle {
 
@@ -47,6 +49,51 @@ std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
         why = report.problems.front().message;
     return run.clName + (changed ? " modifié" : "") + " : aucun fichier *.lif écrit : " + why +
            (run.automatic && onlyTheLifFailed(run.outcome) ? " ; nouvel essai chaque seconde" : "");
+}
+
+} // namespace passerelle
+
+namespace passerelle {
+
+ResultJobEnd runResultJob(FileSystem& fs, const ResultJob& job) {
+    ResultJobEnd end;
+    auto& run = end.run;
+    run.clPath = job.inputs.clPath;
+    run.clName = job.clName;
+    run.automatic = job.cause != ConversionCause::Chosen;
+    run.cause = job.cause;
+    if (job.unlessHeld && fs.isLockedByAnotherProgram(job.inputs.clPath)) {
+        end.kind = ResultJobEnd::Kind::Held;
+        return end;
+    }
+    // Size and time before the bytes: a save that falls between the two then shows as a
+    // change at the next look, never as bytes converted under the facts of older ones.
+    auto info = fs.fileInfo(job.inputs.clPath);
+    auto bytes = fs.readFile(job.inputs.clPath);
+    if (!bytes) {
+        // As the conversion says it of a camera file it cannot read: nothing written.
+        run.outcome.report.error(0, bytes.message());
+        end.lifFolder = job.lifFolder;
+        end.lifListing = fs.listFiles(job.lifFolder);
+        return end;
+    }
+    if (info) {
+        run.sourceRead = true;
+        run.sourceInfo = *info;
+        run.sourceHash = contentHash(*bytes);
+    }
+    if (run.sourceRead && job.unlessHash && *job.unlessHash == run.sourceHash) {
+        end.kind = ResultJobEnd::Kind::Unchanged;
+        return end;
+    }
+    if (job.convert) {
+        auto inputs = job.inputs;
+        inputs.bytes = &*bytes;
+        run.outcome = job.convert(fs, inputs);
+    }
+    end.lifFolder = job.lifFolder;
+    end.lifListing = fs.listFiles(job.lifFolder);
+    return end;
 }
 
 } // namespace passerelle

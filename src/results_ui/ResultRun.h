@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/FileSystem.h"
 #include "results/ResultConversion.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace passerelle {
 
@@ -22,7 +26,44 @@ struct ResultRun {
     bool automatic = false; // run by the automatic mode rather than the button
     ConversionCause cause = ConversionCause::Chosen;
     ResultOutcome outcome;
+    // The camera file as it was read for the conversion, when it could be: its size and time,
+    // and the hash of its bytes (the automatic mode keeps them to tell a correction).
+    bool sourceRead = false;
+    FileInfo sourceInfo;
+    std::uint64_t sourceHash = 0;
 };
+
+// The result conversion as the windows call it, also what the *.lif folder should read now.
+using ResultConversion = std::function<ResultOutcome(FileSystem&, const ResultInputs&)>;
+
+// One conversion as it goes to the file worker: all it needs, taken from the windows before.
+struct ResultJob {
+    ConversionCause cause = ConversionCause::Chosen;
+    std::string clName;
+    ResultInputs inputs;
+    ResultConversion convert;
+    std::string lifFolder; // the folder `lifFiles` lists, read again after the conversion
+    // A file the automatic mode picked: left for later while another program holds it open.
+    bool unlessHeld = false;
+    // The hash of the bytes last converted: the same bytes again are not converted.
+    std::optional<std::uint64_t> unlessHash;
+};
+
+struct ResultJobEnd {
+    enum class Kind {
+        Converted, // `run` holds what the conversion did
+        Held,      // another program holds the camera file open: nothing done
+        Unchanged, // the bytes are those converted last: nothing done
+    };
+    Kind kind = Kind::Converted;
+    ResultRun run;
+    std::string lifFolder; // as the job named it
+    Result<std::vector<std::string>> lifListing = std::vector<std::string>{};
+};
+
+// Runs on the file worker: looks at the camera file, converts it unless told not to, reads the
+// *.lif folder again.
+ResultJobEnd runResultJob(FileSystem& fs, const ResultJob& job);
 
 // How a path is shown: as the program holds it when empty, or as the user typed it (the command
 // line shows native paths).

@@ -59,31 +59,80 @@ struct Figures {
     std::size_t converted = 0;
 };
 
+// Written as a program writes a file it builds: opened, a few pieces a moment apart, closed.
+void writeInPieces(const fs::path& path, const std::string& bytes, std::size_t pieces) {
+    std::ofstream out(path, std::ios::binary);
+    const std::size_t piece = bytes.size() / pieces;
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+        out.write(bytes.data() + at,
+                  static_cast<std::streamsize>(std::min(piece, bytes.size() - at)));
+        out.flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+Figures figuresOf(std::vector<double> seconds) {
+    Figures f;
+    f.converted = seconds.size();
+    if (seconds.empty())
+        return f;
+    std::sort(seconds.begin(), seconds.end());
+    f.median = seconds[seconds.size() / 2];
+    f.p95 = seconds[std::min(seconds.size() - 1, seconds.size() * 95 / 100)];
+    f.max = seconds.back();
+    return f;
+}
+
+// Runs `watch` as the command does, until `done`.
+void watchUntil(const cli::WatchSystem& system, const cli::WatchOptions& options,
+                Conversions convert, std::atomic<bool>& done) {
+    std::ostringstream out, err;
+    cli::runWatch(
+        system, options, std::move(convert),
+        [&](FolderWatcher::Handle h, long timeoutMs) {
+            return cli::waitInSteps(h, timeoutMs, 50, [&] { return done.load(); });
+        },
+        [](const std::string& p) { return p; }, out, err);
+    done = true;
+}
+
+// The folder under test as the program sees it, and its notifications when asked for.
+struct Drive {
+    Drive(const fs::path& base, bool notifications) {
+#ifdef _WIN32
+        // The program's own file system, which tells a file the camera still holds open.
+        files = makeSystemFileSystem();
+        root = bytesFromNative(base);
+        NativeFolderOf nativeOf = systemNativeFolderOf;
+#else
+        map.add('c', base);
+        files = std::make_unique<MappedFileSystem>(map);
+        root = "c:";
+        NativeFolderOf nativeOf = [this](const std::string& p) {
+            return map.toNative(p);
+        };
+#endif
+        if (notifications) {
+            watcher = makeSystemFolderWatcher(nativeOf);
+            if (!watcher)
+                std::printf("no folder notifications on this system\n");
+        }
+    }
+    DriveMap map;
+    std::unique_ptr<FileSystem> files;
+    std::string root;
+    std::unique_ptr<FolderWatcher> watcher;
+};
+
 Figures measure(const fs::path& base, bool notifications, int files, int gapMs, unsigned seed) {
     fs::remove_all(base);
     for (auto* sub : {"cam", "lif", "work"})
         fs::create_directories(base / sub);
-#ifdef _WIN32
-    // The program's own file system, which tells a file the camera still holds open.
-    auto files_ = makeSystemFileSystem();
-    const std::string root = bytesFromNative(base);
-    NativeFolderOf nativeOf = systemNativeFolderOf;
-#else
-    DriveMap map;
-    map.add('c', base);
-    auto files_ = std::make_unique<MappedFileSystem>(map);
-    const std::string root = "c:";
-    NativeFolderOf nativeOf = [&](const std::string& p) {
-        return map.toNative(p);
-    };
-#endif
+    Drive drive(base, notifications);
+    auto& files_ = drive.files;
+    const auto& root = drive.root;
+    auto& watcher = drive.watcher;
     SystemClock clock;
-    std::unique_ptr<FolderWatcher> watcher;
-    if (notifications) {
-        watcher = makeSystemFolderWatcher(nativeOf);
-        if (!watcher)
-            std::printf("no folder notifications on this system\n");
-    }
 
     std::mutex lock;
     std::map<std::string, Steady::time_point> closed, renamed;
@@ -106,16 +155,7 @@ Figures measure(const fs::path& base, bool notifications, int files, int gapMs, 
             std::this_thread::sleep_for(std::chrono::milliseconds(random() % (2 * gapMs)));
             const auto name = std::to_string(i + 1) + "F1.cl";
             const auto bytes = cameraFile(i + 1);
-            {
-                std::ofstream out(base / "cam" / name, std::ios::binary);
-                const std::size_t third = bytes.size() / 3;
-                for (std::size_t at = 0; at < bytes.size(); at += third) {
-                    out.write(bytes.data() + at,
-                              static_cast<std::streamsize>(std::min(third, bytes.size() - at)));
-                    out.flush();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                }
-            }
+            writeInPieces(base / "cam" / name, bytes, 3);
             std::lock_guard<std::mutex> guard(lock);
             closed.emplace(name, Steady::now());
         }
@@ -128,16 +168,9 @@ Figures measure(const fs::path& base, bool notifications, int files, int gapMs, 
         done = true;
     });
 
-    std::ostringstream out, err;
     cli::WatchOptions options{root + "\\cam", root + "\\lif", root + "\\work", false, {}, {}};
     auto worker = makeThreadFileWorker();
-    cli::runWatch(
-        {*files_, clock, *worker, watcher.get()}, options, {{}, convert},
-        [&](FolderWatcher::Handle h, long timeoutMs) {
-            return cli::waitInSteps(h, timeoutMs, 50, [&] { return done.load(); });
-        },
-        [](const std::string& p) { return p; }, out, err);
-    done = true;
+    watchUntil({*files_, clock, *worker, watcher.get()}, options, {{}, convert}, done);
     camera.join();
     guard.join();
 
@@ -145,15 +178,7 @@ Figures measure(const fs::path& base, bool notifications, int files, int gapMs, 
     for (const auto& [name, at] : closed)
         if (auto r = renamed.find(name); r != renamed.end())
             seconds.push_back(std::chrono::duration<double>(r->second - at).count());
-    Figures f;
-    f.converted = seconds.size();
-    if (seconds.empty())
-        return f;
-    std::sort(seconds.begin(), seconds.end());
-    f.median = seconds[seconds.size() / 2];
-    f.p95 = seconds[std::min(seconds.size() - 1, seconds.size() * 95 / 100)];
-    f.max = seconds.back();
-    return f;
+    return figuresOf(std::move(seconds));
 }
 
 // A meeting's start list: 500 races of eight, the first competitor's club marking the save.
@@ -177,23 +202,11 @@ Figures measureStartLists(const fs::path& base, bool notifications, int saves, i
     for (auto* sub : {"evt", "cam", "work"})
         fs::create_directories(base / sub);
     { std::ofstream(base / "evt" / "meeting.evt", std::ios::binary) << startList(0); }
-#ifdef _WIN32
-    auto files_ = makeSystemFileSystem();
-    const std::string root = bytesFromNative(base);
-    NativeFolderOf nativeOf = systemNativeFolderOf;
-#else
-    DriveMap map;
-    map.add('c', base);
-    auto files_ = std::make_unique<MappedFileSystem>(map);
-    const std::string root = "c:";
-    NativeFolderOf nativeOf = [&](const std::string& p) {
-        return map.toNative(p);
-    };
-#endif
+    Drive drive(base, notifications);
+    auto& files_ = drive.files;
+    const auto& root = drive.root;
+    auto& watcher = drive.watcher;
     SystemClock clock;
-    std::unique_ptr<FolderWatcher> watcher;
-    if (notifications)
-        watcher = makeSystemFolderWatcher(nativeOf);
 
     std::mutex lock;
     std::vector<Steady::time_point> closed, renamed;
@@ -214,16 +227,7 @@ Figures measureStartLists(const fs::path& base, bool notifications, int saves, i
         for (int i = 1; i <= saves && !done; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(gapMs + random() % (2 * gapMs)));
             const auto bytes = startList(i);
-            {
-                std::ofstream out(base / "evt" / "meeting.evt", std::ios::binary);
-                const std::size_t quarter = bytes.size() / 4;
-                for (std::size_t at = 0; at < bytes.size(); at += quarter) {
-                    out.write(bytes.data() + at,
-                              static_cast<std::streamsize>(std::min(quarter, bytes.size() - at)));
-                    out.flush();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                }
-            }
+            writeInPieces(base / "evt" / "meeting.evt", bytes, 4);
             std::lock_guard<std::mutex> guard(lock);
             closed.push_back(Steady::now());
         }
@@ -238,19 +242,12 @@ Figures measureStartLists(const fs::path& base, bool notifications, int saves, i
         done = true;
     });
 
-    std::ostringstream out, err;
     cli::WatchOptions options;
     options.workFolder = root + "\\work";
     options.evtPath = root + "\\evt\\meeting.evt";
     options.csvFolder = root + "\\cam";
     auto worker = makeThreadFileWorker();
-    cli::runWatch(
-        {*files_, clock, *worker, nullptr, watcher.get()}, options, {convert, {}},
-        [&](FolderWatcher::Handle h, long timeoutMs) {
-            return cli::waitInSteps(h, timeoutMs, 50, [&] { return done.load(); });
-        },
-        [](const std::string& p) { return p; }, out, err);
-    done = true;
+    watchUntil({*files_, clock, *worker, nullptr, watcher.get()}, options, {convert, {}}, done);
     logica.join();
     guard.join();
 
@@ -262,15 +259,7 @@ Figures measureStartLists(const fs::path& base, bool notifications, int saves, i
         if (before != closed.begin())
             seconds.push_back(std::chrono::duration<double>(at - *std::prev(before)).count());
     }
-    Figures f;
-    f.converted = seconds.size();
-    if (seconds.empty())
-        return f;
-    std::sort(seconds.begin(), seconds.end());
-    f.median = seconds[seconds.size() / 2];
-    f.p95 = seconds[std::min(seconds.size() - 1, seconds.size() * 95 / 100)];
-    f.max = seconds.back();
-    return f;
+    return figuresOf(std::move(seconds));
 }
 
 } // namespace

@@ -36,13 +36,20 @@ int runCl2Lif(const Cl2LifOptions& options, Context& context) {
 
     auto fs = makeSystemFileSystem();
     auto outcome = convertResult(*fs, inputs);
-    printProblems("cl2lif", outcome.report, context.err);
+    // The *.lif as the user named its folder.
+    const auto lifPath =
+        outcome.writtenLifName
+            ? bytesFromNative(std::filesystem::path(nativeFromBytes(options.lifDir)) /
+                              nativeFromBytes(*outcome.writtenLifName))
+            : std::string();
+    if (outcome.lifUnchanged)
+        context.err << "cl2lif: note : " << lifPath << " déjà à jour, laissé tel quel\n";
+    printProblems("cl2lif", outcome.report, context.err,
+                  {inputs.clPath, inputs.lifFolder, inputs.workFolder});
     if (!outcome.writtenLifName)
         return kUsage;
     if (!outcome.lifPath.empty())
-        context.out << bytesFromNative(std::filesystem::path(nativeFromBytes(options.lifDir)) /
-                                       nativeFromBytes(*outcome.writtenLifName))
-                    << "\n";
+        context.out << lifPath << "\n";
     return outcome.report.clean() ? kAllWritten : kIncomplete;
 }
 

@@ -235,9 +235,16 @@ std::string resultInput(std::string_view data, Drives& drives) {
     Findings f;
     f.check(drives.holds(clPath, cl), "the camera file was changed");
     f.check(!drives.exists(copyPath) || drives.holds(copyPath, copy), "the copy was changed");
-    f.check(out.writtenLifName.has_value() == decoded.ok(),
-            out.writtenLifName ? "a camera file that cannot be read as text gave a *.lif name"
-                               : "a readable camera file gave no *.lif name");
+    f.check(!out.writtenLifName || decoded.ok(),
+            "a camera file that cannot be read as text gave a *.lif name");
+    // Text is converted unless it is no camera result file, which is said and writes nothing.
+    f.check(out.writtenLifName || !decoded.ok() || out.notCameraResult,
+            "a readable camera file gave no *.lif name and did not say why");
+    f.check(!out.notCameraResult ||
+                (!out.writtenLifName && out.lifPath.empty() && out.report.hasErrors()),
+            "a file that is no camera result file was converted or not said");
+    f.check(!out.writtenLifName || decoded.bytes.find('\0') == std::string::npos,
+            "a file holding a NUL was converted");
     const auto entry = out.writtenLifName.value_or("");
     f.check(!out.writtenLifName || (entry.ends_with(".lif") &&
                                     entry.find_first_of("\\/:*?\"<>|") == std::string::npos),

@@ -4,7 +4,7 @@
 
 namespace passerelle::win32 {
 
-int Win32MessageBoxes::show(const std::string& title, const std::string& text, UINT flags) {
+int Win32MessageBoxes::box(const std::string& title, const std::string& text, UINT flags) {
     std::wstring shownText = caption(text), shownTitle = caption(title);
     HWND owner = owner_ && IsWindow(owner_) ? owner_ : nullptr;
     return show_ ? show_(owner, shownText, shownTitle, flags)
@@ -13,23 +13,19 @@ int Win32MessageBoxes::show(const std::string& title, const std::string& text, U
 
 MessageBoxes::Answer Win32MessageBoxes::information(const std::string& title,
                                                     const std::string& text) {
-    return show(title, text, MB_OKCANCEL | MB_ICONINFORMATION | MB_DEFBUTTON1) == IDOK
+    return box(title, text, MB_OKCANCEL | MB_ICONINFORMATION | MB_DEFBUTTON1) == IDOK
                ? Answer::Ok
                : Answer::Cancel;
 }
 
 void Win32MessageBoxes::warning(const std::string& title, const std::string& text) {
-    show(title, text, MB_OK | MB_ICONWARNING);
+    box(title, text, MB_OK | MB_ICONWARNING);
 }
 
 MessageBoxes::Answer Win32MessageBoxes::question(const std::string& title,
                                                  const std::string& text) {
-    const UINT flags = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
-    std::wstring shownText = caption(text), shownTitle = caption(title);
-    HWND owner = owner_ && IsWindow(owner_) ? owner_ : nullptr;
-    int answer = show_ ? show_(owner, shownText, shownTitle, flags)
-                       : MessageBoxW(owner, shownText.c_str(), shownTitle.c_str(), flags);
-    return answer == IDYES ? Answer::Yes : Answer::No;
+    return box(title, text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES ? Answer::Yes
+                                                                                 : Answer::No;
 }
 
 } // namespace passerelle::win32

@@ -26,7 +26,7 @@ public:
     Answer question(const std::string& title, const std::string& text) override;
 
 private:
-    int show(const std::string& title, const std::string& text, UINT flags);
+    int box(const std::string& title, const std::string& text, UINT flags);
 
     HWND owner_ = nullptr;
     Show show_;

@@ -327,8 +327,9 @@ void AutoMode::heard(Watch& watch, FolderEvents batch, bool camera) {
             if (!text::matchesPattern(event.name, results_.cameraFiles.pattern()))
                 continue;
             heardSomething = true;
-            if (!on_ || settlingFolder_ != results_.cameraFiles.path())
+            if (!on_ || watch.folder != results_.cameraFiles.path())
                 continue;
+            settleIn(watch.folder);
             if (event.kind == FolderEvent::Kind::Removed)
                 settling_.erase(event.name);
             else
@@ -404,18 +405,23 @@ void AutoMode::armSettleTimer() {
 
 // --- camera files ------------------------------------------------------------------------
 
+void AutoMode::settleIn(const std::string& folder) {
+    if (folder == settlingFolder_)
+        return;
+    // What was heard of another folder says nothing of this one; what was converted from this
+    // one before is compared by its bytes (it may have been corrected meanwhile).
+    settling_.clear();
+    settlingFolder_ = folder;
+    for (auto& [name, c] : converted_[folder])
+        if (c.hashKnown)
+            settling_[name].compareBytes = true;
+}
+
 void AutoMode::resultPass(const Look& look) {
     const auto& folder = look.cameraFolder;
     if (folder != results_.cameraFiles.path() || !look.cameraNames)
         return;
-    if (folder != settlingFolder_) {
-        // What was heard of another folder says nothing of this one.
-        settling_.clear();
-        settlingFolder_ = folder;
-        for (auto& [name, c] : converted_[folder])
-            if (c.hashKnown)
-                settling_[name].compareBytes = true;
-    }
+    settleIn(folder);
     auto& book = converted_[folder];
     // Names the listing lacks are no longer waited for.
     std::erase_if(settling_, [&](const auto& s) { return look.cameraFacts.count(s.first) == 0; });

@@ -208,6 +208,7 @@ private:
     void armSettleTimer();
     std::int64_t settlesAt(const Settling& s, bool watching) const;
 
+    void settleIn(const std::string& folder);
     void resultPass(const Look& look);
     void convertCameraFile(const std::string& folder, const std::string& name,
                            ConversionCause cause, std::optional<std::uint64_t> unlessHash,

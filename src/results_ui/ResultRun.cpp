@@ -4,9 +4,6 @@
 
 namespace passerelle {
 
-namespace {
-// What the user should know although nothing failed: the encoding the camera file was read
-// in, the name the *.lif went under when another race held the usual one.
 std::string notesSuffix(const Report& report) {
     std::string out;
     for (const auto& note : report.notes)
@@ -24,7 +21,6 @@ std::string problemsSuffix(const Report& report) {
         return " ; 1 problème : " + where + first.message;
     return " ; " + std::to_string(n) + " problèmes, dont : " + where + first.message;
 }
-} // namespace
 
 std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
     const auto& report = run.outcome.report;
@@ -34,11 +30,17 @@ std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
         return "Conversion impossible : " + why;
     }
     const bool changed = run.cause == ConversionCause::Changed;
-    if (!run.outcome.lifPath.empty())
+    if (!run.outcome.lifPath.empty()) {
+        const char* done = run.outcome.lifUnchanged              ? " déjà à jour"
+                           : run.cause == ConversionCause::Retry ? " écrit au nouvel essai"
+                                                                 : " écrit";
         return run.clName + (changed ? " modifié, reconverti : " : " : ") +
-               (shown ? shown(run.outcome.lifPath) : run.outcome.lifPath) + " écrit" +
-               (run.cause == ConversionCause::Retry ? " au nouvel essai" : "") +
+               (shown ? shown(run.outcome.lifPath) : run.outcome.lifPath) + done +
                notesSuffix(report) + problemsSuffix(report);
+    }
+    // It says itself which file it is and that nothing was written.
+    if (run.outcome.notCameraResult && !report.problems.empty())
+        return report.problems.front().message;
     std::string why = "raison inconnue";
     for (const auto& p : report.problems)
         if (p.severity == Problem::Severity::Error) {

@@ -70,10 +70,17 @@ ResultJobEnd runResultJob(FileSystem& fs, const ResultJob& job);
 using PathShown = std::function<std::string(const std::string&)>;
 
 // The camera file was read and converted, only its *.lif could not be written (folder
-// missing or unreachable, disk full, file locked): worth trying again as it is.
+// missing or unreachable, disk full, file locked): worth trying again as it is. Not when every
+// name it may take holds another race: that lasts until someone tidies the folder.
 inline bool onlyTheLifFailed(const ResultOutcome& outcome) {
-    return outcome.writtenLifName && outcome.lifPath.empty();
+    return outcome.writtenLifName && outcome.lifPath.empty() && !outcome.noFreeName;
 }
+
+// What a run's journal line adds after its outcome: " ; " and each note (what the user should
+// know although nothing failed), and " ; 1 problème : ..." or " ; 3 problèmes, dont : ..." with
+// the first problem and its line.
+std::string notesSuffix(const Report& report);
+std::string problemsSuffix(const Report& report);
 
 // One line for a person at the meeting: which camera file, which *.lif file was written or
 // why none was, and the number of problems and the first one. No time of day.
@@ -84,6 +91,8 @@ inline bool onlyTheLifFailed(const ResultOutcome& outcome) {
 //   "12F1.cl modifié, reconverti : c:\lif\12F1.lif écrit"
 //   "12F1.cl : aucun fichier *.lif écrit : impossible de créer ... ; nouvel essai chaque seconde"
 //   "12F1.cl : c:\lif\12F1.lif écrit au nouvel essai"
+//   "12F1.cl : c:\lif\12F1.lif déjà à jour"                     (the same bytes: not rewritten)
+//   "Photo.cl n'est pas un fichier de résultats de la caméra : rien d'écrit"
 //   "Conversion impossible : aucun fichier *.cl choisi dans c:\cam\"
 std::string describeResultRun(const ResultRun& run, const PathShown& shown = {});
 

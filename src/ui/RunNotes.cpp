@@ -27,16 +27,6 @@ const Problem* quotedProblem(const Report& report, bool errorsFirst) {
     return report.problems.empty() ? nullptr : &report.problems.front();
 }
 
-std::string problemsSuffix(const Report& report) {
-    auto n = report.problems.size();
-    if (n == 0)
-        return {};
-    auto first = problemText(report.problems.front());
-    if (n == 1)
-        return " ; 1 problème : " + first;
-    return " ; " + std::to_string(n) + " problèmes, dont : " + first;
-}
-
 // Every problem but the one the run's line already quotes, each an entry of its own.
 void noteOtherProblems(Journal& journal, const std::string& file, const Report& report,
                        const Problem* quoted) {
@@ -75,16 +65,6 @@ JournalKind kindOf(const Report& report, bool mainFileWritten) {
         return JournalKind::Failed;
     return report.clean() ? JournalKind::Done : JournalKind::Warning;
 }
-
-namespace {
-// What the user should know although nothing failed (the encoding the start list was read in).
-std::string notesSuffix(const Report& report) {
-    std::string out;
-    for (const auto& note : report.notes)
-        out += " ; " + note;
-    return out;
-}
-} // namespace
 
 std::string describeStartListRun(const StartListOutcome& outcome) {
     const auto& report = outcome.report;

@@ -651,3 +651,76 @@ TEST(AutoMode, CameraFolderGoneIsReportedOnceAndTheModeGoesOn) {
 
 } // namespace
 } // namespace passerelle
+
+namespace passerelle {
+namespace {
+
+std::string cameraFileFor(const std::vector<std::string>& results) {
+    std::string camera;
+    for (const char* line : {"OMEGA", "Meeting", "", "", "", "", "", "", "", "100m CAF", "",
+                             "Course                 100 m", "", "", "Rang Couloir Dossard", "-"})
+        camera += std::string(line) + "\r\n";
+    for (const auto& line : results)
+        camera += line + "\r\n";
+    return camera;
+}
+
+// What the real conversion says, as the automatic mode hands it to the journal: results against
+// the start list, files that are no camera results, every name taken. Each said once.
+TEST(AutoMode, DoubtfulResultsAndFilesThatCannotBeConvertedAreSaidOnce) {
+    Program p;
+    p.conversions = realConversions();
+    for (const char* f : {"c:\\cam", "c:\\lif", "c:\\work"})
+        p.drives.makeFolder(f);
+    p.drives.put("c:\\work\\Temp3S1CAF", "3,S,1,100m CAF,\r\n1,11,Eve,ONZE,ES LYON\r\n"
+                                         "2,12,Ida,DOUZE,ES LYON\r\n");
+    p.put("c:\\cam\\3S1CAF.cl",
+          cameraFileFor({"  1   1    19 Eve              ONZE           ES LYON                "
+                         "    12.01",
+                         "  2   3    12 Ida              DOUZE          ES LYON                "
+                         "    12.02"}));
+    p.put("c:\\cam\\Photo.cl", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    // Every name the 200 m's *.lif may take holds another race.
+    p.put("c:\\cam\\4S1CAM.cl", [] {
+        auto camera = cameraFileFor({"  1   1    21 Luc              DURAND         US METZ     "
+                                     "               22.01"});
+        camera.replace(camera.find("100m CAF"), 8, "200m CAM");
+        return camera;
+    }());
+    p.drives.put("c:\\lif\\200M CAM.lif", "9,F,1,autre,,,,,,,,\r\n");
+    for (int copy = 2; copy <= 99; ++copy)
+        p.drives.put("c:\\lif\\200M CAM (" + std::to_string(copy) + ").lif",
+                     "9,F,1,autre,,,,,,,,\r\n");
+    p.saveSettings(";c:\\;c:\\;c:\\cam;c:\\lif;c:\\work;0;\r\n");
+    auto& frm = p.start();
+    frm.autoMode.autoModeButton.click();
+    p.settle();
+
+    auto said = [&](const std::string& start) {
+        int n = 0;
+        for (const auto& e : frm.journal.entries())
+            n += e.text.starts_with(start);
+        return n;
+    };
+    EXPECT_EQ(said("3S1CAF.cl : c:\\lif\\100M CAF.lif écrit ; 1 problème : 100m CAF : dossard 19 "
+                   "absent de la liste de départ ; dossard 12 couloir 3 au lieu de 2"),
+              1);
+    EXPECT_EQ(said("Photo.cl n'est pas un fichier de résultats de la caméra : rien d'écrit"), 1);
+    EXPECT_EQ(said("4S1CAM.cl : aucun fichier *.lif écrit : aucun nom libre pour les résultats de "
+                   "cette course dans c:\\lif\\"),
+              1);
+    const auto entries = frm.journal.addedCount();
+    for (int i = 0; i < 3; ++i) {
+        p.clock.advanceMs(frm.autoMode.pollTimer.interval());
+        frm.autoMode.pollTimer.fire();
+    }
+    frm.autoMode.autoModeButton.click();
+    frm.autoMode.autoModeButton.click();
+    p.settle();
+    // Switched off and on: two entries for the mode, nothing more said of the files.
+    EXPECT_EQ(frm.journal.addedCount(), entries + 2);
+    EXPECT_FALSE(p.drives.exists("c:\\lif\\.lif"));
+}
+
+} // namespace
+} // namespace passerelle

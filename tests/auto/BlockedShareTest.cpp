@@ -8,12 +8,6 @@
 #include <mutex>
 #include <thread>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <poll.h>
-#endif
-
 namespace passerelle {
 namespace {
 
@@ -71,25 +65,7 @@ struct Scene {
     // Hands back what the worker has done, without waiting for what it is held up by.
     void deliver() { p.threadWorker->deliver(); }
     // Waits until the worker is done and everything it handed back is delivered.
-    bool settleWorker() {
-        auto until = Clock::now() + std::chrono::seconds(5);
-        auto& worker = *p.threadWorker;
-        while (!worker.idle() || ready()) {
-            if (Clock::now() > until)
-                return false;
-            worker.deliver();
-        }
-        return true;
-    }
-    bool ready() {
-#ifdef _WIN32
-        return WaitForSingleObject(reinterpret_cast<HANDLE>(p.threadWorker->readyHandle()), 10) ==
-               WAIT_OBJECT_0;
-#else
-        pollfd fd{static_cast<int>(p.threadWorker->readyHandle()), POLLIN, 0};
-        return ::poll(&fd, 1, 10) > 0;
-#endif
-    }
+    bool settleWorker() { return p.settleWorker(); }
     void tick() {
         p.clock.advanceMs(frm->autoMode.pollTimer.interval());
         frm->autoMode.pollTimer.fire();

@@ -10,18 +10,21 @@ using Names = std::vector<std::string>;
 
 const std::string kFirstList = "12,1,2,100m CAF\r\n"
                                ",11,3,DUPONT,Marie,ES LYON\r\n"
-                               ",12,4,MARTIN,L\xE9" "a,ASPTT\r\n"
+                               ",12,4,MARTIN,L\xE9"
+                               "a,ASPTT\r\n"
                                "13,4,1,200m CAM\r\n"
                                ",21,2,DURAND,Luc,US METZ\r\n";
 // LOGICA's next save: a race added with three competitors, one scratched, two lanes redrawn.
 const std::string kSecondList = "12,1,2,100m CAF\r\n"
                                 ",11,4,DUPONT,Marie,ES LYON\r\n"
-                                ",12,3,MARTIN,L\xE9" "a,ASPTT\r\n"
+                                ",12,3,MARTIN,L\xE9"
+                                "a,ASPTT\r\n"
                                 "13,4,1,200m CAM\r\n"
                                 "14,4,1,400m SEF\r\n"
                                 ",31,1,PETIT,Ana,EA CAEN\r\n"
                                 ",32,2,GRAND,Eva,EA CAEN\r\n"
-                                ",33,3,ROUX,Zo\xE9" ",EA CAEN\r\n";
+                                ",33,3,ROUX,Zo\xE9"
+                                ",EA CAEN\r\n";
 
 // LOGICA publishes c:\meet\meeting.evt; the camera reads c:\cam\Startlist.csv; the copies go to
 // c:\work. The real conversions run; the start list is chosen, the mode off.
@@ -87,9 +90,11 @@ TEST(StartListFollow, EachNewSaveReachesTheCameraAsAConversionByHandWouldAndSays
     s.save(kSecondList);
     EXPECT_EQ(s.csv(), s.byHand(kSecondList));
     EXPECT_EQ(s.p.drives.get("c:\\work\\Temp14F1SEF"),
-              "12,S,2,100m CAF,\r\n4,11,Marie,DUPONT,ES LYON\r\n3,12,L\xE9" "a,MARTIN,ASPTT\r\n"
+              "12,S,2,100m CAF,\r\n4,11,Marie,DUPONT,ES LYON\r\n3,12,L\xE9"
+              "a,MARTIN,ASPTT\r\n"
               "13,F,1,200m CAM,\r\n14,F,1,400m SEF,\r\n1,31,Ana,PETIT,EA CAEN\r\n"
-              "2,32,Eva,GRAND,EA CAEN\r\n3,33,Zo\xE9" ",ROUX,EA CAEN\r\n");
+              "2,32,Eva,GRAND,EA CAEN\r\n3,33,Zo\xE9"
+              ",ROUX,EA CAEN\r\n");
     EXPECT_EQ(s.status(), "meeting.evt enregistré à nouveau : Startlist.csv réécrit dans "
                           "c:\\cam\\ (1 course ajoutée, 3 concurrents ajoutés, 1 retiré, "
                           "2 changements de couloir)");

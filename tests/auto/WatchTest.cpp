@@ -246,7 +246,9 @@ TEST(WatchCommand, RealNotificationsBringEachSaveOfTheStartList) {
             drives.put("c:\\meet\\meeting.evt", "LANE2");
             saved = true;
         }
-        if (drives.get("c:\\cam\\Startlist.csv") == "LANE2" || elapsed > std::chrono::seconds(10))
+        // Once the line is printed: the file is renamed into place before it is.
+        if (out.str().find("enregistré à nouveau") != std::string::npos ||
+            elapsed > std::chrono::seconds(10))
             return cli::Wake::Stop;
         return cli::waitInSteps(handle, timeoutMs < 0 ? 50L : std::min(timeoutMs, 50L), 50,
                                 [] { return false; });

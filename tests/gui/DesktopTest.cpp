@@ -930,18 +930,11 @@ void DesktopTest::pictures() {
     const std::string import = test::MeetingPictures::kImport;
     std::filesystem::rename(s.drives.native(import), s.drives.native(import + "-absent"));
     s.putSettled(std::string(test::MeetingPictures::kCamera) + "\\3F1SEF.cl",
-                 test::MeetingPictures::cameraFile(
-                     "400m SEF", "400 m", "14:31:52",
-                     {{"302", "4", "ROBIN", "Anaïs", "ES LYON", "55.87"},
-                      {"301", "3", "BONNET", "Élise", "CA BRON", "57.02"},
-                      {"303", "5", "GAUTHIER", "Margot", "AS ST-PRIEST", "58.40"}}));
+                 test::MeetingPictures::womenFourHundred());
     s.clock.advanceMs(47'000);
     program.autoMode.pollTimer.fire();
-    s.putSettled(
-        std::string(test::MeetingPictures::kCamera) + "\\6S1MIF.cl",
-        test::MeetingPictures::cameraFile("60m MIF", "60 m", "14:33:10",
-                                          {{"611", "2", "HENRY", "Lina", "EA GRENOBLE", "8.42"},
-                                           {"612", "3", "BRUN", "Lou", "ES LYON", "8.57"}}));
+    s.putSettled(std::string(test::MeetingPictures::kCamera) + "\\6S1MIF.cl",
+                 test::MeetingPictures::raceNotInTheStartList());
     s.clock.advanceMs(28'000);
     program.autoMode.pollTimer.fire();
     window.resize(window.width(), window.height() + 160);

@@ -207,13 +207,15 @@ TEST(StartListRun, LinesTooShortAreSkippedAndReported) {
 
 // A start list saved by another tool gives exactly what the list saved by LOGICA in
 // Windows-1252 with CR LF gives: accented capitals, "œ" and "€" arrive as their Windows-1252
-// bytes, and a character the code page lacks ("日") as "?", said on its line.
+// bytes, letters the code page lacks as the nearest it has ("Płońsk" as "Plonsk"), and a
+// character with no letter near ("日") as "?", said on its line.
 TEST(StartListRun, EveryLineEndAndEncodingGivesTheWindows1252Outputs) {
     const std::string original = "12,1,2,100m CAF\r\n"
                                  ",123,4,\xC9LO\xCFSE,C\x9Cur,ES LYON \x80\r\n"
-                                 ",124,5,?,Zo\xE9,AC NICE\r\n";
+                                 ",124,5,?,Zo\xE9,KS Plonsk\r\n";
     std::string utf8 = text::decode1252(original);
     utf8.replace(utf8.find('?'), 1, "日");
+    utf8.replace(utf8.find("Plonsk"), 6, "Płońsk");
     TempDrives reference;
     const auto expected = runOn(reference, original);
     ASSERT_TRUE(expected.report.clean());
@@ -250,7 +252,8 @@ TEST(StartListRun, EveryLineEndAndEncodingGivesTheWindows1252Outputs) {
                   Lines{"texte lu en "s + form.encoding + " et converti en Windows-1252"})
             << form.what;
         EXPECT_EQ(out.report.problems,
-                  (std::vector<Problem>{warning(3, "« 日 » absent de Windows-1252, écrit « ? »")}))
+                  (std::vector<Problem>{
+                      warning(3, "日 devenu ?, ł devenu l, ń devenu n (absents de Windows-1252)")}))
             << form.what;
     }
 }

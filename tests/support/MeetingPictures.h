@@ -127,6 +127,21 @@ struct MeetingPictures {
             setModifiedNs(drives.native(camera + race), nowNs - 10 * FakeClock::kSecond);
     }
 
+    // The women's 400 m final, run while LOGICA's import folder is away.
+    static std::string womenFourHundred() {
+        return cameraFile("400m SEF", "400 m", "14:31:52",
+                          {{"302", "4", "ROBIN", "Anaïs", "ES LYON", "55.87"},
+                           {"301", "3", "BONNET", "Élise", "CA BRON", "57.02"},
+                           {"303", "5", "GAUTHIER", "Margot", "AS ST-PRIEST", "58.40"}});
+    }
+
+    // A race the start list does not hold (a 60 m added on the day).
+    static std::string raceNotInTheStartList() {
+        return cameraFile("60m MIF", "60 m", "14:33:10",
+                          {{"611", "2", "HENRY", "Lina", "EA GRENOBLE", "8.42"},
+                           {"612", "3", "BRUN", "Lou", "ES LYON", "8.57"}});
+    }
+
     // The result file of the men's 100 m, which the camera writes once the race is run.
     static std::string menHundred() {
         return cameraFile("100m CAM", "100 m", "14:12:03",

@@ -13,6 +13,7 @@
 #include "support/TempDrives.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +21,12 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <poll.h>
+#endif
 
 namespace passerelle::test {
 
@@ -166,6 +173,9 @@ struct Program {
     std::vector<StartListInputs> startListRuns;
     // The conversions to run; the recording fakes below when not set.
     std::optional<Conversions> conversions;
+    // The system's own watcher of the camera folder instead of the made-up one, when set;
+    // before the workers, which read it and must end first.
+    std::unique_ptr<FolderWatcher> systemWatcher;
     // The file work runs at once, on the test's thread, unless a test gives a worker thread.
     InlineFileWorker worker;
     std::unique_ptr<FileWorker> threadWorker;
@@ -185,8 +195,10 @@ struct Program {
         frm = std::make_unique<MainWindow>(MainWindow::Environment{
             fs, clock, appFolder, screen, messages, application,
             conversions ? *conversions : fakes(), threadWorker ? *threadWorker : worker,
-            notifications ? &watcher : nullptr, notifications ? &startListWatcher : nullptr,
-            &help});
+            systemWatcher   ? systemWatcher.get()
+            : notifications ? &watcher
+                            : nullptr,
+            notifications ? &startListWatcher : nullptr, &help});
         restored = frm->load();
         return *frm;
     }
@@ -197,6 +209,28 @@ struct Program {
 
     // The system tells about what happened in the watched folders.
     void hear() { worker.takeNotifications(); }
+    // With a worker thread: waits until it has nothing to do and all it handed back is
+    // delivered (what that posts included), or 5 s have passed; says which.
+    bool settleWorker() {
+        auto& w = *threadWorker;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            bool waiting = false;
+#ifdef _WIN32
+            waiting =
+                WaitForSingleObject(reinterpret_cast<HANDLE>(w.readyHandle()), 5) == WAIT_OBJECT_0;
+#else
+            pollfd fd{static_cast<int>(w.readyHandle()), POLLIN, 0};
+            waiting = ::poll(&fd, 1, 5) > 0;
+#endif
+            if (!waiting && w.idle())
+                return true;
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            w.deliver();
+        }
+    }
+
     // Time passes until the automatic mode asks for no more wake-ups (files it saw settle).
     void settle() {
         auto& timer = frm->autoMode.settleTimer;

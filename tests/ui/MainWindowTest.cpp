@@ -101,8 +101,9 @@ TEST(MainWindow, StatusSaysTheEncodingReadAndTheNameChosen) {
     const auto camera = test::readFixture("results/scanovision.cl");
     p.put("c:\\cam\\12S1CAF.cl", camera);
     p.put("c:\\cam\\12S2CAF.cl", text::decode1252(camera)); // saved again as UTF-8
-    p.drives.put("c:\\work\\Temp12S1CAF", "12,S,1,100m Haies CAF,\r\n");
-    p.drives.put("c:\\work\\Temp12S2CAF", "12,S,2,100m Haies CAF,\r\n");
+    const auto competitors = test::readFixture("results/scanovision_competitors");
+    p.drives.put("c:\\work\\Temp12S1CAF", "12,S,1,100m Haies CAF,\r\n" + competitors);
+    p.drives.put("c:\\work\\Temp12S2CAF", "12,S,2,100m Haies CAF,\r\n" + competitors);
     p.saveSettings(";c:\\;c:\\;c:\\cam;c:\\lif;c:\\work;0;\r\n");
     auto& frm = p.start();
     frm.autoMode.autoModeButton.click();

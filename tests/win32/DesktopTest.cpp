@@ -246,6 +246,19 @@ struct Session {
         return view ? view->hwnd() : nullptr;
     }
 
+    // The journal's newest entry as the list shows it, its wrapped lines joined again.
+    std::string lastJournalEntry() {
+        auto rows = itemsOf(control("journalList"));
+        const auto& entries = desktop->window().program().journal.entries();
+        if (rows.empty() || entries.empty())
+            return {};
+        std::string text;
+        for (auto row = desktop->window().journal().firstRowOf(entries.size() - 1);
+             row < rows.size(); ++row)
+            text += (text.empty() ? "" : " ") + rows[row];
+        return text;
+    }
+
     void click(const char* name) {
         SendMessageW(control(name), BM_CLICK, 0, 0);
         pump();
@@ -631,7 +644,7 @@ TEST_F(DesktopTest, ConvertStartListButtonRunsTheChosenFile) {
     EXPECT_EQ(window.runWindow(), nullptr);
     for (HWND shown : shownWindows())
         EXPECT_NE(textOf(shown), "MSOmega");
-    EXPECT_EQ(itemsOf(session.control("journalList")).back(),
+    EXPECT_EQ(session.lastJournalEntry(),
               "13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)");
 }
 
@@ -728,8 +741,7 @@ TEST_F(DesktopTest, AutomaticModeConvertsACameraFileThatAppears) {
     EXPECT_EQ(session.results.back().clPath, "d:\\cl\\2F1.cl");
     EXPECT_EQ(itemsOf(session.control("cameraFiles")),
               (std::vector<std::string>{"1F1.cl", "2F1.cl"}));
-    EXPECT_EQ(itemsOf(session.control("journalList")).back(),
-              "13:20:02  2F1.cl : d:\\lif\\2F1.lif écrit");
+    EXPECT_EQ(session.lastJournalEntry(), "13:20:02  2F1.cl : d:\\lif\\2F1.lif écrit");
     EXPECT_EQ(window.timer().interval(), 1000);
 }
 
@@ -832,7 +844,7 @@ TEST_F(DesktopTest, StartListSavedAgainReachesTheCameraWithoutAWindow) {
     }
     EXPECT_EQ(session.drives.get("c:\\cam\\Startlist.csv"),
               "\r\n\r\n1,1,1,Haies\r\n13,4,X,Y,Z\r\n");
-    const auto last = itemsOf(session.control("journalList")).back();
+    const auto last = session.lastJournalEntry();
     EXPECT_TRUE(last.starts_with("13:20:02  a.evt enregistré à nouveau : Startlist.csv réécrit "
                                  "dans c:\\cam\\"))
         << last;
@@ -1111,19 +1123,10 @@ TEST_F(DesktopTest, Screenshots) {
     const std::string import = test::MeetingPictures::kImport;
     std::filesystem::rename(session.drives.native(import),
                             session.drives.native(import + "-absent"));
-    session.putSettled(camera + "\\3F1SEF.cl",
-                       test::MeetingPictures::cameraFile(
-                           "400m SEF", "400 m", "14:31:52",
-                           {{"302", "4", "ROBIN", "Anaïs", "ES LYON", "55.87"},
-                            {"301", "3", "BONNET", "Élise", "CA BRON", "57.02"},
-                            {"303", "5", "GAUTHIER", "Margot", "AS ST-PRIEST", "58.40"}}));
+    session.putSettled(camera + "\\3F1SEF.cl", test::MeetingPictures::womenFourHundred());
     session.clock.advanceMs(47'000);
     program.autoMode.pollTimer.fire();
-    session.putSettled(
-        camera + "\\6S1MIF.cl",
-        test::MeetingPictures::cameraFile("60m MIF", "60 m", "14:33:10",
-                                          {{"611", "2", "HENRY", "Lina", "EA GRENOBLE", "8.42"},
-                                           {"612", "3", "BRUN", "Lou", "ES LYON", "8.57"}}));
+    session.putSettled(camera + "\\6S1MIF.cl", test::MeetingPictures::raceNotInTheStartList());
     session.clock.advanceMs(28'000);
     program.autoMode.pollTimer.fire();
     session.pump();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtHelp.h"
 #include "QtMessageBoxes.h"
 #include "ui/MainWindow.h"
 
@@ -27,6 +28,9 @@ public:
         FolderWatcher* startListWatcher = nullptr;
         // Where the file work runs; none: on the window's thread, at once (tests).
         FileWorker* worker = nullptr;
+        // Opens the operator's guide; none: guide.html beside the program or where it is
+        // installed, in the system's browser.
+        Help* help = nullptr;
     };
 
     explicit Desktop(Options options);
@@ -46,6 +50,7 @@ private:
     std::unique_ptr<Ending> ending_;
     std::unique_ptr<InlineFileWorker> ownWorker_;
     QtMessageBoxes messages_;
+    QtHelp help_{QtHelp::programFolders()};
     std::unique_ptr<MainWindow> program_;
     std::unique_ptr<MainWindowView> window_;
 };

@@ -57,7 +57,7 @@ Desktop::Desktop(Options options) : ending_(std::make_unique<Ending>(std::move(o
     program_ = std::make_unique<MainWindow>(MainWindow::Environment{
         options.fs, options.clock, std::move(options.applicationFolder), primaryScreen(), messages_,
         *ending_, std::move(options.conversions), options.worker ? *options.worker : *ownWorker_,
-        options.cameraWatcher, options.startListWatcher});
+        options.cameraWatcher, options.startListWatcher, options.help ? options.help : &help_});
     window_ = std::make_unique<MainWindowView>(*program_);
     messages_.setOwner(window_->hwnd());
 }

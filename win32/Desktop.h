@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Win32Help.h"
 #include "Win32MessageBoxes.h"
 #include "ui/MainWindow.h"
 
@@ -30,6 +31,9 @@ public:
         FolderWatcher* startListWatcher = nullptr;
         // Where the file work runs; none: on the window's thread, at once (tests).
         FileWorker* worker = nullptr;
+        // Opens the operator's guide; none: guide.html beside the program, in the system's
+        // browser.
+        Help* help = nullptr;
     };
 
     explicit Desktop(Options options);
@@ -58,6 +62,7 @@ private:
     std::unique_ptr<Ending> ending_;
     std::unique_ptr<InlineFileWorker> ownWorker_;
     Win32MessageBoxes messages_;
+    Win32Help help_;
     std::unique_ptr<MainWindow> program_;
     std::unique_ptr<MainWindowView> window_;
 };

@@ -18,6 +18,10 @@ MessageBoxes::Answer Win32MessageBoxes::information(const std::string& title,
                : Answer::Cancel;
 }
 
+void Win32MessageBoxes::warning(const std::string& title, const std::string& text) {
+    box(title, text, MB_OK | MB_ICONWARNING);
+}
+
 MessageBoxes::Answer Win32MessageBoxes::question(const std::string& title,
                                                  const std::string& text) {
     return box(title, text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES ? Answer::Yes

@@ -5,15 +5,19 @@
 #include "settings/SettingsFile.h"
 #include "ui/RunNotes.h"
 
+#include <algorithm>
+
 namespace passerelle {
 
 MainWindow::MainWindow(Environment env)
     : Window("mainWindow", "Programme de Conversion LOGICA -> OMEGA",
              {0, 0, kClientWidth + env.screen.frameWidthTwips,
               kClientHeight + env.screen.frameHeightTwips}),
-      journal(env.clock), journalList("journalList", kJournalGeometry),
+      journal(env.clock), journalList("journalList", kJournalGeometry), unread(journal),
+      unreadMark("unreadMark", {120, 8700, 4800, 255}, "",
+                 "Afficher dans le journal le plus ancien message non lu"),
       fileMenu("fileMenu", {}, "&Fichier"), optionsMenu("optionsMenu", {}, "&Options"),
-      versionMenu("versionMenu", {}, "&Version"),
+      versionMenu("versionMenu", {}, "&Version"), helpMenu("helpMenu", {}, "&Aide"),
       tabs("tabs", {240, 120, 6615, 7125},
            {{"Fichier LOGICA -> OMEGA", "Définir les options du Fichier *.evt et Startlist.csv"},
             {"Fichier OMEGA -> LOGICA", "Définir les options du Fichier *.cl et *.lif"}}),
@@ -35,6 +39,18 @@ MainWindow::MainWindow(Environment env)
                 env.cameraWatcher, env.startListWatcher}),
       env_(std::move(env)), journalFile_(env_.fs, settingsFolder(env_.applicationFolder)) {
     journalFile_.follow(journal);
+    unreadMark.setVisible(false);
+    unread.changed.connect([this] {
+        const auto text = unread.markText();
+        unreadMark.setCaption(text.empty() ? text : "\u26A0 " + text);
+        unreadMark.setVisible(!text.empty());
+    });
+    unreadMark.clicked.connect([this] { showOldestUnread(); });
+    journal.added.connect([this](const JournalEntry& entry) {
+        const bool bad = entry.kind == JournalKind::Failed || entry.kind == JournalKind::Warning;
+        if (bad && visible() && !active())
+            attentionRequested.emit();
+    });
     failures.recorded.connect(
         [this](const std::string& message) { note(JournalKind::Failed, message); });
     resultPanel.converted.connect([this](const ResultRun& run) { noteResultRun(journal, run); });
@@ -74,6 +90,7 @@ MainWindow::MainWindow(Environment env)
         // Whichever button closes it, nothing follows.
         env_.messageBoxes.information("Version Soft Pontavel", "Version 3.65.00 Mai 2019");
     });
+    helpMenu.clicked.connect([this] { openGuide(); });
     exitButton.clicked.connect([this] { onExitButton(); });
     // One active window at a time: each return to the dialog is a new activation.
     activated.connect([this] { workingFolderDialog.deactivate(); });
@@ -133,6 +150,7 @@ void MainWindow::restoreProgramState() {
     state_.windowWidth = saved.windowWidth;
     state_.windowHeight = saved.windowHeight;
     state_.windowMaximized = saved.windowMaximized;
+    applySavedWindowSize();
     if (!saved.startList.empty()) {
         // The start list chosen last, where the restored folder list shows it.
         auto& files = startListPanel.startListFiles;
@@ -215,11 +233,93 @@ const Control& MainWindow::firstControlOfShownTab() const {
 }
 
 bool MainWindow::keyDown(Key key, Modifiers modifiers) {
+    if (key == Key::F1 && modifiers == NoModifier) {
+        openGuide();
+        return true;
+    }
     if (key != Key::Tab || modifiers != ControlModifier)
         return false;
     long next = tabs.selectedIndex() + 1;
     tabs.select(next >= tabs.tabCount() ? 0 : next);
     return true;
+}
+
+void MainWindow::openGuide() {
+    const char* title = "Guide de l'opérateur";
+    if (!env_.help) {
+        env_.messageBoxes.warning(title,
+                                  "Le guide de l'opérateur n'est pas livré avec ce programme.");
+        return;
+    }
+    const auto opening = env_.help->openGuide();
+    if (!opening.found)
+        env_.messageBoxes.warning(
+            title,
+            "Le guide de l'opérateur est introuvable : il devrait être ici : " + opening.where +
+                ". Il est livré avec Passerelle (guide.html, à côté du programme) : "
+                "recopiez tous les fichiers de Passerelle.");
+    else if (!opening.opened)
+        env_.messageBoxes.warning(title, "Le guide de l'opérateur ne s'est pas ouvert dans le "
+                                         "navigateur : " +
+                                             opening.why +
+                                             ". Ouvrez-le à la main : " + opening.where);
+}
+
+void MainWindow::resizeClient(int width, int height, bool maximised, int normalWidth,
+                              int normalHeight) {
+    maximised_ = maximised;
+    clientWidth_ = std::max(normalWidth, kClientWidth);
+    clientHeight_ = std::max(normalHeight, kClientHeight);
+    // Saved with the rest of the state, when the program ends.
+    state_.windowWidth = clientWidth_;
+    state_.windowHeight = clientHeight_;
+    state_.windowMaximized = maximised_;
+    layOutClientArea(width, height);
+}
+
+void MainWindow::layOutClientArea(int width, int height) {
+    width = std::max(width, kClientWidth);
+    height = std::max(height, kClientHeight);
+    Rect journalPlace = kJournalGeometry;
+    journalPlace.width += width - kClientWidth;
+    journalPlace.height += height - kClientHeight;
+    journalList.setGeometry(journalPlace);
+    Rect outer = geometry();
+    outer.width = width + env_.screen.frameWidthTwips;
+    outer.height = height + env_.screen.frameHeightTwips;
+    setGeometry(outer);
+}
+
+void MainWindow::applySavedWindowSize() {
+    if (state_.windowWidth <= 0 || state_.windowHeight <= 0)
+        return;
+    // Another screen may be smaller than the one the size was left on: within this one.
+    const auto& screen = env_.screen;
+    int width = state_.windowWidth, height = state_.windowHeight;
+    if (screen.widthTwips > 0)
+        width = std::min(width, screen.widthTwips - screen.frameWidthTwips);
+    if (screen.heightTwips > 0)
+        height = std::min(height, screen.heightTwips - screen.frameHeightTwips);
+    clientWidth_ = std::max(width, kClientWidth);
+    clientHeight_ = std::max(height, kClientHeight);
+    maximised_ = state_.windowMaximized;
+    layOutClientArea(clientWidth_, clientHeight_);
+    Rect outer = geometry();
+    outer.left = (screen.widthTwips - outer.width) / 2;
+    outer.top = (screen.heightTwips - outer.height) / 2;
+    setGeometry(outer);
+}
+
+void MainWindow::journalRowsSeen(std::size_t first, std::size_t last) {
+    unread.seen(first, last);
+}
+
+void MainWindow::showOldestUnread() {
+    const auto row = unread.oldestRow();
+    if (!row)
+        return;
+    unread.seen(*row, *row);
+    journalRowRequested.emit(*row);
 }
 
 RunWindow& MainWindow::openRunWindow() {

@@ -10,6 +10,7 @@
 #include "controls/Window.h"
 #include "journal/Journal.h"
 #include "journal/JournalFile.h"
+#include "journal/UnreadEntries.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "results_ui/ResultPanel.h"
@@ -20,6 +21,7 @@
 #include "startlist_ui/StartListPanel.h"
 #include "ui/Application.h"
 #include "ui/Conversions.h"
+#include "ui/Help.h"
 #include "ui/Keys.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Screen.h"
@@ -41,6 +43,8 @@ namespace passerelle {
 // - clicks to the controls (button.click(), list.click(i), tabs.click(i), ...);
 // - keys to keyDown(); the close box to requestClose();
 // - the system's activation of a window to its activate() / deactivate();
+// - the user's resizing of the main window to resizeClient();
+// - the journal rows the operator brought into view to journalRowsSeen();
 // - the ticks of a real timer that follows `autoMode.pollTimer` (its `settingsChanged`)
 //   to autoMode.pollTimer.fire(), and likewise for `autoMode.settleTimer` and
 //   `autoMode.lookTimer`;
@@ -62,10 +66,13 @@ public:
         // folder as they happen; without them it looks once a second.
         FolderWatcher* cameraWatcher = nullptr;
         FolderWatcher* startListWatcher = nullptr;
+        // Opens the operator's guide; without one, F1 and the menu entry say it is missing.
+        Help* help = nullptr;
     };
 
     // The journal's list lies under the controls, across the whole window, which grows by its
-    // height below the layout the tabs and buttons keep.
+    // height below the layout the tabs and buttons keep. This is the smallest window; a larger
+    // one gives all its extra width and height to the journal.
     static constexpr Rect kJournalGeometry{120, 9000, 7680, 1800};
     static constexpr int kClientWidth = 7920;
     static constexpr int kClientHeight = kJournalGeometry.top + kJournalGeometry.height + 120;
@@ -88,11 +95,19 @@ public:
     // the window. It holds no entries of its own; a front end draws `journal` in it, newest
     // at the bottom.
     Control journalList;
+    // The failures and warnings of `journal` the operator has not looked at, and the mark
+    // above the journal that counts them ("2 échecs non lus"), shown only while there are any.
+    // A click on the mark asks the front end to show the oldest of them (journalRowRequested)
+    // and counts it as read.
+    UnreadEntries unread;
+    Button unreadMark;
 
     // The window's own controls, outside the tabs.
     MenuItem fileMenu;
     MenuItem optionsMenu;
     MenuItem versionMenu;
+    // Opens the operator's guide, as F1 does.
+    MenuItem helpMenu;
     TabStrip tabs;
     std::array<Panel, 2> tabPanels;
     Label chosenCameraName;
@@ -122,9 +137,27 @@ public:
     // tab, so that the arrow keys work at once.
     const Control& firstControlOfShownTab() const;
 
-    // A key went down in the window. Handles Ctrl+Tab only (next tab, from the last back to the
-    // first); returns whether it did.
+    // A key went down in the window. Handles Ctrl+Tab (next tab, from the last back to the
+    // first) and F1 (the guide); returns whether it did.
     bool keyDown(Key key, Modifiers modifiers);
+
+    // Opens the operator's guide in the system's browser, or says why it cannot.
+    void openGuide();
+
+    // The size of the client area in twips, as the user left it: never below kClientWidth x
+    // kClientHeight. While the window is maximised these are the size it comes back to. Kept in
+    // Passerelle.ini when the program ends, and given back (within the screen) by load().
+    int clientWidth() const { return clientWidth_; }
+    int clientHeight() const { return clientHeight_; }
+    bool maximised() const { return maximised_; }
+    // The user resized the window, maximised it or brought it back: its client area is now
+    // `width` x `height` twips, and `normalWidth` x `normalHeight` when neither maximised nor
+    // minimised (as the system keeps it). The journal takes whatever exceeds the smallest window.
+    void resizeClient(int width, int height, bool maximised, int normalWidth, int normalHeight);
+
+    // The operator brought rows `first` to `last` of journal.entries() into view by scrolling
+    // or clicking in the journal: the failures and warnings among them are read.
+    void journalRowsSeen(std::size_t first, std::size_t last);
 
     // The window's close box or its system menu (`user`), or the system shutting down: saves
     // the settings and ends the program, saved or not. With the automatic mode on, the user is
@@ -138,6 +171,11 @@ public:
     // Raised when a run window opens, for the front end to draw it until its `closed`. The
     // window may be destroyed any time after `closed`: drop every reference to it then.
     Event<RunWindow&> runWindowOpened;
+    // Asks the front end to scroll the journal until this row of journal.entries() is in view.
+    Event<std::size_t> journalRowRequested;
+    // A failure or warning came while the window was not the active one: the front end asks
+    // for the user's attention (the task bar button flashes).
+    Event<> attentionRequested;
 
     // Where the file work runs; a front end delivers what it hands back.
     FileWorker& fileWorker() { return env_.worker; }
@@ -156,6 +194,9 @@ private:
     void noteEnd(const Status& saved);
     void runStartList();
     void closeRunWindow();
+    void layOutClientArea(int width, int height);
+    void applySavedWindowSize();
+    void showOldestUnread();
 
     Environment env_;
     JournalFile journalFile_;
@@ -166,6 +207,9 @@ private:
     bool stateSaveFailedSaid_ = false;
     bool leavingConfirmed_ = false;
     bool ended_ = false;
+    int clientWidth_ = kClientWidth;
+    int clientHeight_ = kClientHeight;
+    bool maximised_ = false;
 };
 
 } // namespace passerelle

@@ -4,6 +4,7 @@
 
 #include "Desktop.h"
 #include "MainWindowView.h"
+#include "QtHelp.h"
 #include "WorkingFolderDialogView.h"
 #include "controls/TimerDriver.h"
 
@@ -12,6 +13,7 @@
 #include "platform/WinPath.h"
 
 #include "support/FakeClock.h"
+#include "support/MeetingPictures.h"
 #include "support/ProgramHarness.h"
 #include "support/TempDrives.h"
 
@@ -21,20 +23,26 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <chrono>
 #include <condition_variable>
@@ -100,6 +108,12 @@ struct Session {
     std::function<void(const StartListInputs&)> duringStartList;
     // The system's own notifications of the camera folder, when a test asks for them.
     std::unique_ptr<FolderWatcher> watcher;
+    // The guide is never opened in a real browser here.
+    test::RecordedHelp help;
+    // The program's own conversions instead of the recording stand-ins.
+    bool realConversions = false;
+    // The program's folder, which holds TmpOmega.
+    std::string appFolder = "c:\\prog";
     // The file work on a thread of its own, as in the program, when a test asks for it; at once
     // on the window's thread otherwise.
     std::unique_ptr<FileWorker> worker;
@@ -109,8 +123,8 @@ struct Session {
 
     gui::MainWindowView& start() {
         desktop = std::make_unique<gui::Desktop>(
-            gui::Desktop::Options{fs, clock, "c:\\prog", conversions(), [this] { ++quits; },
-                                  watcher.get(), nullptr, worker.get()});
+            gui::Desktop::Options{fs, clock, appFolder, conversions(), [this] { ++quits; },
+                                  watcher.get(), nullptr, worker.get(), &help});
         desktop->start();
         return desktop->window();
     }
@@ -138,6 +152,8 @@ struct Session {
     }
 
     Conversions conversions() {
+        if (realConversions)
+            return passerelle::realConversions();
         Conversions c;
         c.startList = [this](FileSystem& files, const StartListInputs& in) {
             startLists.push_back(in);
@@ -175,6 +191,17 @@ struct Session {
 
 } // namespace
 
+// Takes the file URLs the program hands to the system's browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { urls << url; }
+};
+
 class DesktopTest : public QObject {
     Q_OBJECT
 
@@ -195,6 +222,10 @@ private Q_SLOTS:
     void doubleClickOpensTheFolderUnderThePointerInAListScrolledAsAtFirstStart();
     void escapeAndTheCloseBoxOfTheWorkingFolderDialogPutTheSavedFolderBack();
     void runWindowShowsHowFarTheRunHasCome();
+    void aGrownWindowGivesTheJournalTheRoomAndNeverShrinksBelowTheLayout();
+    void anUnreadFailureStaysMarkedUntilTheOperatorLooksAtIt();
+    void f1AndTheHelpMenuOpenTheGuideInTheBrowser();
+    void pictures();
     void startListSavedAgainReachesTheCameraWithoutAWindow();
     void closeBoxAsksFirstWhileTheModeRuns();
     void windowAnswersWhileAShareHoldsTheFileWorker();
@@ -219,7 +250,7 @@ void DesktopTest::startUpDrawsTheWindowAndTheRestoredFolders() {
     QStringList menus;
     for (auto* action : window.menuBar()->actions())
         menus << action->text();
-    QCOMPARE(menus, (QStringList{"&Fichier", "&Options", "&Version"}));
+    QCOMPARE(menus, (QStringList{"&Fichier", "&Options", "&Version", "&Aide"}));
 
     auto* tabs = child<QTabBar>(window, "tabsBar");
     QCOMPARE(tabs->count(), 2);
@@ -686,7 +717,7 @@ void DesktopTest::startListSavedAgainReachesTheCameraWithoutAWindow() {
         program.autoMode.pollTimer.fire();
     }
     QTRY_VERIFY2(lastRow(window).startsWith(q("13:20:02  a.evt enregistré à nouveau : "
-                                             "Startlist.csv réécrit dans c:\\cam\\")),
+                                              "Startlist.csv réécrit dans c:\\cam\\")),
                  qPrintable(lastRow(window)));
     QCOMPARE(session_->drives.get("c:\\cam\\Startlist.csv"),
              std::string("\r\n\r\n1,1,1,Haies\r\n12,3,MARTIN,Léa,ASPTT\r\n13,4,X,Y,Z\r\n"));
@@ -756,6 +787,160 @@ void DesktopTest::windowAnswersWhileAShareHoldsTheFileWorker() {
     }
     cv.notify_all();
     QTRY_VERIFY(program.fileWorker().idle());
+}
+
+void DesktopTest::aGrownWindowGivesTheJournalTheRoomAndNeverShrinksBelowTheLayout() {
+    session_->meeting();
+    auto& window = session_->start();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* list = child<QListWidget>(window, "journalList");
+    auto* files = child(window, "startListFiles");
+    const QRect filesBefore = files->geometry();
+    const int menu = window.height() - window.centralWidget()->height();
+
+    window.resize(800, 900 + menu);
+    QTRY_COMPARE(window.centralWidget()->size(), QSize(800, 900));
+    QCOMPARE(list->geometry(), QRect(8, 600, 784, 292));
+    QCOMPARE(files->geometry(), filesBefore);
+    QCOMPARE(window.program().clientWidth(), 12000);
+    QCOMPARE(window.program().clientHeight(), 13500);
+
+    // Never smaller than the layout of the controls.
+    window.resize(300, 300);
+    QTRY_COMPARE(window.centralWidget()->size(), QSize(528, 728));
+    QCOMPARE(list->geometry(), QRect(8, 600, 512, 120));
+
+    // Maximised, the journal takes the screen; the size to come back to is kept.
+    window.resize(700, 800 + menu);
+    QTRY_COMPARE(window.centralWidget()->size(), QSize(700, 800));
+    window.showMaximized();
+    QTRY_VERIFY(window.program().maximised());
+    QTRY_VERIFY(list->width() > 700 - 16);
+    QCOMPARE(window.program().clientWidth(), 10500);
+    QCOMPARE(window.program().clientHeight(), 12000);
+
+    // The next start comes back maximised, and to that width once the user brings it back
+    // (its height depends on the menu bar's, which a window not yet shown can only guess).
+    window.close();
+    auto& again = session_->start();
+    QTRY_VERIFY(again.isMaximized());
+    again.showNormal();
+    QTRY_COMPARE(again.centralWidget()->width(), 700);
+}
+
+void DesktopTest::anUnreadFailureStaysMarkedUntilTheOperatorLooksAtIt() {
+    session_->meeting();
+    auto& window = session_->start();
+    auto& journal = window.program().journal;
+    auto* list = child<QListWidget>(window, "journalList");
+    auto* mark = child<QPushButton>(window, "unreadMark");
+    QVERIFY(!mark->isVisible());
+
+    // A failure, then enough good news to push it out of the journal's view.
+    journal.add(JournalKind::Failed, "13F1.cl : aucun fichier *.lif écrit : dossier absent");
+    const int failed = list->count() - 1;
+    for (int i = 0; i < 20; ++i)
+        journal.add(JournalKind::Done, std::to_string(20 + i) + "F1.cl : d:\\lif écrit");
+    list->doItemsLayout();
+    QVERIFY(!list->viewport()->rect().intersects(list->visualItemRect(list->item(failed))));
+    QVERIFY(mark->isVisible());
+    QCOMPARE(mark->text(), q("\u26A0 1 échec non lu"));
+    QVERIFY(mark->geometry().bottom() < list->geometry().top());
+
+    // A click on the mark brings it into view and clears the mark.
+    QTest::mouseClick(mark, Qt::LeftButton);
+    QVERIFY(list->viewport()->rect().intersects(list->visualItemRect(list->item(failed))));
+    QVERIFY(!mark->isVisible());
+
+    // Scrolling to a failure with the wheel reads it too; passing by in view while newer
+    // entries came did not.
+    journal.add(JournalKind::Warning, "14F1.cl : pas de copie Temp14F1");
+    list->scrollToBottom();
+    QCOMPARE(mark->text(), q("\u26A0 1 avertissement non lu"));
+    QWheelEvent wheel(QPointF(10, 10), list->viewport()->mapToGlobal(QPointF(10, 10)), {},
+                      {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &wheel);
+    QVERIFY(!mark->isVisible());
+}
+
+void DesktopTest::f1AndTheHelpMenuOpenTheGuideInTheBrowser() {
+    session_->meeting();
+    auto& window = session_->start();
+    QTest::keyClick(child(window, "startListFiles"), Qt::Key_F1);
+    QCOMPARE(session_->help.openings, 1);
+    child<QAction>(window, "optionsMenu")->trigger();
+    QTest::keyClick(child(window.workingFolderDialog(), "workingFolder"), Qt::Key_F1);
+    QCOMPARE(session_->help.openings, 2);
+    child<QAction>(window, "helpMenu")->trigger();
+    QCOMPARE(session_->help.openings, 3);
+
+    // The real opening: guide.html from the first folder that holds it, handed to the system
+    // as a file URL (caught here instead of a browser); none found names where it should be.
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QTemporaryDir empty, installed;
+    QFile guide(installed.filePath(QStringLiteral("guide.html")));
+    QVERIFY(guide.open(QIODevice::WriteOnly));
+    guide.close();
+
+    auto missing = gui::QtHelp({empty.path()}).openGuide();
+    QVERIFY(!missing.found);
+    QCOMPARE(q(missing.where), QDir::toNativeSeparators(empty.filePath("guide.html")));
+    auto found = gui::QtHelp({empty.path(), installed.path()}).openGuide();
+    QVERIFY(found.found && found.opened);
+    QCOMPARE(catcher.urls, (QList<QUrl>{QUrl::fromLocalFile(guide.fileName())}));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+// Pictures of the windows for the operator's guide, frame and all, when PASSERELLE_SCREENSHOTS
+// names a folder (./dev screenshots, on an X display with a window manager).
+void DesktopTest::pictures() {
+    const QString folder = qEnvironmentVariable("PASSERELLE_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("PASSERELLE_SCREENSHOTS names no folder");
+    auto picture = [&folder](QWidget& window, const char* name) {
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(300); // the window manager's frame
+        const QRect outer = window.frameGeometry();
+        const QPixmap shot =
+            window.screen()->grabWindow(0, outer.x(), outer.y(), outer.width(), outer.height());
+        QVERIFY(shot.save(QDir(folder).filePath(QStringLiteral("qt-%1.png").arg(name))));
+    };
+    auto& s = *session_;
+    s.realConversions = true;
+    s.clock.now = test::MeetingPictures::kAfternoon;
+    test::MeetingPictures::write(s.drives, s.clock.now);
+    s.appFolder = "c:\\Passerelle";
+    s.drives.put("c:\\Passerelle\\TmpOmega\\TempDir.ini", test::MeetingPictures::settingsLine());
+    auto& window = s.start();
+    auto& program = window.program();
+    clickItem(child<QListWidget>(window, "startListFiles"), "Meeting_ete.evt");
+    picture(window, "onglet-listes");
+
+    QTest::mouseClick(child<QPushButton>(window, "convertStartListButton"), Qt::LeftButton);
+    auto* tabs = child<QTabBar>(window, "tabsBar");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
+    s.putSettled(std::string(test::MeetingPictures::kCamera) + "\\2S1CAM.cl",
+                 test::MeetingPictures::menHundred());
+    s.clock.advanceMs(61'000);
+    program.autoMode.pollTimer.fire();
+
+    // LOGICA's import folder is away when the next race comes; it is back a moment later.
+    const std::string import = test::MeetingPictures::kImport;
+    std::filesystem::rename(s.drives.native(import), s.drives.native(import + "-absent"));
+    s.putSettled(std::string(test::MeetingPictures::kCamera) + "\\3F1SEF.cl",
+                 test::MeetingPictures::womenFourHundred());
+    s.clock.advanceMs(47'000);
+    program.autoMode.pollTimer.fire();
+    s.putSettled(std::string(test::MeetingPictures::kCamera) + "\\6S1MIF.cl",
+                 test::MeetingPictures::raceNotInTheStartList());
+    s.clock.advanceMs(28'000);
+    program.autoMode.pollTimer.fire();
+    window.resize(window.width(), window.height() + 160);
+    QTRY_VERIFY(child(window, "journalList")->height() > 200);
+    picture(window, "journal-echec");
+    std::filesystem::rename(s.drives.native(import + "-absent"), s.drives.native(import));
 }
 
 QTEST_MAIN(DesktopTest)

@@ -134,9 +134,23 @@ public:
         shown.push_back(title + "|" + text);
         return answer;
     }
+    void warning(const std::string& title, const std::string& text) override {
+        shown.push_back(title + "|" + text);
+    }
     Answer question(const std::string& title, const std::string& text) override {
         shown.push_back(title + "|" + text);
         return questionAnswer;
+    }
+};
+
+// Records each opening of the guide and answers as the test says.
+class RecordedHelp final : public Help {
+public:
+    int openings = 0;
+    Opening answer{true, true, "c:\\prog\\guide.html", {}};
+    Opening openGuide() override {
+        ++openings;
+        return answer;
     }
 };
 
@@ -152,6 +166,7 @@ struct Program {
     FakeClock clock;
     NoMessages messages;
     RecordedQuit application;
+    RecordedHelp help;
     std::string appFolder = "c:\\prog";
     Screen screen{19200, 14400, 120, 720};
     std::vector<ResultInputs> resultRuns;
@@ -183,7 +198,7 @@ struct Program {
             systemWatcher   ? systemWatcher.get()
             : notifications ? &watcher
                             : nullptr,
-            notifications ? &startListWatcher : nullptr});
+            notifications ? &startListWatcher : nullptr, &help});
         restored = frm->load();
         return *frm;
     }

@@ -10,12 +10,12 @@
 // time at most once (the way a camera file saved again is noticed without notifications).
 //   bench_tick [--runs 7] [--dir /tmp]
 #include "auto/AutoMode.h"
-#include "auto/ResultPanel.h"
 #include "controls/CheckBox.h"
 #include "controls/FolderList.h"
 #include "controls/Label.h"
 #include "controls/StepFailures.h"
 #include "platform/MappedFileSystem.h"
+#include "results_ui/ResultPanel.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -121,20 +121,23 @@ Figures measure(const fs::path& base, std::size_t n, int runs) {
     CheckBox cameraModel("cameraModelBox", {}, "");
     FolderList workingFolder("workingFolder", files);
     long conversions = 0;
-    ResultPanel panel(files, failures, {chosenCameraName, cameraModel, workingFolder},
+    InlineFileWorker worker;
+    StartListPanel startList(files, failures, {});
+    ResultPanel panel(files, worker, failures, {chosenCameraName, cameraModel, workingFolder},
                       [&](FileSystem&, const ResultInputs&) {
                           ++conversions;
                           return ResultOutcome{};
                       });
-    AutoMode mode(panel, files, clock, failures, nullptr);
+    AutoMode mode({startList, panel, cameraModel, workingFolder},
+                  {files, worker, clock, failures, {}});
+    startList.startListFolder.setPath("c:\\lif");
     panel.cameraFolder.setPath("c:\\cam");
     panel.lifFolder.setPath("c:\\lif");
     // Every file already handed over, as after the passes that converted them; a first tick
     // takes note of their sizes and times.
     for (const auto& name : panel.cameraFiles.names())
-        panel.convertedNames.addItem(name);
-    panel.pollTimer.setEnabled(true);
-    panel.pollTimer.fire();
+        mode.convertedNames.addItem(name);
+    mode.autoModeButton.click();
 
     std::vector<double> listing, facts, fsFacts, tick;
     std::vector<ListedFile> raw;
@@ -143,7 +146,7 @@ Figures measure(const fs::path& base, std::size_t n, int runs) {
         listing.push_back(timeMs([&] { files.listFiles("c:\\cam"); }));
         facts.push_back(timeMs([&] { listWithFacts(base / "cam", raw); }));
         fsFacts.push_back(timeMs([&] { files.listFilesWithInfo("c:\\cam"); }));
-        tick.push_back(timeMs([&] { panel.pollTimer.fire(); }));
+        tick.push_back(timeMs([&] { mode.pollTimer.fire(); }));
     }
     if (raw.size() != n)
         std::printf("warning: the plain listing with facts found %zu files of %zu\n", raw.size(),

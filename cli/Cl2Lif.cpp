@@ -36,15 +36,20 @@ int runCl2Lif(const Cl2LifOptions& options, Context& context) {
 
     auto fs = makeSystemFileSystem();
     auto outcome = convertResult(*fs, inputs);
-    printProblems("cl2lif", outcome.report, context.err);
+    // The *.lif as the user named its folder, its name as the system spells it.
+    const auto lifPath =
+        outcome.writtenLifName
+            ? (std::filesystem::path(options.lifDir) / nativeFromBytes(*outcome.writtenLifName))
+                  .string()
+            : std::string();
+    if (outcome.lifUnchanged)
+        context.err << "cl2lif: note : " << lifPath << " déjà à jour, laissé tel quel\n";
+    printProblems("cl2lif", outcome.report, context.err,
+                  {inputs.clPath, inputs.lifFolder, inputs.workFolder});
     if (!outcome.writtenLifName)
         return kUsage;
     if (!outcome.lifPath.empty())
-        // The folder as it was typed, the name as the system spells it.
-        context.out << (std::filesystem::path(options.lifDir) /
-                        nativeFromBytes(*outcome.writtenLifName))
-                           .string()
-                    << "\n";
+        context.out << lifPath << "\n";
     return outcome.report.clean() ? kAllWritten : kIncomplete;
 }
 

@@ -35,7 +35,8 @@ std::string shownPath(const std::string& programPath) {
 }
 
 std::string shownMessage(std::string_view message,
-                         const std::function<std::string(const std::string&)>& show) {
+                         const std::function<std::string(const std::string&)>& show,
+                         const std::vector<std::string>& given) {
     // The core's messages hold program paths such as "c:\cam\Startlist.csv", each running from
     // its drive to the " : " that follows (a Windows name holds no ":") or to the end.
     std::string out;
@@ -49,7 +50,11 @@ std::string shownMessage(std::string_view message,
             out += message[at++];
             continue;
         }
-        auto end = message.find(" : ", at);
+        auto from = at;
+        for (const auto& path : given)
+            if (!path.empty() && message.substr(at).starts_with(path))
+                from = std::max(from, at + path.size());
+        auto end = message.find(" : ", from);
         if (end == std::string_view::npos)
             end = message.size();
         const std::string path(message.substr(at, end - at));
@@ -59,15 +64,16 @@ std::string shownMessage(std::string_view message,
     return out;
 }
 
-void printProblems(std::string_view command, const Report& report, std::ostream& err) {
+void printProblems(std::string_view command, const Report& report, std::ostream& err,
+                   const std::vector<std::string>& given) {
     for (const auto& note : report.notes)
-        err << command << ": note : " << shownMessage(note) << "\n";
+        err << command << ": note : " << shownMessage(note, {}, given) << "\n";
     for (const auto& p : report.problems) {
         err << command << ": ";
         if (p.line > 0)
             err << "ligne " << p.line << " : ";
         err << (p.severity == Problem::Severity::Error ? "erreur" : "attention") << " : "
-            << shownMessage(p.message) << "\n";
+            << shownMessage(p.message, {}, given) << "\n";
     }
 }
 

@@ -39,7 +39,8 @@ void runEvt2Csv(const Evt2CsvOptions& options, Context& context) {
     const auto outcome = convertStartList(*fs, inputs);
     for (const auto& path : outcome.report.written)
         context.out << shownPath(path) << "\n";
-    printProblems("evt2csv", outcome.report, context.err);
+    printProblems("evt2csv", outcome.report, context.err,
+                  {inputs.evtPath, inputs.cameraFolder, inputs.workFolder});
     if (!outcome.begun)
         context.exitCode = kUsage;
     else

@@ -4,11 +4,13 @@
 #include "WatchLoop.h"
 
 #include "platform/Clock.h"
+#include "platform/FileWorker.h"
 #include "platform/FolderWatcher.h"
 #include "platform/SystemFileSystem.h"
 #include "ui/Conversions.h"
 
 #include <csignal>
+#include <cstdlib>
 
 namespace passerelle::cli {
 
@@ -29,19 +31,39 @@ Wake waitUnlessStopped(FolderWatcher::Handle handle, long timeoutMs) {
 
 void addWatch(CLI::App& app, Context& context) {
     auto* command = app.add_subcommand(
-        "watch", "Convertit chaque nouveau fichier *.cl de la caméra en *.lif, jusqu'à Ctrl+C");
+        "watch", "Suit la caméra (*.cl -> *.lif) et la liste de départ de LOGICA "
+                 "(*.evt -> Startlist.csv), jusqu'à Ctrl+C");
     auto options = std::make_shared<WatchOptions>();
-    command->add_option("--camera-dir", options->cameraFolder, "dossier des fichiers *.cl")
-        ->required()
-        ->type_name("DOSSIER");
-    command->add_option("--lif-dir", options->lifFolder, "dossier des fichiers *.lif de LOGICA")
-        ->required()
-        ->type_name("DOSSIER");
+    auto* camera =
+        command->add_option("--camera-dir", options->cameraFolder, "dossier des fichiers *.cl")
+            ->type_name("DOSSIER");
+    auto* lif =
+        command->add_option("--lif-dir", options->lifFolder, "dossier des fichiers *.lif de LOGICA")
+            ->type_name("DOSSIER");
+    auto* evt = command->add_option("--evt", options->evtPath, "liste de départ LOGICA à suivre")
+                    ->type_name("FICHIER");
+    auto* csv =
+        command
+            ->add_option("--csv-dir", options->csvFolder, "dossier où la caméra lit Startlist.csv")
+            ->type_name("DOSSIER");
+    camera->needs(lif);
+    lif->needs(camera);
+    evt->needs(csv);
+    csv->needs(evt);
     command->add_option("--work-dir", options->workFolder, "dossier des copies Temp")->required();
     command->add_flag("--star", options->star, "caméra OSV STAR (Scan 'O' Vision sinon)");
     command->callback([&context, options] {
         WatchOptions program = *options;
-        for (auto* path : {&program.cameraFolder, &program.lifFolder, &program.workFolder}) {
+        if (program.cameraFolder.empty() && program.evtPath.empty()) {
+            context.err << "watch: --camera-dir et --lif-dir, ou --evt et --csv-dir, ou les "
+                           "quatre\n";
+            context.exitCode = kUsage;
+            return;
+        }
+        for (auto* path : {&program.cameraFolder, &program.lifFolder, &program.workFolder,
+                           &program.evtPath, &program.csvFolder}) {
+            if (path->empty())
+                continue;
             auto converted = programPathOf("watch", *path, context.err);
             if (!converted) {
                 context.exitCode = kUsage;
@@ -50,15 +72,25 @@ void addWatch(CLI::App& app, Context& context) {
             *path = *converted;
         }
         auto fs = makeSystemFileSystem();
-        auto watcher = makeSystemFolderWatcher(systemNativeFolderOf);
+        auto cameraWatcher = makeSystemFolderWatcher(systemNativeFolderOf);
+        auto startListWatcher = makeSystemFolderWatcher(systemNativeFolderOf);
         SystemClock clock;
+        auto worker = makeThreadFileWorker();
         stopRequested = 0;
         auto previousInt = std::signal(SIGINT, requestStop);
         auto previousTerm = std::signal(SIGTERM, requestStop);
-        context.exitCode = runWatch(*fs, clock, watcher.get(), program, realConversions().result,
-                                    waitUnlessStopped, shownPath, context.out, context.err);
+        context.exitCode =
+            runWatch({*fs, clock, *worker, cameraWatcher.get(), startListWatcher.get()}, program,
+                     realConversions(), waitUnlessStopped, shownPath, context.out, context.err);
         std::signal(SIGINT, previousInt);
         std::signal(SIGTERM, previousTerm);
+        if (!worker->idle()) {
+            // A folder that stopped answering holds the worker in a system call no one can
+            // cut short: leave without waiting for it, nothing of ours is half written.
+            context.out.flush();
+            context.err.flush();
+            std::_Exit(context.exitCode);
+        }
     });
 }
 

@@ -10,6 +10,7 @@
 #include "controls/Timer.h"
 #include "journal/Journal.h"
 #include "platform/WinPath.h"
+#include "startlist_ui/StartListPanel.h"
 #include "ui/RunNotes.h"
 
 #include <algorithm>
@@ -40,24 +41,24 @@ public:
     long msUntilDue() const {
         if (!timer_.enabled())
             return -1;
-        auto ns = std::max<std::int64_t>(0, dueNs_ - clock_.nowNs());
+        auto ns = std::max<std::int64_t>(0, dueNs_ - clock_.steadyNs());
         return static_cast<long>((ns + 999'999) / 1'000'000);
     }
 
     void fireIfDue() {
-        if (!timer_.enabled() || clock_.nowNs() < dueNs_)
+        if (!timer_.enabled() || clock_.steadyNs() < dueNs_)
             return;
         rearmed_ = false;
         timer_.fire();
         if (!rearmed_)
-            dueNs_ = clock_.nowNs() + std::int64_t{timer_.interval()} * 1'000'000;
+            dueNs_ = clock_.steadyNs() + std::int64_t{timer_.interval()} * 1'000'000;
     }
 
 private:
     void follow() {
         rearmed_ = true;
         if (timer_.enabled())
-            dueNs_ = clock_.nowNs() + std::int64_t{timer_.interval()} * 1'000'000;
+            dueNs_ = clock_.steadyNs() + std::int64_t{timer_.interval()} * 1'000'000;
     }
 
     Timer& timer_;
@@ -107,26 +108,47 @@ Wake waitInSteps(FolderWatcher::Handle handle, long timeoutMs, long stepMs,
     }
 }
 
-int runWatch(FileSystem& fs, Clock& clock, FolderWatcher* watcher, const WatchOptions& options,
-             ResultConversion convert, const WatchWait& wait,
-             const std::function<std::string(const std::string&)>& shownPath, std::ostream& out,
-             std::ostream& err) {
+int runWatch(const WatchSystem& system, const WatchOptions& options, Conversions convert,
+             const WatchWait& wait, const std::function<std::string(const std::string&)>& shownPath,
+             std::ostream& out, std::ostream& err) {
+    auto& fs = system.fs;
+    const bool results = !options.cameraFolder.empty();
+    const bool startLists = !options.evtPath.empty();
     StepFailures failures;
     Label chosenCameraName("chosenCameraName");
     CheckBox cameraModel("cameraModelBox", {}, "");
     cameraModel.setValue(options.star ? CheckBox::kChecked : CheckBox::kCleared);
     FolderList workingFolder("workingFolder", fs);
-    ResultPanel panel(fs, failures, {chosenCameraName, cameraModel, workingFolder},
-                      std::move(convert));
-    AutoMode mode(panel, fs, clock, failures, nullptr, watcher);
+    StartListPanel startList(fs, failures, {});
+    ResultPanel panel(fs, system.worker, failures, {chosenCameraName, cameraModel, workingFolder},
+                      std::move(convert.result));
+    AutoMode::Environment environment{fs,
+                                      system.worker,
+                                      system.clock,
+                                      failures,
+                                      std::move(convert.startList),
+                                      results ? system.cameraWatcher : nullptr,
+                                      startLists ? system.startListWatcher : nullptr};
+    environment.followResults = results;
+    environment.followStartList = startLists;
+    AutoMode mode({startList, panel, cameraModel, workingFolder}, std::move(environment));
 
     struct Folder {
         const std::string& path;
         FolderList& list;
     };
-    for (auto [path, list] :
-         {Folder{options.cameraFolder, panel.cameraFolder},
-          Folder{options.lifFolder, panel.lifFolder}, Folder{options.workFolder, workingFolder}}) {
+    std::vector<Folder> folders;
+    if (results) {
+        folders.push_back({options.cameraFolder, panel.cameraFolder});
+        folders.push_back({options.lifFolder, panel.lifFolder});
+    }
+    const std::string evtFolder = startLists ? winpath::parentOf(options.evtPath) : std::string{};
+    if (startLists) {
+        folders.push_back({evtFolder, startList.startListFolder});
+        folders.push_back({options.csvFolder, startList.csvFolder});
+    }
+    folders.push_back({options.workFolder, workingFolder});
+    for (auto [path, list] : folders) {
         auto before = failures.count();
         auto moved = list.setPath(path);
         if (!moved || failures.count() != before) {
@@ -137,33 +159,52 @@ int runWatch(FileSystem& fs, Clock& clock, FolderWatcher* watcher, const WatchOp
     }
 
     // Moving a list to the folder it already shows raises nothing: set the followers directly.
-    panel.cameraFiles.setPath(panel.cameraFolder.path());
-    panel.lifFiles.setPath(panel.lifFolder.path());
-    panel.lifFolderLabel.setCaption(winpath::withTrailingSeparator(panel.lifFiles.path()));
+    if (results) {
+        panel.cameraFiles.setPath(panel.cameraFolder.path());
+        panel.lifFiles.setPath(panel.lifFolder.path());
+        panel.lifFolderLabel.setCaption(winpath::withTrailingSeparator(panel.lifFiles.path()));
+    }
+    if (startLists) {
+        startList.startListFiles.setPath(startList.startListFolder.path());
+        if (!startList.startListFiles.setFileName(winpath::fileName(options.evtPath))) {
+            err << "passerelle-cli: liste de départ introuvable : " << shownPath(options.evtPath)
+                << "\n";
+            return kUsage;
+        }
+        startList.startListPath.setCaption(startList.chosenFilePath());
+    }
 
-    // The same words as the desktop program's journal, one line an entry.
-    Journal journal(clock);
-    journal.added.connect(
-        [&](const JournalEntry& entry) { out << entry.time << "  " << entry.text << std::endl; });
+    // The same words as the desktop program's journal, one line an entry, paths as typed.
+    Journal journal(system.clock);
+    journal.added.connect([&](const JournalEntry& entry) {
+        out << entry.time << "  " << shownMessage(entry.text, shownPath) << std::endl;
+    });
     panel.converted.connect([&](const ResultRun& run) { noteResultRun(journal, run, shownPath); });
+    mode.startListFollowed.connect([&](const FollowedStartList& followed) {
+        noteFollowedStartList(journal, followed, shownPath);
+    });
+    mode.said.connect([&](JournalKind kind, const std::string& text) { journal.add(kind, text); });
     failures.recorded.connect([&](const std::string& message) {
-        err << clock.timeOfDay() << "  " << shownMessage(message, shownPath) << std::endl;
+        err << system.clock.timeOfDay() << "  " << shownMessage(message, shownPath) << std::endl;
     });
 
     // No reason here for the window's four seconds before the first tick.
-    panel.pollTimer.setInterval(AutoMode::kTickMs);
-    TimerSchedule ticks(panel.pollTimer, clock);
-    TimerSchedule wakeUps(mode.settleTimer, clock);
+    mode.pollTimer.setInterval(AutoMode::kTickMs);
+    TimerSchedule ticks(mode.pollTimer, system.clock);
+    TimerSchedule wakeUps(mode.settleTimer, system.clock);
+    TimerSchedule looks(mode.lookTimer, system.clock);
     mode.autoModeButton.click();
     for (;;) {
         auto woke =
-            wait(mode.notificationHandle(), earliest(ticks.msUntilDue(), wakeUps.msUntilDue()));
+            wait(system.worker.readyHandle(),
+                 earliest(earliest(ticks.msUntilDue(), wakeUps.msUntilDue()), looks.msUntilDue()));
         if (woke == Wake::Stop)
             break;
         if (woke == Wake::Notified)
-            mode.notificationsReady();
+            system.worker.deliver();
         wakeUps.fireIfDue();
         ticks.fireIfDue();
+        looks.fireIfDue();
     }
     mode.stopAutomaticMode("&Marche", "En Attente");
     return kAllWritten;

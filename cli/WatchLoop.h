@@ -1,9 +1,10 @@
 #pragma once
 
-#include "auto/ResultPanel.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/FileWorker.h"
 #include "platform/FolderWatcher.h"
+#include "ui/Conversions.h"
 
 #include <functional>
 #include <ostream>
@@ -11,11 +12,15 @@
 
 namespace passerelle::cli {
 
+// Program paths. The result side (camera and LOGICA folders) and the start-list side (the
+// start list and the camera's start-list folder) may each be left out, not both.
 struct WatchOptions {
-    std::string cameraFolder; // program paths
+    std::string cameraFolder;
     std::string lifFolder;
     std::string workFolder;
     bool star = false;
+    std::string evtPath;
+    std::string csvFolder;
 };
 
 // What ended one wait of the loop.
@@ -34,16 +39,25 @@ using WatchWait = std::function<Wake(FolderWatcher::Handle handle, long timeoutM
 Wake waitInSteps(FolderWatcher::Handle handle, long timeoutMs, long stepMs,
                  const std::function<bool()>& stopped);
 
-// The automatic mode without a window, on the same objects as the desktop program: one pass
-// at once, then one at each of the mode's ticks (every second) and wake-ups, and whenever the
-// camera folder's notifications (`watcher`, may be null) say something changed; it stops when
-// `wait` says so. Prints one line per conversion on `out` (time of day, camera file, the *.lif
-// written or why none was) and each failed step on `err`; `shownPath` turns a program path
-// into the path the user typed. Returns the exit status: 0 after a stop, 2 when a folder
-// cannot be read at the start.
-int runWatch(FileSystem& fs, Clock& clock, FolderWatcher* watcher, const WatchOptions& options,
-             ResultConversion convert, const WatchWait& wait,
-             const std::function<std::string(const std::string&)>& shownPath, std::ostream& out,
-             std::ostream& err);
+// What the watch works with besides its options.
+struct WatchSystem {
+    FileSystem& fs;
+    Clock& clock;
+    FileWorker& worker;
+    // Notifications of the camera folder and of the start list's folder; may be null.
+    FolderWatcher* cameraWatcher = nullptr;
+    FolderWatcher* startListWatcher = nullptr;
+};
+
+// The automatic mode without a window, on the same objects as the desktop program: a pass at
+// once, then one at each of the mode's ticks (every second) and wake-ups, and whenever the
+// folders' notifications say something changed; it stops when `wait` says so. The loop waits
+// on the file worker's handle: a folder that stops answering never holds it. Prints one line
+// per conversion on `out` (time of day, the journal's words) and each failed step on `err`;
+// `shownPath` turns a program path into the path the user typed, in every line. Returns the
+// exit status: 0 after a stop, 2 when a folder or the start list cannot be read at the start.
+int runWatch(const WatchSystem& system, const WatchOptions& options, Conversions convert,
+             const WatchWait& wait, const std::function<std::string(const std::string&)>& shownPath,
+             std::ostream& out, std::ostream& err);
 
 } // namespace passerelle::cli

@@ -235,9 +235,16 @@ std::string resultInput(std::string_view data, Drives& drives) {
     Findings f;
     f.check(drives.holds(clPath, cl), "the camera file was changed");
     f.check(!drives.exists(copyPath) || drives.holds(copyPath, copy), "the copy was changed");
-    f.check(out.writtenLifName.has_value() == decoded.ok(),
-            out.writtenLifName ? "a camera file that cannot be read as text gave a *.lif name"
-                               : "a readable camera file gave no *.lif name");
+    f.check(!out.writtenLifName || decoded.ok(),
+            "a camera file that cannot be read as text gave a *.lif name");
+    // Text is converted unless it is no camera result file, which is said and writes nothing.
+    f.check(out.writtenLifName || !decoded.ok() || out.notCameraResult,
+            "a readable camera file gave no *.lif name and did not say why");
+    f.check(!out.notCameraResult ||
+                (!out.writtenLifName && out.lifPath.empty() && out.report.hasErrors()),
+            "a file that is no camera result file was converted or not said");
+    f.check(!out.writtenLifName || decoded.bytes.find('\0') == std::string::npos,
+            "a file holding a NUL was converted");
     const auto entry = out.writtenLifName.value_or("");
     f.check(!out.writtenLifName || (entry.ends_with(".lif") &&
                                     entry.find_first_of("\\/:*?\"<>|") == std::string::npos),
@@ -320,10 +327,11 @@ std::string settingsInput(std::string_view data, Drives& drives) {
     test::FakeClock clock;
     test::NoMessages messages;
     test::RecordedQuit application;
+    InlineFileWorker worker;
     Findings f;
     {
         MainWindow frm({fs, clock, app, Screen{19200, 14400, 120, 720}, messages, application,
-                        realConversions()});
+                        realConversions(), worker});
         frm.load();
         frm.show();
         frm.optionsMenu.click();
@@ -349,8 +357,9 @@ std::string settingsInput(std::string_view data, Drives& drives) {
         f.check(fields[6] == "0" || fields[6] == "1", "a camera field other than 0 or 1");
     }
     const auto journalPath = winpath::join(winpath::parentOf(settingsPath), "Journal.txt");
+    const auto statePath = winpath::join(winpath::parentOf(settingsPath), "Passerelle.ini");
     for (const auto& path : drives.everything())
-        f.check(path == settingsPath || path == journalPath ||
+        f.check(path == settingsPath || path == journalPath || path == statePath ||
                     std::find(folders.begin(), folders.end(), path) != folders.end(),
                 "a file the restore and the saves should not leave: ", path);
     return f.text();

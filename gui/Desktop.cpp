@@ -70,9 +70,12 @@ void repaintingPause(std::chrono::milliseconds duration) {
 
 Desktop::Desktop(Options options)
     : pause_(repaintingPause), ending_(std::make_unique<Ending>(std::move(options.quit))) {
+    if (!options.worker)
+        ownWorker_ = std::make_unique<InlineFileWorker>();
     program_ = std::make_unique<MainWindow>(MainWindow::Environment{
         options.fs, options.clock, std::move(options.applicationFolder), primaryScreen(), messages_,
-        *ending_, std::move(options.conversions), options.folderWatcher});
+        *ending_, std::move(options.conversions), options.worker ? *options.worker : *ownWorker_,
+        options.cameraWatcher, options.startListWatcher, options.help ? options.help : &help_});
     window_ = std::make_unique<MainWindowView>(*program_);
     messages_.setOwner(window_.get());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtHelp.h"
 #include "QtMessageBoxes.h"
 #include "platform/Pause.h"
 #include "ui/MainWindow.h"
@@ -22,9 +23,15 @@ public:
         Conversions conversions;
         // How the program ends once the main window says so; by default the event loop stops.
         std::function<void()> quit;
-        // The camera folder's change notifications; none: the automatic mode looks once a
-        // second.
-        FolderWatcher* folderWatcher = nullptr;
+        // The change notifications of the camera folder and of the start list's folder;
+        // none: the automatic mode looks once a second.
+        FolderWatcher* cameraWatcher = nullptr;
+        FolderWatcher* startListWatcher = nullptr;
+        // Where the file work runs; none: on the window's thread, at once (tests).
+        FileWorker* worker = nullptr;
+        // Opens the operator's guide; none: guide.html beside the program or where it is
+        // installed, in the system's browser.
+        Help* help = nullptr;
     };
 
     explicit Desktop(Options options);
@@ -44,7 +51,9 @@ private:
     // A wait on this thread (a file another program holds) repaints the windows meanwhile.
     ScopedPause pause_;
     std::unique_ptr<Ending> ending_;
+    std::unique_ptr<InlineFileWorker> ownWorker_;
     QtMessageBoxes messages_;
+    QtHelp help_{QtHelp::programFolders()};
     std::unique_ptr<MainWindow> program_;
     std::unique_ptr<MainWindowView> window_;
 };

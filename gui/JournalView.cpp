@@ -31,8 +31,8 @@ QIcon iconOf(const QStyle& style, JournalKind kind) {
 
 } // namespace
 
-JournalView::JournalView(Journal& journal, Control& place, QWidget* parent)
-    : QListWidget(parent), journal_(journal) {
+JournalView::JournalView(Journal& journal, Control& place, QWidget* parent, Seen seen)
+    : QListWidget(parent), journal_(journal), seen_(std::move(seen)) {
     setObjectName(QString::fromStdString(place.name()));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -60,6 +60,40 @@ JournalView::JournalView(Journal& journal, Control& place, QWidget* parent)
         }
     });
     dropped_ = journal.oldestDropped.connect([this] { dropOldest(); });
+    // The scroll bar's arrows, page clicks and dragging: the new position is set once the
+    // action is done.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { tellSeen(); }, Qt::QueuedConnection);
+    });
+}
+
+void JournalView::tellSeen() {
+    if (!seen_ || count() == 0 || !isVisible())
+        return;
+    doItemsLayout();
+    const QRect inside = viewport()->rect();
+    const auto top = indexAt(QPoint(1, inside.top()));
+    const auto bottom = indexAt(QPoint(1, inside.bottom()));
+    if (!top.isValid())
+        return;
+    const int last = bottom.isValid() ? bottom.row() : count() - 1;
+    seen_(static_cast<std::size_t>(top.row()), static_cast<std::size_t>(last));
+}
+
+void JournalView::showRow(std::size_t row) {
+    if (row >= static_cast<std::size_t>(count()))
+        return;
+    doItemsLayout();
+    scrollToItem(item(static_cast<int>(row)), QAbstractItemView::PositionAtTop);
+    tellSeen();
+}
+
+bool JournalView::viewportEvent(QEvent* event) {
+    const bool handled = QListWidget::viewportEvent(event);
+    if (event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonPress)
+        tellSeen();
+    return handled;
 }
 
 void JournalView::append(const JournalEntry& entry) {
@@ -123,6 +157,7 @@ void JournalView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListWidget::keyPressEvent(event);
+    tellSeen();
 }
 
 void JournalView::contextMenuEvent(QContextMenuEvent* event) {

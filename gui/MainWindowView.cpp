@@ -60,11 +60,7 @@ int MainWindowView::menuBarHeight() {
     return bar.sizeHint().height();
 }
 
-MainWindowView::MainWindowView(MainWindow& program)
-    // Laid out to the pixel: it can be minimised, never enlarged.
-    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      program_(program) {
+MainWindowView::MainWindowView(MainWindow& program) : QMainWindow(nullptr), program_(program) {
     setObjectName(QString::fromStdString(program.name()));
     setWindowTitle(caption(program.caption()));
     failures_ = [this](const Status& status) {
@@ -75,7 +71,9 @@ MainWindowView::MainWindowView(MainWindow& program)
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(twipsSize(MainWindow::kClientWidth, MainWindow::kClientHeight));
+    // The controls are laid out to the pixel in the smallest window; a larger one gives its
+    // extra room to the journal.
+    client->setMinimumSize(twipsSize(MainWindow::kClientWidth, MainWindow::kClientHeight));
     setCentralWidget(client);
 
     // The tab strip first, so that the panels lie over its page.
@@ -92,11 +90,20 @@ MainWindowView::MainWindowView(MainWindow& program)
     new ButtonView(program.exitButton, client);
     new CheckBoxView(program.cameraModelBox, client);
     new LabelView(program.bannerLabel, TextKind::Caption, client);
-    new JournalView(program.journal, program.journalList, client);
+    auto* mark = new ButtonView(program.unreadMark, client);
+    // A mark, not a button among the others: red and bold on the window's background.
+    mark->setFlat(true);
+    mark->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #B00000; font-weight: bold; text-align: left; border: none; }"));
+    mark->setCursor(Qt::PointingHandCursor);
+    journal_ = new JournalView(
+        program.journal, program.journalList, client,
+        [this](std::size_t first, std::size_t last) { program_.journalRowsSeen(first, last); });
 
-    timer_ = new TimerDriver(program.resultPanel.pollTimer, this);
+    timer_ = new TimerDriver(program.autoMode.pollTimer, this);
     settleTimer_ = new TimerDriver(program.autoMode.settleTimer, this);
-    followCameraNotifications();
+    new TimerDriver(program.autoMode.lookTimer, this);
+    followFileWorker();
     dialog_ = new WorkingFolderDialogView(program.workingFolderDialog, failures_, this);
 
     connections_.emplace_back(program.stateChanged.connect([this] { follow(); }));
@@ -107,9 +114,12 @@ MainWindowView::MainWindowView(MainWindow& program)
     }));
     connections_.emplace_back(
         program.runWindowOpened.connect([this](RunWindow& run) { openRunWindow(run); }));
+    connections_.emplace_back(
+        program.journalRowRequested.connect([this](std::size_t row) { journal_->showRow(row); }));
+    connections_.emplace_back(
+        program.attentionRequested.connect([this] { QApplication::alert(this); }));
 
-    adjustSize();
-    setFixedSize(size());
+    resize(twipsSize(program.clientWidth(), program.clientHeight()) + QSize(0, menuRoom()));
     qApp->installEventFilter(this);
 }
 
@@ -117,20 +127,21 @@ MainWindowView::~MainWindowView() {
     qApp->removeEventFilter(this);
 }
 
-// The camera folder's notifications wake the automatic mode through the event loop, on this
-// thread like everything else.
-void MainWindowView::followCameraNotifications() {
-    auto handle = program_.autoMode.notificationHandle();
+// What the file worker hands back (the outcomes of file work, the folders' notifications)
+// reaches the program through the event loop, on this thread like everything else; a message
+// box's own loop delivers it too.
+void MainWindowView::followFileWorker() {
+    auto handle = program_.fileWorker().readyHandle();
     if (handle == -1)
         return;
 #ifdef _WIN32
     auto* notifier = new QWinEventNotifier(reinterpret_cast<HANDLE>(handle), this);
     connect(notifier, &QWinEventNotifier::activated, this,
-            [this] { program_.autoMode.notificationsReady(); });
+            [this] { program_.fileWorker().deliver(); });
 #else
     auto* notifier = new QSocketNotifier(handle, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this,
-            [this] { program_.autoMode.notificationsReady(); });
+            [this] { program_.fileWorker().deliver(); });
 #endif
 }
 
@@ -139,6 +150,8 @@ void MainWindowView::buildMenus() {
     menuEntry(*bar, program_.fileMenu, connections_);
     menuEntry(*bar, program_.optionsMenu, connections_);
     menuEntry(*bar, program_.versionMenu, connections_);
+    auto* help = menuEntry(*bar, program_.helpMenu, connections_);
+    help->setToolTip(QStringLiteral("Guide de l'opérateur (F1)"));
 }
 
 void MainWindowView::buildStartListPanel(QWidget* panel) {
@@ -173,12 +186,41 @@ void MainWindowView::buildResultPanel(QWidget* panel) {
 void MainWindowView::follow() {
     const Rect& r = program_.geometry();
     QPoint at = twipsPoint(r.left, r.top);
-    if (pos() != at)
-        move(at);
-    if (program_.visible() && !isVisible())
-        show();
-    else if (!program_.visible() && isVisible())
+    // A maximised window stays where the system put it, at the size it gave.
+    if (!isMaximized()) {
+        // Only where the program moved it: the user may have moved it since.
+        if (!placedAt_ || *placedAt_ != at) {
+            placedAt_ = at;
+            move(at);
+        }
+        const QSize client = twipsSize(program_.clientWidth(), program_.clientHeight());
+        // Also before showing it maximised: the size it comes back to.
+        if (centralWidget()->size() != client)
+            resize(client + QSize(0, menuRoom()));
+    }
+    if (program_.visible() && !isVisible()) {
+        if (program_.maximised())
+            showMaximized();
+        else
+            show();
+    } else if (!program_.visible() && isVisible()) {
         hide();
+    }
+}
+
+int MainWindowView::menuRoom() {
+    // Until the window is shown its client area may not have its size yet.
+    return isVisible() ? height() - centralWidget()->height() : menuBar()->sizeHint().height();
+}
+
+void MainWindowView::reportSize() {
+    const QSize client = centralWidget()->size();
+    // The size the window comes back to: the system's normal geometry, without the menu bar.
+    QSize normal = normalGeometry().size() - QSize(0, menuRoom());
+    if (!isMaximized() || normal.isEmpty())
+        normal = client;
+    program_.resizeClient(toTwips(client.width()), toTwips(client.height()), isMaximized(),
+                          toTwips(normal.width()), toTwips(normal.height()));
 }
 
 void MainWindowView::recentreOnRealFrame() {
@@ -208,6 +250,13 @@ bool MainWindowView::event(QEvent* event) {
     case QEvent::WindowActivate:
         program_.activate();
         break;
+    case QEvent::WindowDeactivate:
+        program_.deactivate();
+        break;
+    case QEvent::WindowStateChange:
+        if (!isMinimized())
+            reportSize();
+        break;
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
@@ -220,12 +269,19 @@ bool MainWindowView::event(QEvent* event) {
 }
 
 bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize && !isMinimized()) {
+        reportSize();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
+    auto* key = static_cast<QKeyEvent*>(event);
+    // The guide, from the main window and the working-folder dialog alike.
+    if (key->key() == Qt::Key_F1 && (widget->window() == this || widget->window() == dialog_))
+        return program_.keyDown(Key::F1, modifiersOf(*key));
     if (widget->window() != this)
         return false;
-    auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
         return false;
     bool handled = program_.keyDown(Key::Tab, modifiersOf(*key));
@@ -234,8 +290,11 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event) {
-    program_.requestClose();
-    event->accept();
+    // With the automatic mode on, the program asks first; the window stays if the user says so.
+    if (program_.requestClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace passerelle::gui

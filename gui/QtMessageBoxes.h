@@ -14,6 +14,8 @@ public:
     void setOwner(QWidget* owner) { owner_ = owner; }
 
     Answer information(const std::string& title, const std::string& text) override;
+    void warning(const std::string& title, const std::string& text) override;
+    Answer question(const std::string& title, const std::string& text) override;
 
 private:
     QPointer<QWidget> owner_;

@@ -1,6 +1,7 @@
 #include "Desktop.h"
 
 #include "platform/Clock.h"
+#include "platform/FileWorker.h"
 #include "platform/FolderWatcher.h"
 #include "platform/SystemFileSystem.h"
 #include "ui/Conversions.h"
@@ -10,6 +11,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -25,13 +28,22 @@ int main(int argc, char** argv) {
 
     auto fs = passerelle::makeSystemFileSystem();
     passerelle::SystemClock clock;
-    auto watcher = passerelle::makeSystemFolderWatcher(passerelle::systemNativeFolderOf);
+    auto cameraWatcher = passerelle::makeSystemFolderWatcher(passerelle::systemNativeFolderOf);
+    auto startListWatcher = passerelle::makeSystemFolderWatcher(passerelle::systemNativeFolderOf);
+    auto worker = passerelle::makeThreadFileWorker();
     passerelle::gui::Desktop desktop({*fs,
                                       clock,
                                       passerelle::applicationFolder(),
                                       passerelle::realConversions(),
                                       {},
-                                      watcher.get()});
+                                      cameraWatcher.get(),
+                                      startListWatcher.get(),
+                                      worker.get()});
     desktop.start();
-    return QApplication::exec();
+    int code = QApplication::exec();
+    // A folder that stopped answering holds the worker in a call no one can cut short: leave
+    // without waiting for it. The settings and the journal are written already.
+    if (!worker->idle())
+        std::_Exit(code);
+    return code;
 }

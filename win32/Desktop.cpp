@@ -72,9 +72,12 @@ Desktop::Desktop(Options options)
     : pause_(repaintingPause), ending_(std::make_unique<Ending>(std::move(options.quit))) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    if (!options.worker)
+        ownWorker_ = std::make_unique<InlineFileWorker>();
     program_ = std::make_unique<MainWindow>(MainWindow::Environment{
         options.fs, options.clock, std::move(options.applicationFolder), primaryScreen(), messages_,
-        *ending_, std::move(options.conversions), options.folderWatcher});
+        *ending_, std::move(options.conversions), options.worker ? *options.worker : *ownWorker_,
+        options.cameraWatcher, options.startListWatcher, options.help ? options.help : &help_});
     window_ = std::make_unique<MainWindowView>(*program_);
     messages_.setOwner(window_->hwnd());
 }
@@ -100,29 +103,17 @@ bool Desktop::translate(MSG& message) {
     return false;
 }
 
-// Waits for messages and, beside them, for the camera folder's notifications, which the
-// automatic mode takes on this same thread.
+// The file worker posts the main window a message when it hands something back, so the loop
+// only waits for messages.
 int Desktop::run() {
-    const auto handle = program_->autoMode.notificationHandle();
-    HANDLE notifications = handle == -1 ? nullptr : reinterpret_cast<HANDLE>(handle);
     MSG message;
-    for (;;) {
-        DWORD woke = MsgWaitForMultipleObjectsEx(notifications ? 1 : 0,
-                                                 notifications ? &notifications : nullptr, INFINITE,
-                                                 QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        if (notifications && woke == WAIT_OBJECT_0) {
-            program_->autoMode.notificationsReady();
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (translate(message))
             continue;
-        }
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT)
-                return static_cast<int>(message.wParam);
-            if (translate(message))
-                continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
+    return static_cast<int>(message.wParam);
 }
 
 } // namespace passerelle::win32

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Win32Help.h"
 #include "Win32MessageBoxes.h"
 #include "platform/Pause.h"
 #include "ui/MainWindow.h"
@@ -25,9 +26,15 @@ public:
         // How the program ends once the main window says so; by default the message loop
         // stops (WM_QUIT).
         std::function<void()> quit;
-        // The camera folder's change notifications; none: the automatic mode looks once a
-        // second.
-        FolderWatcher* folderWatcher = nullptr;
+        // The change notifications of the camera folder and of the start list's folder;
+        // none: the automatic mode looks once a second.
+        FolderWatcher* cameraWatcher = nullptr;
+        FolderWatcher* startListWatcher = nullptr;
+        // Where the file work runs; none: on the window's thread, at once (tests).
+        FileWorker* worker = nullptr;
+        // Opens the operator's guide; none: guide.html beside the program, in the system's
+        // browser.
+        Help* help = nullptr;
     };
 
     explicit Desktop(Options options);
@@ -56,7 +63,9 @@ private:
     // A wait on this thread (a file another program holds) repaints the windows meanwhile.
     ScopedPause pause_;
     std::unique_ptr<Ending> ending_;
+    std::unique_ptr<InlineFileWorker> ownWorker_;
     Win32MessageBoxes messages_;
+    Win32Help help_;
     std::unique_ptr<MainWindow> program_;
     std::unique_ptr<MainWindowView> window_;
 };

@@ -12,6 +12,7 @@
 #include "controls/FrameView.h"
 #include "controls/JournalView.h"
 #include "controls/LabelView.h"
+#include "controls/MarkView.h"
 #include "controls/PanelView.h"
 #include "controls/TabStripView.h"
 #include "controls/TimerView.h"
@@ -26,6 +27,9 @@ constexpr UINT kFirstMenuId = 10;
 // Posted to itself once a run window has closed: its view goes at the next turn of the
 // message loop, never from inside one of its own messages.
 constexpr UINT kDropClosedRunWindow = WM_APP + 1;
+// Posted by the file worker's thread when it hands something back: a message reaches the
+// window whatever loop runs (a message box's too), where a handle would not.
+constexpr UINT kFileWorkDone = WM_APP + 2;
 
 } // namespace
 
@@ -35,7 +39,8 @@ MainWindowView::MainWindowView(MainWindow& program) : program_(program) {
     };
 
     HMENU bar = CreateMenu();
-    for (MenuItem* item : {&program.fileMenu, &program.optionsMenu, &program.versionMenu}) {
+    for (MenuItem* item :
+         {&program.fileMenu, &program.optionsMenu, &program.versionMenu, &program.helpMenu}) {
         auto id = kFirstMenuId + static_cast<UINT>(menuItems_.size());
         AppendMenuW(bar, MF_STRING, id, caption(item->caption()).c_str());
         menuItems_.push_back(item);
@@ -46,7 +51,7 @@ MainWindowView::MainWindowView(MainWindow& program) : program_(program) {
         }));
     }
     createWindow(caption(program.caption()), kStyle, WS_EX_CONTROLPARENT, nullptr, bar);
-    setClientSize(px(MainWindow::kClientWidth), px(MainWindow::kClientHeight));
+    setClientSize(px(program.clientWidth()), px(program.clientHeight()));
 
     // Made in the Tab key's order: the tab strip, the pages, then what lies outside them.
     tabs_ = &add<TabStripView>(program.tabs);
@@ -59,12 +64,17 @@ MainWindowView::MainWindowView(MainWindow& program) : program_(program) {
     add<ButtonView>(program.exitButton);
     add<CheckBoxView>(program.cameraModelBox);
     add<LabelView>(program.bannerLabel, TextKind::Caption);
-    add<JournalView>(program.journal, program.journalList);
+    add<MarkView>(program.unreadMark);
+    journal_ = &add<JournalView>(
+        program.journal, program.journalList,
+        [this](std::size_t first, std::size_t last) { program_.journalRowsSeen(first, last); });
     sendFramesBack();
     makePageImage();
 
-    timer_ = std::make_unique<TimerView>(*this, program.resultPanel.pollTimer);
+    timer_ = std::make_unique<TimerView>(*this, program.autoMode.pollTimer);
     settleTimer_ = std::make_unique<TimerView>(*this, program.autoMode.settleTimer);
+    lookTimer_ = std::make_unique<TimerView>(*this, program.autoMode.lookTimer);
+    program.fileWorker().setWake([window = hwnd_] { PostMessageW(window, kFileWorkDone, 0, 0); });
     dialog_ =
         std::make_unique<WorkingFolderDialogView>(program.workingFolderDialog, failures_, hwnd_);
 
@@ -78,6 +88,9 @@ MainWindowView::MainWindowView(MainWindow& program) : program_(program) {
     connections_.emplace_back(
         program.runWindowOpened.connect([this](RunWindow& run) { openRunWindow(run); }));
     connections_.emplace_back(program.tabs.clicked.connect([this] { keepFocusReachable(); }));
+    connections_.emplace_back(
+        program.journalRowRequested.connect([this](std::size_t row) { journal_->showEntry(row); }));
+    connections_.emplace_back(program.attentionRequested.connect([this] { askForAttention(); }));
     follow();
 }
 
@@ -85,8 +98,10 @@ MainWindowView::~MainWindowView() {
     connections_.clear();
     run_.reset();
     dialog_.reset();
+    program_.fileWorker().setWake({});
     timer_.reset();
     settleTimer_.reset();
+    lookTimer_.reset();
     dropViews();
     if (pageBrush_)
         DeleteObject(pageBrush_);
@@ -191,22 +206,65 @@ void MainWindowView::paintBackground(HDC dc) {
 }
 
 void MainWindowView::dpiChanged() {
-    setClientSize(px(MainWindow::kClientWidth), px(MainWindow::kClientHeight));
+    if (!IsZoomed(hwnd_))
+        setClientSize(px(program_.clientWidth()), px(program_.clientHeight()));
     makePageImage();
 }
 
 void MainWindowView::follow() {
-    const Rect& r = program_.geometry();
-    RECT now;
-    GetWindowRect(hwnd_, &now);
-    int left = px(r.left), top = px(r.top);
-    if (now.left != left || now.top != top)
-        SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A maximised or minimised window stays where the system put it, at the size it gave.
+    if (!IsZoomed(hwnd_) && !IsIconic(hwnd_)) {
+        // Only where the program moved it: the user may have moved it since.
+        const Rect& r = program_.geometry();
+        const POINT at{px(r.left), px(r.top)};
+        if (at.x != placedAt_.x || at.y != placedAt_.y) {
+            placedAt_ = at;
+            SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        const int width = px(program_.clientWidth()), height = px(program_.clientHeight());
+        // Also before showing it maximised: the size it comes back to.
+        if (client.right != width || client.bottom != height)
+            setClientSize(width, height);
+    }
     bool shown = IsWindowVisible(hwnd_) != FALSE;
     if (program_.visible() && !shown)
-        ShowWindow(hwnd_, SW_SHOW);
+        ShowWindow(hwnd_, program_.maximised() ? SW_SHOWMAXIMIZED : SW_SHOW);
     else if (!program_.visible() && shown)
         ShowWindow(hwnd_, SW_HIDE);
+}
+
+void MainWindowView::reportSize(WPARAM kind) {
+    if (kind == SIZE_MINIMIZED || !journal_ || followingDpi_)
+        return;
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    // The size the window comes back to, as the system keeps it.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    RECT normal = client;
+    if (GetWindowPlacement(hwnd_, &placement)) {
+        RECT frame = frameFor({0, 0, 0, 0}, kStyle, WS_EX_CONTROLPARENT, true, dpi());
+        const RECT& outer = placement.rcNormalPosition;
+        normal = {0, 0, (outer.right - outer.left) - (frame.right - frame.left),
+                  (outer.bottom - outer.top) - (frame.bottom - frame.top)};
+    }
+    if (kind != SIZE_MAXIMIZED)
+        normal = client;
+    program_.resizeClient(twips(client.right, dpi()), twips(client.bottom, dpi()),
+                          kind == SIZE_MAXIMIZED, twips(normal.right, dpi()),
+                          twips(normal.bottom, dpi()));
+}
+
+void MainWindowView::askForAttention() {
+    FLASHWINFO flash{};
+    flash.cbSize = sizeof(flash);
+    flash.hwnd = hwnd_;
+    // The task bar button until the window comes to the front.
+    flash.dwFlags = FLASHW_TRAY | FLASHW_TIMERNOFG;
+    FlashWindowEx(&flash);
 }
 
 void MainWindowView::keepFocusReachable() {
@@ -226,9 +284,12 @@ void MainWindowView::openRunWindow(RunWindow& run) {
 }
 
 bool MainWindowView::keyDown(const MSG& message) {
-    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB)
+    if (message.message != WM_KEYDOWN || (message.wParam != VK_TAB && message.wParam != VK_F1))
         return false;
-    if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd))
+    const bool inMain = message.hwnd == hwnd_ || IsChild(hwnd_, message.hwnd);
+    HWND dialog = dialog_ ? dialog_->hwnd() : nullptr;
+    const bool inDialog = dialog && (message.hwnd == dialog || IsChild(dialog, message.hwnd));
+    if (!inMain && !(message.wParam == VK_F1 && inDialog))
         return false;
     Modifiers modifiers = NoModifier;
     if (GetKeyState(VK_SHIFT) < 0)
@@ -237,6 +298,8 @@ bool MainWindowView::keyDown(const MSG& message) {
         modifiers = modifiers | ControlModifier;
     if (GetKeyState(VK_MENU) < 0)
         modifiers = modifiers | AltModifier;
+    if (message.wParam == VK_F1)
+        return program_.keyDown(Key::F1, modifiers);
     bool handled = program_.keyDown(Key::Tab, modifiers);
     // With Ctrl held, Tab belongs to the window alone: no control adds a meaning of its own.
     return handled || (modifiers & ControlModifier);
@@ -248,7 +311,20 @@ LRESULT MainWindowView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         WindowView::handle(message, wParam, lParam);
         if (LOWORD(wParam) != WA_INACTIVE)
             program_.activate();
+        else
+            program_.deactivate();
         return 0;
+    case WM_SIZE:
+        reportSize(wParam);
+        break;
+    case WM_DPICHANGED: {
+        // The system's suggested size passes through on the way: the window keeps the size in
+        // twips the user gave it, laid out again at the new DPI.
+        followingDpi_ = true;
+        const auto result = WindowView::handle(message, wParam, lParam);
+        followingDpi_ = false;
+        return result;
+    }
     case WM_COMMAND:
         if (lParam == 0) {
             UINT id = LOWORD(wParam);
@@ -259,24 +335,43 @@ LRESULT MainWindowView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_CLOSE:
-        // The close box, Alt+F4, the system menu: the program saves and ends.
+        // The close box, Alt+F4, the system menu: the program saves and ends (it asks first
+        // while the automatic mode runs).
         program_.requestClose();
         return 0;
+    case kFileWorkDone:
+        program_.fileWorker().deliver();
+        return 0;
     case WM_GETMINMAXINFO: {
-        // The layout wants its whole client area, even on a screen too small for it.
+        // The layout wants its whole client area, even on a screen too small for it: never
+        // smaller than that, by the user's hand or the system's.
         WindowView::handle(message, wParam, lParam);
         auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
-        RECT outer = frameFor({0, 0, px(MainWindow::kClientWidth), px(MainWindow::kClientHeight)},
-                              kStyle, WS_EX_CONTROLPARENT, true, dpi());
-        limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, outer.right - outer.left);
-        limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, outer.bottom - outer.top);
+        // The frame as it is (a menu bar may take more or less room than the system's metrics
+        // say), else as the metrics say.
+        RECT outer, client;
+        LONG frameWidth = 0, frameHeight = 0;
+        if (GetWindowRect(hwnd_, &outer) && GetClientRect(hwnd_, &client) && client.bottom > 0) {
+            frameWidth = (outer.right - outer.left) - client.right;
+            frameHeight = (outer.bottom - outer.top) - client.bottom;
+        } else {
+            RECT none = frameFor({0, 0, 0, 0}, kStyle, WS_EX_CONTROLPARENT, true, dpi());
+            frameWidth = none.right - none.left;
+            frameHeight = none.bottom - none.top;
+        }
+        const LONG width = px(MainWindow::kClientWidth) + frameWidth;
+        const LONG height = px(MainWindow::kClientHeight) + frameHeight;
+        limits.ptMinTrackSize = {width, height};
+        limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, width);
+        limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, height);
         return 0;
     }
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:
+        // Nobody is there to answer a question: the mode is saved as on and comes back.
         if (wParam)
-            program_.requestClose();
+            program_.requestClose(false);
         return 0;
     case WM_THEMECHANGED:
     case WM_SYSCOLORCHANGE:

@@ -22,8 +22,12 @@ public:
     void setShow(Show show) { show_ = std::move(show); }
 
     Answer information(const std::string& title, const std::string& text) override;
+    void warning(const std::string& title, const std::string& text) override;
+    Answer question(const std::string& title, const std::string& text) override;
 
 private:
+    int box(const std::string& title, const std::string& text, UINT flags);
+
     HWND owner_ = nullptr;
     Show show_;
 };

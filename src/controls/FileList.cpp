@@ -23,16 +23,14 @@ FileList::FileList(std::string name, FileSystem& fs, std::string pattern, Rect g
         names_ = std::move(*listing);
 }
 
-Result<std::vector<std::string>> FileList::read(const std::string& folder) {
-    auto all = fs_.listFiles(folder);
-    if (!all)
-        return all.status();
+std::vector<std::string> FileList::sortedMatching(const std::string& pattern,
+                                                  std::vector<std::string> all) {
     // Sorting on upper-cased keys made once orders the names as text::lessIgnoringCase does
     // (case ignored, then the bytes), with plain byte comparisons.
     std::vector<std::pair<std::string, std::string>> keyed;
-    keyed.reserve(all->size());
-    for (auto& n : *all)
-        if (text::matchesPattern(n, pattern_))
+    keyed.reserve(all.size());
+    for (auto& n : all)
+        if (text::matchesPattern(n, pattern))
             keyed.emplace_back(text::toUpper1252(n), std::move(n));
     std::sort(keyed.begin(), keyed.end());
     std::vector<std::string> names;
@@ -40,6 +38,13 @@ Result<std::vector<std::string>> FileList::read(const std::string& folder) {
     for (auto& [key, name] : keyed)
         names.push_back(std::move(name));
     return names;
+}
+
+Result<std::vector<std::string>> FileList::read(const std::string& folder) {
+    auto all = fs_.listFiles(folder);
+    if (!all)
+        return all.status();
+    return sortedMatching(pattern_, std::move(*all));
 }
 
 Status FileList::setPath(const std::string& folder) {
@@ -117,7 +122,19 @@ Status FileList::setListIndex(long i) {
 }
 
 Status FileList::refresh() {
-    auto listing = read(path_);
+    return apply(read(path_));
+}
+
+Status FileList::showListing(const std::string& folder,
+                             const Result<std::vector<std::string>>& names) {
+    if (folder != path_)
+        return Status::success();
+    if (!names)
+        return apply(names.status());
+    return apply(sortedMatching(pattern_, *names));
+}
+
+Status FileList::apply(Result<std::vector<std::string>> listing) {
     if (!listing) {
         bool hadAny = !names_.empty() || index_ != -1;
         names_.clear();

@@ -53,6 +53,14 @@ public:
     // folder cannot be read the listing is emptied (the folder stays the same) and the reason
     // returned. Raises contentChanged only when the listing or the selection changed.
     Status refresh();
+    // The same with a listing of `folder` read elsewhere (every file's name, matching or not,
+    // in any order; or why the folder could not be read): applied only when `folder` is the
+    // one listed, else ignored.
+    Status showListing(const std::string& folder, const Result<std::vector<std::string>>& names);
+
+    // The names of `all` that match `pattern`, in the list's order.
+    static std::vector<std::string> sortedMatching(const std::string& pattern,
+                                                   std::vector<std::string> all);
 
     Event<> clicked;        // Click
     Event<> pathChanged;    // PathChange
@@ -60,6 +68,8 @@ public:
 
 private:
     Result<std::vector<std::string>> read(const std::string& folder);
+    // Shows a sorted listing of `path_`, keeping the selection when its name is still listed.
+    Status apply(Result<std::vector<std::string>> listing);
 
     FileSystem& fs_;
     std::string pattern_;

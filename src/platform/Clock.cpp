@@ -39,6 +39,11 @@ std::int64_t SystemClock::nowNs() {
     return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+std::int64_t SystemClock::steadyNs() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 std::string SystemClock::timeOfDay() {
 #ifdef _WIN32
     char buffer[64] = {};

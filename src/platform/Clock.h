@@ -9,8 +9,12 @@ namespace passerelle {
 class Clock {
 public:
     virtual ~Clock() = default;
-    // Nanoseconds since the Unix epoch, comparable with FileInfo::modifiedNs.
+    // Nanoseconds since the Unix epoch, comparable with FileInfo::modifiedNs. Labels only: the
+    // wall clock steps (a time sync, an operator setting it), so no interval is measured on it.
     virtual std::int64_t nowNs() = 0;
+    // Nanoseconds from an arbitrary start, never stepping back or jumping: every interval (quiet
+    // periods, retries, the one-second pass) is measured on it.
+    virtual std::int64_t steadyNs() = 0;
     // The time of day as text in the system's time format (hours, minutes and seconds), for
     // the windows: "14:03:22", or "2:03:22 PM" where the system says so.
     virtual std::string timeOfDay() = 0;
@@ -24,6 +28,7 @@ public:
 class SystemClock final : public Clock {
 public:
     std::int64_t nowNs() override;
+    std::int64_t steadyNs() override;
     std::string timeOfDay() override;
 };
 

@@ -25,6 +25,15 @@ struct ListedFile {
     friend bool operator==(const ListedFile&, const ListedFile&) = default;
 };
 
+// Which folder a path names now: a folder replaced under the same path (renamed away and made
+// again) has another identity.
+struct FolderIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t node = 0;
+
+    friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+};
+
 // A file being written; owned by the caller, closed (and discarded when unfinished) on
 // destruction.
 class WriteHandle {
@@ -68,6 +77,11 @@ public:
     virtual Result<std::vector<ListedFile>> listFilesWithInfo(const std::string& folder) = 0;
     virtual bool folderExists(const std::string& path) = 0;
     virtual Result<FileInfo> fileInfo(const std::string& path) = 0;
+    // What tells this folder from another made later at the same path. Systems that cannot
+    // tell fail, and the folder is then known by its path alone.
+    virtual Result<FolderIdentity> folderIdentity(const std::string& path) {
+        return Status::failure("identité du dossier " + path + " inconnue");
+    }
     // True while another program holds the file open in a way that forbids sharing it (the
     // camera still writing it, on Windows). Systems without such locks always say false.
     virtual bool isLockedByAnotherProgram(const std::string& path) {

@@ -11,7 +11,7 @@ namespace passerelle {
 
 namespace {
 
-// One inotify instance for the watcher's life, so that the front end's loop sets up its wait
+// One inotify instance for the watcher's life, so that the file worker sets up its wait
 // once; a new folder only replaces the watch inside it.
 class InotifyFolderWatcher final : public FolderWatcher {
 public:

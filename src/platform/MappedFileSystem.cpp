@@ -1,6 +1,7 @@
 #include "platform/MappedFileSystem.h"
 
 #include "platform/FileTime.h"
+#include "platform/FolderIdentity.h"
 #include "platform/NativePath.h"
 #include "platform/SystemError.h"
 #include "platform/WinPath.h"
@@ -264,6 +265,13 @@ bool MappedFileSystem::folderExists(const std::string& path) {
     auto n = map_.toNativeOnDisk(path);
     std::error_code ec;
     return n && fs::is_directory(*n, ec);
+}
+
+Result<FolderIdentity> MappedFileSystem::folderIdentity(const std::string& path) {
+    auto n = native(path);
+    if (!n)
+        return n.status();
+    return nativeFolderIdentity(*n, path);
 }
 
 Result<FileInfo> MappedFileSystem::fileInfo(const std::string& path) {

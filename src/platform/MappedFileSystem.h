@@ -23,6 +23,7 @@ public:
     Result<FileInfo> fileInfo(const std::string& path) override;
     // On Linux: fsync of the folder.
     Status flushFolder(const std::string& folder) override;
+    Result<FolderIdentity> folderIdentity(const std::string& path) override;
     std::vector<std::string> drives() override;
     std::string currentFolder(const std::string& drive) override;
     std::string processCurrentFolder() override;

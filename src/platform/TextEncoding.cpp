@@ -1,11 +1,14 @@
 #include "platform/TextEncoding.h"
 
+#include "platform/NearestLetters.h"
 #include "platform/Text.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 namespace passerelle::text {
@@ -102,10 +105,33 @@ std::optional<Encoding> unmarkedUtf16(std::string_view s) {
     return std::nullopt;
 }
 
-// Builds the Windows-1252 text and remembers where each "?" for a missing character went.
+// The nearest Windows-1252 letters of a character the code page lacks; nothing when no letter
+// is near.
+const nearest::Letters* nearestLetters(char32_t cp) {
+    const auto* end = std::end(nearest::kLetters);
+    const auto* at =
+        std::lower_bound(std::begin(nearest::kLetters), end, cp,
+                         [](const nearest::Letters& e, char32_t c) { return e.cp < c; });
+    return at != end && at->cp == cp ? at : nullptr;
+}
+
+// The letter that `letter` followed by the combining `mark` makes, when Windows-1252 has it.
+std::optional<char> composed(char letter, char32_t mark) {
+    const auto key = std::pair(mark, static_cast<unsigned char>(letter));
+    const auto* end = std::end(nearest::kCompositions);
+    const auto* at = std::lower_bound(std::begin(nearest::kCompositions), end, key,
+                                      [](const nearest::Composition& e, const auto& k) {
+                                          return std::pair(e.mark, e.letter) < k;
+                                      });
+    if (at == end || std::pair(at->mark, at->letter) != key)
+        return std::nullopt;
+    return static_cast<char>(at->composed);
+}
+
+// Builds the Windows-1252 text and remembers what became of each character it lacks.
 class Writer {
 public:
-    // `most`: how many characters at most; one byte each.
+    // `most`: how many characters at most; one byte each, until a character becomes several.
     explicit Writer(std::size_t most) : out_(most, '\0') {}
 
     void add(char32_t cp) {
@@ -118,10 +144,7 @@ public:
                 out_[size_++] = *b;
                 return;
             }
-        if (replacements_.empty()) // a file in another script holds hundreds
-            replacements_.reserve(std::min<std::size_t>(out_.size(), 256));
-        replacements_.push_back({size_, cp});
-        out_[size_++] = '?';
+        addMissing(cp);
     }
 
     // Characters all below 0x80, one byte each.
@@ -146,32 +169,92 @@ public:
             ++number;
             const auto start = static_cast<std::size_t>(line.data() - text.bytes.data());
             const auto end = start + line.size();
-            // A line of text in another script would otherwise fill a message with it.
-            std::string characters;
-            std::size_t named = 0;
-            for (; next < replacements_.size() && replacements_[next].at < end; ++next) {
-                if (replacements_[next].at < start)
-                    continue; // never: a "?" is not a line end
-                if (named++ == Windows1252Text::kCharactersNamed)
-                    characters += "…";
-                if (named > Windows1252Text::kCharactersNamed)
+            // A line of text in another script would otherwise fill a message with it. A
+            // dropped character at the very end of a line stands at its end.
+            Windows1252Text::Replaced replaced{number, {}, 0};
+            std::vector<const Replacement*> named;
+            for (; next < replacements_.size() && replacements_[next].at <= end; ++next) {
+                const auto& r = replacements_[next];
+                if (replaced.changes.ends_with("…") ||
+                    std::any_of(named.begin(), named.end(),
+                                [&](const Replacement* n) { return n->sameAs(r); }))
                     continue;
-                if (replacements_[next].cp == kInvalid)
-                    characters += "\xEF\xBF\xBD"; // U+FFFD, what a viewer shows for bad bytes
-                else
-                    appendUtf8(characters, replacements_[next].cp);
+                if (named.size() == Windows1252Text::kCharactersNamed) {
+                    replaced.changes += ", …";
+                    continue;
+                }
+                named.push_back(&r);
+                if (!replaced.changes.empty())
+                    replaced.changes += ", ";
+                replaced.changes += r.describe();
             }
-            if (named > 0)
-                text.replaced.push_back({number, std::move(characters)});
+            replaced.characters = named.size();
+            if (!named.empty())
+                text.replaced.push_back(std::move(replaced));
         }
         return text;
     }
 
 private:
+    // What became of one character the code page lacks.
     struct Replacement {
-        std::size_t at;
-        char32_t cp;
+        std::size_t at;                  // where its letters, or "?", begin in the text
+        char32_t cp;                     // kInvalid for bytes that were no character
+        const nearest::Letters* letters; // none: written "?"
+        char before;                     // the letter a combining mark stood on, or 0
+
+        bool sameAs(const Replacement& o) const { return cp == o.cp && before == o.before; }
+
+        std::string describe() const {
+            std::string from, to;
+            if (before != 0) {
+                appendUtf8(from, codePoint1252(static_cast<unsigned char>(before)));
+                to = from;
+            } else if (letters && letters->mark) {
+                from = "◌"; // shows a lone mark on its own
+            }
+            if (letters && letters->size == 0 && !letters->mark) {
+                // Nothing shows where an invisible character stood: name it by its number.
+                char number[16];
+                std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(cp));
+                return std::string(number) + " supprimé";
+            }
+            appendUtf8(from, cp == kInvalid ? 0xFFFD : cp); // U+FFFD: what viewers show
+            if (!letters)
+                return from + " devenu ?";
+            for (std::uint8_t i = 0; i < letters->size; ++i)
+                appendUtf8(to, codePoint1252(static_cast<unsigned char>(letters->bytes[i])));
+            return to.empty() ? from + " supprimé" : from + " devenu " + to;
+        }
     };
+
+    void addMissing(char32_t cp) {
+        const auto* letters = cp == kInvalid ? nullptr : nearestLetters(cp);
+        char before = 0;
+        if (letters && letters->mark && size_ > 0) {
+            // A letter and its accent given apart (as macOS writes names): the same letter as
+            // one character, when the code page has it, loses nothing.
+            if (auto c = composed(out_[size_ - 1], cp)) {
+                out_[size_ - 1] = *c;
+                return;
+            }
+            if (static_cast<unsigned char>(out_[size_ - 1]) > ' ')
+                before = out_[size_ - 1];
+        }
+        if (replacements_.empty()) // a file in another script holds hundreds
+            replacements_.reserve(std::min<std::size_t>(out_.size(), 256));
+        replacements_.push_back({size_, cp, letters, before});
+        if (!letters) {
+            out_[size_++] = '?';
+            return;
+        }
+        // Each character read had room for one byte: room for the others.
+        if (letters->size > 1)
+            out_.resize(out_.size() + letters->size - 1);
+        std::memcpy(out_.data() + size_, letters->bytes, letters->size);
+        size_ += letters->size;
+    }
+
     std::string out_;
     std::size_t size_ = 0;
     std::vector<Replacement> replacements_;
@@ -288,14 +371,16 @@ std::optional<std::string> asWindows1252(std::string bytes, Report& report) {
                                " et converti en Windows-1252");
     // A file in a script the code page lacks would otherwise bury the report under its lines.
     constexpr std::size_t kLinesSaid = 20;
-    for (std::size_t i = 0; i < text.replaced.size() && i < kLinesSaid; ++i)
-        report.warn(text.replaced[i].line,
-                    "« " + text.replaced[i].characters + " » absent de Windows-1252, écrit « ? »");
+    for (std::size_t i = 0; i < text.replaced.size() && i < kLinesSaid; ++i) {
+        const auto& r = text.replaced[i];
+        report.warn(r.line, r.changes + (r.characters > 1 ? " (absents de Windows-1252)"
+                                                          : " (absent de Windows-1252)"));
+    }
     if (text.replaced.size() > kLinesSaid)
         report.warn(text.replaced[kLinesSaid].line,
                     "et " + std::to_string(text.replaced.size() - kLinesSaid) +
-                        " autres lignes où des caractères absents de Windows-1252 sont écrits "
-                        "« ? »");
+                        " autres lignes où des caractères absents de Windows-1252 sont "
+                        "remplacés");
     return std::move(text.bytes);
 }
 

@@ -25,11 +25,14 @@ struct Windows1252Text {
     std::string bytes; // Windows-1252, line ends as the file had them; empty after a failure
     Encoding encoding = Encoding::Windows1252;
     // Each line (1-based, counted as the readers split the converted text) that held characters
-    // Windows-1252 lacks, each written as "?", with those characters in UTF-8: the first
-    // kCharactersNamed of them, then "…" when the line held more.
+    // Windows-1252 lacks, and what became of them, in UTF-8: "Ł devenu L, 日 devenu ?" (its
+    // nearest letters, "?" where no letter is near, nothing for an accent or an invisible
+    // character: "U+200B supprimé"), each different change once, the first kCharactersNamed of
+    // them, then "…" when the line held more.
     struct Replaced {
         long line = 0;
-        std::string characters;
+        std::string changes;
+        std::size_t characters = 0; // how many different changes `changes` names
     };
     std::vector<Replaced> replaced;
     static constexpr std::size_t kCharactersNamed = 10;
@@ -40,12 +43,14 @@ struct Windows1252Text {
 
 // Reads a file's bytes as text: a byte-order mark decides UTF-8 or UTF-16; without one, text
 // that is valid UTF-8 with at least one multi-byte sequence is UTF-8; anything else is
-// Windows-1252 and passes through untouched. UTF-16 without a mark, or of an odd length, is a
-// failure (nothing must be made from it).
+// Windows-1252 and passes through untouched. A character Windows-1252 lacks becomes its nearest
+// letters ("Ł" -> "L", "ĳ" -> "ij"), or "?" where no letter is near; an accent given apart from
+// its letter joins it ("e" and U+0301 -> "é") or, where the code page lacks the result, drops.
+// UTF-16 without a mark, or of an odd length, is a failure (nothing must be made from it).
 Windows1252Text toWindows1252(std::string bytes);
 
 // The same for a reader that reports to the user: says once which encoding was read when it
-// was not Windows-1252 (a note), each line where a character became "?" (a warning), and why
+// was not Windows-1252 (a note), each line where a character was replaced (a warning), and why
 // a file cannot be read at all (an error, and nothing comes back).
 std::optional<std::string> asWindows1252(std::string bytes, Report& report);
 

@@ -1,6 +1,7 @@
 #include "platform/WindowsFileSystem.h"
 
 #include "platform/FileTime.h"
+#include "platform/FolderIdentity.h"
 #include "platform/NativePath.h"
 #include "platform/SafeFileName.h"
 #include "platform/SystemError.h"
@@ -392,6 +393,13 @@ Result<std::vector<ListedFile>> WindowsFileSystem::listFilesWithInfo(const std::
 bool WindowsFileSystem::folderExists(const std::string& path) {
     auto wide = resolve(path);
     return wide && isFolder(*wide);
+}
+
+Result<FolderIdentity> WindowsFileSystem::folderIdentity(const std::string& path) {
+    auto wide = resolve(path);
+    if (!wide)
+        return wide.status();
+    return nativeFolderIdentity(std::filesystem::path(*wide), path);
 }
 
 Result<FileInfo> WindowsFileSystem::fileInfo(const std::string& path) {

@@ -41,6 +41,7 @@ public:
     Result<std::vector<ListedFile>> listFilesWithInfo(const std::string& folder) override;
     bool folderExists(const std::string& path) override;
     Result<FileInfo> fileInfo(const std::string& path) override;
+    Result<FolderIdentity> folderIdentity(const std::string& path) override;
     // True when someone holds the file without letting others read it (a writer that shares
     // nothing). A writer that lets others read is not seen.
     bool isLockedByAnotherProgram(const std::string& path) override;

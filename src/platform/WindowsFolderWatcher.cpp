@@ -8,14 +8,15 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 namespace passerelle {
 
 namespace {
 
 // One overlapped ReadDirectoryChangesW at a time on the watched folder, completing into one
-// manual-reset event that lives as long as the watcher: the front end's loop waits on that
-// event whatever folder is watched. Windows says nothing when a writer closes a file, so a
+// manual-reset event that lives as long as the watcher: the file worker waits on that event
+// whatever folder is watched. Windows says nothing when a writer closes a file, so a
 // file counts as finished once quiet and no longer held open by its writer.
 class WindowsFolderWatcher final : public FolderWatcher {
 public:
@@ -39,7 +40,8 @@ public:
         if (dir == INVALID_HANDLE_VALUE)
             return Status::failure("impossible de surveiller le dossier " + folder + " : " +
                                    describeWindowsError(GetLastError()));
-        dir_ = dir;
+        read_ = std::make_unique<Read>();
+        read_->dir = dir;
         folder_ = folder;
         if (!issue()) {
             auto error = GetLastError();
@@ -51,16 +53,22 @@ public:
     }
 
     void stop() override {
-        if (dir_ != INVALID_HANDLE_VALUE) {
-            if (pending_) {
-                CancelIoEx(dir_, &overlapped_);
-                DWORD ignored = 0;
-                GetOverlappedResult(dir_, &overlapped_, &ignored, TRUE);
+        if (read_) {
+            if (read_->pending) {
+                CancelIoEx(read_->dir, &read_->overlapped);
+                // On a share whose PC went down the cancelled read may never complete: wait a
+                // while, then leave it its buffer for good rather than hang the worker.
+                if (WaitForSingleObject(event_, kCancelWaitMs) == WAIT_OBJECT_0) {
+                    DWORD ignored = 0;
+                    GetOverlappedResult(read_->dir, &read_->overlapped, &ignored, FALSE);
+                    read_->pending = false;
+                }
             }
-            CloseHandle(dir_);
+            CloseHandle(read_->dir);
+            if (read_->pending)
+                read_.release(); // the system may still write into it: never freed
+            read_.reset();
         }
-        dir_ = INVALID_HANDLE_VALUE;
-        pending_ = false;
         folder_.clear();
         ResetEvent(event_);
     }
@@ -71,18 +79,19 @@ public:
 
     FolderEvents takeEvents() override {
         FolderEvents out;
-        if (!pending_)
+        if (!read_ || !read_->pending)
             return out;
         DWORD bytes = 0;
-        if (!GetOverlappedResult(dir_, &overlapped_, &bytes, FALSE)) {
+        if (!GetOverlappedResult(read_->dir, &read_->overlapped, &bytes, FALSE)) {
             if (GetLastError() == ERROR_IO_INCOMPLETE)
                 return out;
             // The folder went away or the share dropped: nothing is watched any more.
+            read_->pending = false;
             out.lost = true;
             stop();
             return out;
         }
-        pending_ = false;
+        read_->pending = false;
         if (bytes == 0)
             out.lost = true; // more changes than the buffer held
         else
@@ -95,26 +104,37 @@ public:
     }
 
 private:
+    static constexpr DWORD kCancelWaitMs = 2000;
+
+    // One read of the folder's changes: what the system writes into while it is pending.
+    struct Read {
+        HANDLE dir = INVALID_HANDLE_VALUE;
+        OVERLAPPED overlapped{};
+        bool pending = false;
+        alignas(DWORD) std::array<char, 64 * 1024> buffer{};
+    };
+
     bool issue() {
         ResetEvent(event_);
-        std::memset(&overlapped_, 0, sizeof overlapped_);
-        overlapped_.hEvent = event_;
+        std::memset(&read_->overlapped, 0, sizeof read_->overlapped);
+        read_->overlapped.hEvent = event_;
         constexpr DWORD kFilter =
             FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE;
-        if (!ReadDirectoryChangesW(dir_, buffer_.data(), static_cast<DWORD>(buffer_.size()), FALSE,
-                                   kFilter, nullptr, &overlapped_, nullptr))
+        if (!ReadDirectoryChangesW(read_->dir, read_->buffer.data(),
+                                   static_cast<DWORD>(read_->buffer.size()), FALSE, kFilter,
+                                   nullptr, &read_->overlapped, nullptr))
             return false;
-        pending_ = true;
+        read_->pending = true;
         return true;
     }
 
     void parse(DWORD bytes, FolderEvents& out) {
+        const char* buffer = read_->buffer.data();
         for (DWORD at = 0; at + sizeof(FILE_NOTIFY_INFORMATION) <= bytes;) {
             FILE_NOTIFY_INFORMATION info;
-            std::memcpy(&info, buffer_.data() + at, sizeof info);
+            std::memcpy(&info, buffer + at, sizeof info);
             std::wstring name(info.FileNameLength / sizeof(wchar_t), L'\0');
-            std::memcpy(name.data(),
-                        buffer_.data() + at + offsetof(FILE_NOTIFY_INFORMATION, FileName),
+            std::memcpy(name.data(), buffer + at + offsetof(FILE_NOTIFY_INFORMATION, FileName),
                         info.FileNameLength);
             FolderEvent::Kind kind = FolderEvent::Kind::Written;
             if (info.Action == FILE_ACTION_REMOVED || info.Action == FILE_ACTION_RENAMED_OLD_NAME)
@@ -130,10 +150,7 @@ private:
     }
 
     HANDLE event_;
-    HANDLE dir_ = INVALID_HANDLE_VALUE;
-    OVERLAPPED overlapped_{};
-    bool pending_ = false;
-    alignas(DWORD) std::array<char, 64 * 1024> buffer_{};
+    std::unique_ptr<Read> read_;
     std::string folder_;
     NativeFolderOf nativeOf_;
 };

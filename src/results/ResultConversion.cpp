@@ -7,6 +7,7 @@
 #include "results/LogicaResultFile.h"
 #include "results/RaceInfo.h"
 #include "results/StarlistTempCopy.h"
+#include "results/StartListCheck.h"
 #include "startlist/StarlistTemp.h"
 
 #include <cstdint>
@@ -42,11 +43,25 @@ public:
                 return; // not counted: the header rules see the next line under this number
             completeFromCopy(result);
             text::appendLineCrLf(lif_, liffile::resultLine(result));
+            results_.push_back(std::move(result));
         }
         ++lineNumber_;
     }
 
     const RaceInfo& race() const { return race_; }
+    const std::vector<CameraResult>& results() const { return results_; }
+
+    // The doubtful results, as one warning, when the race's copy was found; nothing to say
+    // otherwise (the missing copy is said already).
+    std::optional<std::string> startListWarning() const {
+        if (!copy_)
+            return std::nullopt;
+        auto found = startlistcheck::findings(copy_->raceLines(raceId_, raceNameKey()), results_,
+                                              race_.distanceText);
+        if (found.empty())
+            return std::nullopt;
+        return startlistcheck::warning(race_.raceName, found);
+    }
     // The *.lif file's bytes; moved out once the camera file is read.
     std::string& lif() { return lif_; }
 
@@ -84,10 +99,12 @@ private:
         }
     }
 
+    // What the race's line in the copy holds: the first five characters of its name.
+    std::string_view raceNameKey() const { return std::string_view(race_.raceName).substr(0, 5); }
+
     void lookUpRaceData() {
         if (const auto* copy = startListCopy()) {
-            auto key = std::string_view(race_.raceName).substr(0, 5);
-            auto fields = copy->lastFields(key, {0, 1, 2});
+            auto fields = copy->lastFields(raceNameKey(), {0, 1, 2});
             setTrimmed(race_.raceNumber, fields[0]);
             setTrimmed(race_.round, fields[1]);
             setTrimmed(race_.heat, fields[2]);
@@ -145,7 +162,8 @@ private:
     long headerOffset_ = 0;
     std::optional<long> firstResultLimit_;
     RaceInfo race_;
-    std::string lif_; // the *.lif file being built
+    std::string lif_;                   // the *.lif file being built
+    std::vector<CameraResult> results_; // as written into it
 
     bool copyRead_ = false;
     std::optional<StarlistTempCopy> copy_;
@@ -171,8 +189,9 @@ std::string describeRace(const std::vector<std::string_view>& race) {
 constexpr int kMostCopies = 99;
 
 struct LifTarget {
-    std::string name; // what `writtenLifNames` lists
-    std::string path; // empty when no name could be given
+    std::string name;                    // what `writtenLifNames` lists
+    std::string path;                    // empty when no name could be given
+    std::optional<std::string> existing; // the bytes of the file there, when there is one
 };
 
 // The *.lif name for a race: its usual name, unless that file holds another race's results
@@ -187,8 +206,11 @@ LifTarget chooseLifTarget(FileSystem& fs, const std::string& folder, const std::
     for (int copy = 1; copy <= kMostCopies; ++copy) {
         auto name = copy == 1 ? usual : liffile::lifFileName(lifName, copy);
         auto path = std::string(text::trim(folder + name));
+        std::optional<std::string> bytesThere;
         // An empty file holds no race's results: nothing is lost by replacing it.
-        if (auto info = fs.fileInfo(path); info && info->size > 0) {
+        if (auto info = fs.fileInfo(path); info && info->size == 0) {
+            bytesThere.emplace();
+        } else if (info) {
             auto existing = fs.readFile(path);
             if (!race)
                 race = raceOf(lifBytes);
@@ -199,15 +221,24 @@ LifTarget chooseLifTarget(FileSystem& fs, const std::string& folder, const std::
                                            : "est illisible (" + existing.message() + ")";
                 continue;
             }
+            bytesThere = std::move(*existing);
         }
         if (copy > 1)
             report.notes.push_back(usual + " " + whyNotUsual + " : résultats écrits sous " + name);
-        return {name, path};
+        return {name, path, std::move(bytesThere)};
     }
     report.error(0, "aucun nom libre pour les résultats de cette course dans " + folder + " : " +
                         usual + " et ses " + std::to_string(kMostCopies - 1) +
-                        " copies numérotées tiennent d'autres courses");
-    return {usual, {}};
+                        " copies numérotées tiennent d'autres courses ; rangez le dossier puis "
+                        "convertissez ce fichier à la main");
+    return {usual, {}, {}};
+}
+
+ResultOutcome notCameraResult(ResultOutcome& outcome, const std::string& clName) {
+    outcome.notCameraResult = true;
+    outcome.report.error(0, clName + " n'est pas un fichier de résultats de la caméra : rien "
+                                     "d'écrit");
+    return std::move(outcome);
 }
 
 } // namespace
@@ -224,7 +255,7 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
                                     inputs.clPath + " (" + std::to_string(info->size) + " octets)");
         return outcome;
     }
-    auto bytes = fs.readFile(inputs.clPath);
+    auto bytes = inputs.bytes ? Result<std::string>(*inputs.bytes) : fs.readFile(inputs.clPath);
     if (!bytes) {
         outcome.report.error(0, bytes.message());
         return outcome;
@@ -232,6 +263,10 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
     auto text = text::asWindows1252(std::move(*bytes), outcome.report);
     if (!text)
         return outcome;
+    const auto clName = inputs.clName.empty() ? winpath::fileName(inputs.clPath) : inputs.clName;
+    // A picture or a document saved under a camera file's name: no camera writes a NUL.
+    if (text->find('\0') != std::string::npos)
+        return notCameraResult(outcome, clName);
 
     Conversion conversion(fs, inputs, outcome.report);
     text::LineCursor cursor(*text);
@@ -239,15 +274,39 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
     while (cursor.next(line))
         conversion.handle(line);
 
+    const auto& race = conversion.race();
+    // Without a race name the *.lif would be named ".lif" (hidden on Linux, and no race
+    // LOGICA could tell), written again for every such file.
+    if (text::trim(race.lifName).empty()) {
+        if (race.raceName.empty() && conversion.results().empty())
+            return notCameraResult(outcome, clName);
+        outcome.notCameraResult = true;
+        outcome.report.error(0, clName + " : pas de nom de course pour nommer le fichier *.lif : "
+                                         "rien d'écrit");
+        return outcome;
+    }
+    if (auto warning = conversion.startListWarning())
+        outcome.report.warn(0, std::move(*warning));
+
     // The entry is listed even when the file cannot be written, so that the list shows which
     // camera files were handled.
     const auto lif = std::move(conversion.lif());
-    auto target =
-        chooseLifTarget(fs, inputs.lifFolder, conversion.race().lifName, lif, outcome.report);
+    auto target = chooseLifTarget(fs, inputs.lifFolder, race.lifName, lif, outcome.report);
     outcome.writtenLifName = target.name;
-    if (target.path.empty())
+    if (target.path.empty()) {
+        outcome.noFreeName = true;
         return outcome;
+    }
     const auto& path = target.path;
+    // The same bytes again (the automatic mode switched on after a restart, a camera file
+    // saved again unchanged): a new time on the file would only make LOGICA import it again,
+    // over corrections made there since.
+    if (target.existing == lif) {
+        outcome.lifUnchanged = true;
+        outcome.lifPath = path;
+        outcome.report.written.push_back(path);
+        return outcome;
+    }
     auto written = writeFileAtomically(fs, path, lif, Durability::Flushed);
     if (written) {
         outcome.lifPath = path;

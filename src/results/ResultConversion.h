@@ -17,6 +17,9 @@ struct ResultInputs {
     bool star = false;     // OSV STAR columns when true, Scan 'O' Vision otherwise
     std::string
         workFolder; // where the StarlistTemp copies are (`workingFolder` of `WorkingFolderDialog`)
+    // The camera file's bytes when the caller has read them already (then `clPath` is only
+    // named, not read again); null to read `clPath`.
+    const std::string* bytes = nullptr;
 };
 
 struct ResultOutcome {
@@ -24,6 +27,16 @@ struct ResultOutcome {
     // run did not get that far (empty `clPath`, or a camera file that cannot be read).
     std::optional<std::string> writtenLifName;
     std::string lifPath; // the *.lif file written, empty when none was
+    // The *.lif already held exactly these bytes and was left as it was; `lifPath` names it
+    // all the same.
+    bool lifUnchanged = false;
+    // What was read is no camera result file (a picture, a note, a file with neither race
+    // name nor result), or gives its *.lif no name: nothing written, and converting the same
+    // file again would give the same.
+    bool notCameraResult = false;
+    // Every name the race's *.lif may take holds another race: trying again gives the same
+    // until someone tidies the folder.
+    bool noFreeName = false;
     Report report;
 };
 
@@ -40,10 +53,15 @@ struct ResultOutcome {
 // first of "NAME (2).lif", "NAME (3).lif", ... that is free or holds this race, and a note
 // says so. `writtenLifName` and `lifPath` name the file actually written.
 //
-// Report: an error when the camera file cannot be read (nothing written, no entry) or the
-// *.lif file cannot be written (the entry is still given); a warning when the race's
-// StarlistTemp copy cannot be read, in which case the race number, round and heat come from
-// the file name and the names and clubs as the camera printed them.
+// A *.lif that already holds the very bytes is not written again (`lifUnchanged`).
+//
+// Report: an error when the camera file cannot be read or is no camera result file (nothing
+// written, no entry) or the *.lif file cannot be written (the entry is still given); a warning
+// when the race's StarlistTemp copy cannot be read, in which case the race number, round and
+// heat come from the file name and the names and clubs as the camera printed them. When the
+// copy was read, one warning names the race and each doubtful result (startlistcheck): a bib
+// not in the race's start list, a bib on several lines, a competitor in another lane than his
+// own; the *.lif is written all the same, as the camera gave it.
 ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs);
 
 } // namespace passerelle

@@ -31,6 +31,19 @@ std::optional<std::size_t> lastOccurrence(std::string_view hay, std::string_view
     return hay.size() - static_cast<std::size_t>(last - hay.rbegin());
 }
 
+// A race line of the copy for a race whose RaceId is `raceId`: "12,S,2,100m CAF," for
+// "12S2CAF". A competitor line ("4,123,Marie,DUPONT,ES LYON") has a bib where the round stands;
+// one whose lane, bib and first name run together into the RaceId's beginning and whose club is
+// empty would be taken for it, as unlikely as a bib of one digit with no name and no club.
+bool isRaceLineOf(std::string_view line, std::string_view raceId) {
+    auto fields = text::split(line, ',');
+    if (fields.size() != 5 || !fields[4].empty() || fields[1].empty())
+        return false;
+    auto start = std::string(fields[0]) + std::string(fields[1]) + std::string(fields[2]);
+    return start.size() <= raceId.size() &&
+           text::equalIgnoringCase(raceId.substr(0, start.size()), start);
+}
+
 } // namespace
 
 StarlistTempCopy::StarlistTempCopy(std::string bytes) : bytes_(std::move(bytes)) {
@@ -105,6 +118,30 @@ StarlistTempCopy::lastFields(std::string_view key,
         limit = line->start;
     }
     return found;
+}
+
+std::vector<std::string_view> StarlistTempCopy::raceLines(std::string_view raceId,
+                                                          std::string_view nameKey) const {
+    // Read from the end: the race's own lines come last, and a race of a few lines is found
+    // without reading a whole meeting's start list.
+    std::vector<std::string_view> fromEnd;
+    std::optional<std::size_t> byNumberAlone; // how many lines follow that one
+    for (auto line = lastLineBefore(bytes_.size()); line; line = lastLineBefore(line->start)) {
+        auto text = std::string_view(bytes_).substr(line->start, line->end - line->start);
+        if (isRaceLineOf(text, raceId)) {
+            if (text.find(nameKey) != std::string_view::npos) {
+                byNumberAlone = fromEnd.size();
+                break;
+            }
+            if (!byNumberAlone)
+                byNumberAlone = fromEnd.size();
+        }
+        if (!text.empty())
+            fromEnd.push_back(text);
+    }
+    if (byNumberAlone)
+        fromEnd.resize(*byNumberAlone);
+    return {fromEnd.rbegin(), fromEnd.rend()};
 }
 
 } // namespace passerelle

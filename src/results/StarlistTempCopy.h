@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace passerelle {
 
@@ -26,6 +27,17 @@ public:
     // (at LF in a copy without CR).
     // An empty key matches every line.
     Fields lastFields(std::string_view key, const std::array<std::size_t, 3>& indices) const;
+
+    // The competitor lines of the race `raceId` names, in order: those after its race line.
+    // That is the last line that reads as a race line (number, round, heat, name and an empty
+    // field) whose number, round and heat begin `raceId` (case ignored, as a file name's) and
+    // that holds `nameKey` (the start of the race name, as the race data are looked up);
+    // failing that, the last one that only reads so. A competitor without a club whose lane,
+    // bib and first name happen to begin the RaceId reads so too; the name tells them apart.
+    // All lines of a copy without any (the competitors above a start list's first race).
+    // Empty lines are left out.
+    std::vector<std::string_view> raceLines(std::string_view raceId,
+                                            std::string_view nameKey) const;
 
 private:
     struct Line {

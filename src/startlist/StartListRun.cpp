@@ -1,5 +1,6 @@
 #include "startlist/StartListRun.h"
 
+#include "platform/ContentHash.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "startlist/CameraStartList.h"
@@ -63,6 +64,20 @@ public:
 
     void finish() {
         endGroup();
+        if (out_.races.empty()) {
+            // Replacing the camera's list with an empty one would leave the next race without
+            // names; the last good list is worth more than none.
+            out_.report.error(0, "aucune course lisible dans " + inputs_.evtPath +
+                                     " : Startlist.csv et les copies Temp ne sont pas remplacés");
+            return;
+        }
+        for (const auto& copy : copies_) {
+            auto bytes = std::string_view(tempBytes_).substr(0, copy.bytes);
+            if (auto s = writeFileAtomically(fs_, copy.path, bytes, Durability::Renamed))
+                out_.report.written.push_back(copy.path);
+            else
+                out_.report.error(copy.line, copy.path + " non écrit : " + s.message());
+        }
         const auto path = startlistCsvPath(inputs_.cameraFolder);
         // The camera may read its start list at any moment: it must see the old one or the
         // new one, never half of either, even after a power cut.
@@ -77,6 +92,7 @@ private:
     void raceHeader(const LogicaLine& line) {
         auto race = classification_.classify(line.header);
         startGroup({race.raceId, line.number, true});
+        out_.races.push_back({race.raceId, {}});
         out_.csvLines.push_back(cameraRaceLine(race));
         addTempLine(starlistTempRaceLine(line.header, race));
     }
@@ -87,6 +103,8 @@ private:
         countCompetitor(line);
         if (group_.line == 0)
             group_.line = line.number;
+        if (!out_.races.empty())
+            out_.races.back().competitors.emplace_back(line.competitor.bib, line.competitor.lane);
     }
 
     void countCompetitor(const LogicaLine& line) {
@@ -123,12 +141,17 @@ private:
                                  " : laissés hors de Startlist.csv et des copies Temp");
             return;
         }
-        const auto path = starlistTempPath(inputs_.workFolder, group_.raceId);
-        if (auto s = writeFileAtomically(fs_, path, tempBytes_, Durability::Renamed))
-            out_.report.written.push_back(path);
-        else
-            out_.report.error(group_.line, path + " non écrit : " + s.message());
+        // Written once the whole list is read: the copy holds the list as it stands now.
+        copies_.push_back(
+            {starlistTempPath(inputs_.workFolder, group_.raceId), tempBytes_.size(), group_.line});
     }
+
+    // A race's StarlistTemp copy: the first `bytes` of the list's lines.
+    struct Copy {
+        std::string path;
+        std::size_t bytes;
+        long line;
+    };
 
     FileSystem& fs_;
     const StartListInputs& inputs_;
@@ -136,17 +159,20 @@ private:
     RaceClassification classification_;
     RaceGroup group_;       // lines above the first header form a race with an empty RaceId
     std::string tempBytes_; // the StarlistTemp list as file bytes, grown line by line
+    std::vector<Copy> copies_;
 };
 
 } // namespace
 
 StartListOutcome convertStartList(FileSystem& fs, const StartListInputs& inputs) {
     StartListOutcome out;
-    auto bytes = fs.readFile(inputs.evtPath);
+    Result<std::string> bytes =
+        inputs.bytes ? Result<std::string>(*inputs.bytes) : fs.readFile(inputs.evtPath);
     if (!bytes) {
         out.report.error(0, bytes.message());
         return out;
     }
+    out.sourceHash = contentHash(*bytes);
     auto text = text::asWindows1252(std::move(*bytes), out.report);
     if (!text)
         return out;

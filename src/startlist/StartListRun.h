@@ -3,8 +3,10 @@
 #include "platform/FileSystem.h"
 #include "platform/Report.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace passerelle {
@@ -16,6 +18,9 @@ struct StartListInputs {
     std::string
         workFolder; // receives the StarlistTemp copies (`workingFolder` of `WorkingFolderDialog`)
     bool star = false; // OSV STAR layout when true, Scan 'O' Vision otherwise
+    // The start list's bytes when the caller has read them already (then `evtPath` is not read
+    // again, only named); null to read `evtPath`.
+    const std::string* bytes = nullptr;
     // Told how far the run has come: lines read so far out of the file's lines, every
     // kProgressStep lines and once at the end of the file. Optional.
     std::function<void(long linesRead, long linesTotal)> progress = {};
@@ -23,9 +28,20 @@ struct StartListInputs {
 
 inline constexpr long kProgressStep = 250;
 
+// One race as the start list gives it, for telling what changed from one save to the next.
+struct RaceSummary {
+    std::string raceId;
+    // Bib and lane of each competitor line, in file order (a bib may be empty).
+    std::vector<std::pair<std::string, std::string>> competitors;
+
+    friend bool operator==(const RaceSummary&, const RaceSummary&) = default;
+};
+
 // What the run window shows, and what the run wrote or could not do.
 struct StartListOutcome {
     bool begun = false;                      // false when the start list could not be read at all
+    std::uint64_t sourceHash = 0;            // contentHash of the start list's bytes, once read
+    std::vector<RaceSummary> races;          // every race whose header could be read, in order
     std::vector<std::string> startListLines; // every line of the start list used, as read
     std::vector<std::string> csvLines;  // every line of Startlist.csv after its two empty lines
     std::vector<std::string> tempLines; // every StarlistTemp line
@@ -35,11 +51,14 @@ struct StartListOutcome {
 // Turns one LOGICA start list into Startlist.csv and the per-race StarlistTemp copies.
 // A start list that cannot be read (or that is UTF-16 text without its mark) begins nothing and
 // writes nothing; one in UTF-8 or UTF-16 is read as the same list in Windows-1252 would be.
-// Otherwise the run goes to its end: a line too short for its kind is left out of all three
-// lists and reported as a warning on its line, and so are the competitor lines under a race
-// header too short to read (one warning for them all); a file that cannot be written is reported as
-// an error (a copy on its race's header line, Startlist.csv on line 0) and the previous file stays
-// as it was. The three lists always hold one entry per line used, in file order.
+// Otherwise the whole list is read first: a line too short for its kind is left out of all
+// three lists and reported as a warning on its line, and so are the competitor lines under a
+// race header too short to read (one warning for them all). A list with no race that can be
+// read (an empty file, a file of unreadable lines) replaces nothing: an error says so and the
+// files of the last conversion stay. Then every copy is written, and Startlist.csv last; a file
+// that cannot be written is reported as an error (a copy on its race's header line,
+// Startlist.csv on line 0) and the previous file stays as it was. The three lists always hold
+// one entry per line used, in file order.
 StartListOutcome convertStartList(FileSystem& fs, const StartListInputs& inputs);
 
 } // namespace passerelle

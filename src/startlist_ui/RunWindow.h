@@ -5,6 +5,7 @@
 #include "controls/Label.h"
 #include "controls/PlainList.h"
 #include "controls/Window.h"
+#include "platform/FileWorker.h"
 #include "startlist/StartListRun.h"
 
 #include <functional>
@@ -17,7 +18,8 @@ namespace passerelle {
 using StartListConversion = std::function<StartListOutcome(FileSystem&, const StartListInputs&)>;
 
 // The run window "MSOmega": one start-list conversion. It is created for one run, shown, and
-// runs `run` when it is activated; at the end it raises `finished` and closes itself.
+// runs `run` when it is activated: the conversion goes to the file worker, and when it has
+// ended the window fills its lists, raises `finished` and closes itself.
 // Its three lists, each under its label, show what the run read and wrote:
 //   `startListLines` under "Liste Fichier evt Logica": every line of the start list;
 //   `csvLines` under "Liste Fichier Startlist.csv": every line of Startlist.csv after the two
@@ -36,7 +38,7 @@ public:
     static constexpr int kListsHeight = 5400;
     static constexpr int kHeight = 6300;
 
-    RunWindow(FileSystem& fs, Sources sources, StartListConversion convert);
+    RunWindow(FileSystem& fs, FileWorker& worker, Sources sources, StartListConversion convert);
 
     Label startListLinesLabel;
     Label csvLinesLabel;
@@ -46,23 +48,33 @@ public:
     PlainList tempLines;
     Label progressLabel;
 
-    // Runs the conversion, fills the lists, raises `finished`, closes the window. A start list
-    // that cannot be read (none chosen: `startListPath` names a folder) ends the run the same way,
-    // with the reason in the outcome's report.
+    // Starts the conversion; once it has ended, fills the lists, raises `finished`, closes the
+    // window. No start list chosen (`startListPath` names a folder) ends the run at once the
+    // same way, with the reason in the outcome's report.
     void run();
+    // From run() until `finished`: the window may be closed meanwhile (a tab switch), the
+    // conversion still goes to its end and raises `finished`.
+    bool running() const { return running_; }
 
+    // What the run read, as it started.
+    const StartListInputs& inputs() const { return inputs_; }
     // The last run's outcome, once it ran.
     const std::optional<StartListOutcome>& outcome() const { return outcome_; }
 
     Event<const StartListOutcome&> finished;
     // Raised while the run goes on (every kProgressStep lines of the start list, and at its
-    // end), after `progressLabel` changed. The run gives no control back to the window system
-    // meanwhile: a front end repaints this window from here, and only this window.
+    // end), after `progressLabel` changed.
     Event<long, long> progressed; // lines read, lines in the file
 
 private:
+    void end(StartListOutcome outcome);
+
     FileSystem& fs_;
+    FileWorker& worker_;
     Sources sources_;
+    StartListInputs inputs_;
+    bool running_ = false;
+    Lifetime life_;
     StartListConversion convert_;
     std::optional<StartListOutcome> outcome_;
 };

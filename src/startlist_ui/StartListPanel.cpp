@@ -5,7 +5,7 @@
 namespace passerelle {
 
 StartListPanel::StartListPanel(FileSystem& fs, StepFailures& failures,
-                               std::function<void()> stopAuto, std::function<void()> startRun)
+                               std::function<void()> startRun)
     : startListFrame("startListFrame", {480, 0, 6000, 3465}, "Répertoire Fichier *.evt"),
       startListDrive("startListDrive", fs, {120, 360, 2175, 315}),
       startListFolder("startListFolder", fs, {120, 840, 2175, 1890},
@@ -19,7 +19,7 @@ StartListPanel::StartListPanel(FileSystem& fs, StepFailures& failures,
       csvFolderLabel("csvFolderLabel", {2985, 2520, 2895, 255}),
       convertStartListButton("convertStartListButton", {2520, 6480, 1935, 375},
                              "&Conv. evt -> csv"),
-      failures_(failures), stopAuto_(std::move(stopAuto)), startRun_(std::move(startRun)) {
+      failures_(failures), startRun_(std::move(startRun)) {
     startListDrive.changed.connect(
         [this] { failures_.record(startListFolder.setPath(startListDrive.drive())); });
     startListFolder.changed.connect(
@@ -28,11 +28,7 @@ StartListPanel::StartListPanel(FileSystem& fs, StepFailures& failures,
     startListFiles.pathChanged.connect([this] {
         startListPath.setCaption(winpath::withTrailingSeparator(startListFiles.path()));
     });
-    startListFiles.clicked.connect([this] {
-        startListPath.setCaption(chosenFilePath());
-        if (stopAuto_)
-            stopAuto_();
-    });
+    startListFiles.clicked.connect([this] { startListPath.setCaption(chosenFilePath()); });
     startListPath.changed.connect([this] { startListPath.setCaption(chosenFilePath()); });
     csvDrive.changed.connect([this] { failures_.record(csvFolder.setPath(csvDrive.drive())); });
     csvFolder.changed.connect([this] { csvFolderLabel.setCaption(csvFolder.path()); });

@@ -22,8 +22,8 @@ namespace passerelle {
 // - `startListFolder` Change: `startListFiles` lists that folder. `startListFolder` Click:
 //   `startListFiles` re-reads its folder.
 // - `startListFiles` PathChange: `startListPath` becomes its folder, ending in "\".
-//   `startListFiles` Click: `startListPath` becomes the chosen file's full path, then `stopAuto`
-//   runs (the automatic mode stops).
+//   `startListFiles` Click: `startListPath` becomes the chosen file's full path (the automatic
+//   mode goes on, following it).
 // - `startListPath` Change: `startListPath` settles on the full path of the file chosen in
 //   `startListFiles`.
 // - `csvDrive` Change: `csvFolder` moves to that drive. `csvFolder` Change: `csvFolderLabel`
@@ -32,8 +32,7 @@ namespace passerelle {
 // A step that fails (a folder or drive that cannot be read) goes to `failures`.
 class StartListPanel {
 public:
-    StartListPanel(FileSystem& fs, StepFailures& failures, std::function<void()> stopAuto,
-                   std::function<void()> startRun);
+    StartListPanel(FileSystem& fs, StepFailures& failures, std::function<void()> startRun);
     StartListPanel(const StartListPanel&) = delete;
     StartListPanel& operator=(const StartListPanel&) = delete;
 
@@ -54,7 +53,6 @@ public:
 
 private:
     StepFailures& failures_;
-    std::function<void()> stopAuto_;
     std::function<void()> startRun_;
 };
 

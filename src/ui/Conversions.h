@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auto/ResultPanel.h"
+#include "results_ui/ResultPanel.h"
 #include "startlist_ui/RunWindow.h"
 
 namespace passerelle {

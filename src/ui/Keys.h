@@ -3,7 +3,7 @@
 namespace passerelle {
 
 // The keys the main window handles; a front end maps every other key to Other.
-enum class Key { Tab, Other };
+enum class Key { Tab, F1, Other };
 
 // Modifier keys held down with a key, combined with "|".
 enum Modifiers : unsigned {

@@ -1,7 +1,11 @@
 #include "ui/MainWindow.h"
 
+#include "platform/Text.h"
+#include "platform/WinPath.h"
 #include "settings/SettingsFile.h"
 #include "ui/RunNotes.h"
+
+#include <algorithm>
 
 namespace passerelle {
 
@@ -9,9 +13,11 @@ MainWindow::MainWindow(Environment env)
     : Window("mainWindow", "Programme de Conversion LOGICA -> OMEGA",
              {0, 0, kClientWidth + env.screen.frameWidthTwips,
               kClientHeight + env.screen.frameHeightTwips}),
-      journal(env.clock), journalList("journalList", kJournalGeometry),
+      journal(env.clock), journalList("journalList", kJournalGeometry), unread(journal),
+      unreadMark("unreadMark", {120, 8700, 4800, 255}, "",
+                 "Afficher dans le journal le plus ancien message non lu"),
       fileMenu("fileMenu", {}, "&Fichier"), optionsMenu("optionsMenu", {}, "&Options"),
-      versionMenu("versionMenu", {}, "&Version"),
+      versionMenu("versionMenu", {}, "&Version"), helpMenu("helpMenu", {}, "&Aide"),
       tabs("tabs", {240, 120, 6615, 7125},
            {{"Fichier LOGICA -> OMEGA", "Définir les options du Fichier *.evt et Startlist.csv"},
             {"Fichier OMEGA -> LOGICA", "Définir les options du Fichier *.cl et *.lif"}}),
@@ -24,27 +30,54 @@ MainWindow::MainWindow(Environment env)
       bannerLabel("bannerLabel", {5520, 8280, 2280, 255}, "Passerelle 3.65"),
       workingFolderDialog(env.fs, env.applicationFolder, failures,
                           [this] { return currentSettings(); }),
-      startListPanel(
-          env.fs, failures, [this] { autoMode.stopAutomaticMode("&Marche", "En Attente"); },
-          [this] { runStartList(); }),
-      resultPanel(env.fs, failures,
+      startListPanel(env.fs, failures, [this] { runStartList(); }),
+      resultPanel(env.fs, env.worker, failures,
                   {chosenCameraName, cameraModelBox, workingFolderDialog.workingFolder},
                   env.conversions.result),
-      autoMode(resultPanel, env.fs, env.clock, failures, &startListPanel.startListFiles,
-               env.folderWatcher),
+      autoMode({startListPanel, resultPanel, cameraModelBox, workingFolderDialog.workingFolder},
+               {env.fs, env.worker, env.clock, failures, env.conversions.startList,
+                env.cameraWatcher, env.startListWatcher}),
       env_(std::move(env)), journalFile_(env_.fs, settingsFolder(env_.applicationFolder)) {
     journalFile_.follow(journal);
+    unreadMark.setVisible(false);
+    unread.changed.connect([this] {
+        const auto text = unread.markText();
+        unreadMark.setCaption(text.empty() ? text : "\u26A0 " + text);
+        unreadMark.setVisible(!text.empty());
+    });
+    unreadMark.clicked.connect([this] { showOldestUnread(); });
+    journal.added.connect([this](const JournalEntry& entry) {
+        const bool bad = entry.kind == JournalKind::Failed || entry.kind == JournalKind::Warning;
+        if (bad && visible() && !active())
+            attentionRequested.emit();
+    });
     failures.recorded.connect(
         [this](const std::string& message) { note(JournalKind::Failed, message); });
     resultPanel.converted.connect([this](const ResultRun& run) { noteResultRun(journal, run); });
     autoMode.switched.connect([this](bool on) {
-        if (on)
+        if (on) {
+            const auto& followed = startListPanel.startListPath.caption();
+            const bool file = !followed.empty() && followed.back() != '\\';
             note(JournalKind::Information,
                  "Mode automatique en marche : chaque nouveau fichier *.cl de " +
                      resultPanel.cameraFiles.path() + " est converti dans " +
-                     resultPanel.lifFiles.path());
-        else
+                     resultPanel.lifFiles.path() +
+                     (file ? " ; la liste de départ " + followed + " est suivie" : ""));
+        } else {
             note(JournalKind::Information, "Mode automatique arrêté");
+        }
+        state_.automaticMode = on;
+        saveProgramState();
+    });
+    autoMode.said.connect([this](JournalKind kind, const std::string& text) { note(kind, text); });
+    autoMode.startListFollowed.connect(
+        [this](const FollowedStartList& followed) { noteFollowedStartList(journal, followed); });
+    startListPanel.startListPath.changed.connect([this] {
+        const auto& path = startListPanel.startListPath.caption();
+        if (path.empty() || path.back() == '\\' || path == state_.startList)
+            return;
+        state_.startList = path;
+        saveProgramState();
     });
     tabs.clicked.connect([this] { onTabSwitch(); });
     cameraModelBox.clicked.connect([this] { applyCameraLabelRule(); });
@@ -57,6 +90,7 @@ MainWindow::MainWindow(Environment env)
         // Whichever button closes it, nothing follows.
         env_.messageBoxes.information("Version Soft Pontavel", "Version 3.65.00 Mai 2019");
     });
+    helpMenu.clicked.connect([this] { openGuide(); });
     exitButton.clicked.connect([this] { onExitButton(); });
     // One active window at a time: each return to the dialog is a new activation.
     activated.connect([this] { workingFolderDialog.deactivate(); });
@@ -77,7 +111,7 @@ RestoreOutcome MainWindow::load() {
         else
             tabPanels[i].hidePanel();
     }
-    resultPanel.pollTimer.setEnabled(false);
+    autoMode.pollTimer.setEnabled(false);
     RestoreTargets targets{startListPanel.startListFiles,
                            startListPanel.startListFolder,
                            startListPanel.startListDrive,
@@ -102,9 +136,63 @@ RestoreOutcome MainWindow::load() {
         note(JournalKind::Information, "Démarrage : aucun réglage enregistré dans " +
                                            settingsFilePath(env_.applicationFolder));
     applyCameraLabelRule();
+    restoreProgramState();
     show();
     activate();
     return outcome;
+}
+
+void MainWindow::restoreProgramState() {
+    auto read = readProgramState(env_.fs, env_.applicationFolder);
+    if (!read.problem.empty())
+        note(JournalKind::Warning, "état du programme relu en partie : " + read.problem);
+    const auto saved = read.state;
+    state_.windowWidth = saved.windowWidth;
+    state_.windowHeight = saved.windowHeight;
+    state_.windowMaximized = saved.windowMaximized;
+    applySavedWindowSize();
+    if (!saved.startList.empty()) {
+        // The start list chosen last, where the restored folder list shows it.
+        auto& files = startListPanel.startListFiles;
+        const auto folder = winpath::parentOf(winpath::normalize(saved.startList));
+        if (text::equalIgnoringCase(folder, files.path()) &&
+            files.setFileName(winpath::fileName(saved.startList))) {
+            startListPanel.startListPath.setCaption(startListPanel.chosenFilePath());
+        } else {
+            note(JournalKind::Warning, "La liste de départ choisie la dernière fois, " +
+                                           saved.startList +
+                                           ", est introuvable : choisissez-la de nouveau");
+            state_.startList = saved.startList;
+        }
+    }
+    autoMode.startLooking();
+    if (saved.automaticMode) {
+        note(JournalKind::Information,
+             "Mode automatique remis en marche : il l'était quand Passerelle s'est arrêté");
+        autoMode.autoModeButton.click();
+    }
+}
+
+void MainWindow::saveProgramState() {
+    auto saved = passerelle::saveProgramState(env_.fs, env_.applicationFolder, state_);
+    // Before the first save of the settings, their folder may not exist yet: the state goes
+    // with the next save, as the settings line does.
+    if (saved || !env_.fs.folderExists(settingsFolder(env_.applicationFolder))) {
+        stateSaveFailedSaid_ = stateSaveFailedSaid_ && !saved;
+        return;
+    }
+    if (!stateSaveFailedSaid_)
+        note(JournalKind::Warning, "état du programme non enregistré : " + saved.message());
+    stateSaveFailedSaid_ = true;
+}
+
+bool MainWindow::leavingConfirmed() {
+    if (!autoMode.isOn() || leavingConfirmed_)
+        return true;
+    leavingConfirmed_ =
+        env_.messageBoxes.question(caption(), "Le mode automatique est en marche. Quitter "
+                                              "quand même ?") == MessageBoxes::Answer::Yes;
+    return leavingConfirmed_;
 }
 
 SettingsValues MainWindow::currentSettings() const {
@@ -145,6 +233,10 @@ const Control& MainWindow::firstControlOfShownTab() const {
 }
 
 bool MainWindow::keyDown(Key key, Modifiers modifiers) {
+    if (key == Key::F1 && modifiers == NoModifier) {
+        openGuide();
+        return true;
+    }
     if (key != Key::Tab || modifiers != ControlModifier)
         return false;
     long next = tabs.selectedIndex() + 1;
@@ -152,15 +244,95 @@ bool MainWindow::keyDown(Key key, Modifiers modifiers) {
     return true;
 }
 
+void MainWindow::openGuide() {
+    const char* title = "Guide de l'opérateur";
+    if (!env_.help) {
+        env_.messageBoxes.warning(title,
+                                  "Le guide de l'opérateur n'est pas livré avec ce programme.");
+        return;
+    }
+    const auto opening = env_.help->openGuide();
+    if (!opening.found)
+        env_.messageBoxes.warning(
+            title,
+            "Le guide de l'opérateur est introuvable : il devrait être ici : " + opening.where +
+                ". Il est livré avec Passerelle (guide.html, à côté du programme) : "
+                "recopiez tous les fichiers de Passerelle.");
+    else if (!opening.opened)
+        env_.messageBoxes.warning(title, "Le guide de l'opérateur ne s'est pas ouvert dans le "
+                                         "navigateur : " +
+                                             opening.why +
+                                             ". Ouvrez-le à la main : " + opening.where);
+}
+
+void MainWindow::resizeClient(int width, int height, bool maximised, int normalWidth,
+                              int normalHeight) {
+    maximised_ = maximised;
+    clientWidth_ = std::max(normalWidth, kClientWidth);
+    clientHeight_ = std::max(normalHeight, kClientHeight);
+    // Saved with the rest of the state, when the program ends.
+    state_.windowWidth = clientWidth_;
+    state_.windowHeight = clientHeight_;
+    state_.windowMaximized = maximised_;
+    layOutClientArea(width, height);
+}
+
+void MainWindow::layOutClientArea(int width, int height) {
+    width = std::max(width, kClientWidth);
+    height = std::max(height, kClientHeight);
+    Rect journalPlace = kJournalGeometry;
+    journalPlace.width += width - kClientWidth;
+    journalPlace.height += height - kClientHeight;
+    journalList.setGeometry(journalPlace);
+    Rect outer = geometry();
+    outer.width = width + env_.screen.frameWidthTwips;
+    outer.height = height + env_.screen.frameHeightTwips;
+    setGeometry(outer);
+}
+
+void MainWindow::applySavedWindowSize() {
+    if (state_.windowWidth <= 0 || state_.windowHeight <= 0)
+        return;
+    // Another screen may be smaller than the one the size was left on: within this one.
+    const auto& screen = env_.screen;
+    int width = state_.windowWidth, height = state_.windowHeight;
+    if (screen.widthTwips > 0)
+        width = std::min(width, screen.widthTwips - screen.frameWidthTwips);
+    if (screen.heightTwips > 0)
+        height = std::min(height, screen.heightTwips - screen.frameHeightTwips);
+    clientWidth_ = std::max(width, kClientWidth);
+    clientHeight_ = std::max(height, kClientHeight);
+    maximised_ = state_.windowMaximized;
+    layOutClientArea(clientWidth_, clientHeight_);
+    Rect outer = geometry();
+    outer.left = (screen.widthTwips - outer.width) / 2;
+    outer.top = (screen.heightTwips - outer.height) / 2;
+    setGeometry(outer);
+}
+
+void MainWindow::journalRowsSeen(std::size_t first, std::size_t last) {
+    unread.seen(first, last);
+}
+
+void MainWindow::showOldestUnread() {
+    const auto row = unread.oldestRow();
+    if (!row)
+        return;
+    unread.seen(*row, *row);
+    journalRowRequested.emit(*row);
+}
+
 RunWindow& MainWindow::openRunWindow() {
     closeRunWindow();
+    std::erase_if(finishing_, [](const auto& run) { return !run->running(); });
     runWindow_ = std::make_unique<RunWindow>(
-        env_.fs,
+        env_.fs, env_.worker,
         RunWindow::Sources{startListPanel.startListPath, cameraModelBox, startListPanel.csvFolder,
                            workingFolderDialog.workingFolder},
         env_.conversions.startList);
-    runWindow_->finished.connect([this](const StartListOutcome& outcome) {
+    runWindow_->finished.connect([this, run = runWindow_.get()](const StartListOutcome& outcome) {
         noteStartListRun(journal, outcome);
+        autoMode.startListConvertedByHand(run->inputs(), outcome);
         bringToFront();
     });
     runWindow_->show();
@@ -172,6 +344,9 @@ void MainWindow::closeRunWindow() {
     if (!runWindow_)
         return;
     runWindow_->close();
+    // Its conversion goes on to its end on the file worker, and still says what it did.
+    if (runWindow_->running())
+        finishing_.push_back(std::move(runWindow_));
     runWindow_.reset();
 }
 
@@ -179,14 +354,14 @@ void MainWindow::runStartList() {
     auto& run = openRunWindow();
     // A window just shown becomes the active one; its activation is the run.
     run.activate();
-    if (runWindow_ && runWindow_->isClosed())
+    if (runWindow_ && runWindow_->isClosed() && !runWindow_->running())
         runWindow_.reset();
 }
 
 void MainWindow::onExitButton() {
-    if (ended_)
+    if (ended_ || !leavingConfirmed())
         return;
-    resultPanel.pollTimer.setEnabled(false);
+    autoMode.pollTimer.setEnabled(false);
     auto saved = saveSettings(env_.fs, env_.applicationFolder, currentSettings());
     if (!saved) {
         const auto folder = settingsFolder(env_.applicationFolder);
@@ -200,20 +375,26 @@ void MainWindow::onExitButton() {
             return;
         }
     }
+    saveProgramState();
     noteEnd(saved);
     ended_ = true;
     env_.application.quit();
 }
 
-void MainWindow::requestClose() {
+bool MainWindow::requestClose(bool user) {
     if (ended_)
-        return;
+        return true;
+    if (user && !leavingConfirmed())
+        return false;
     auto saved = saveSettings(env_.fs, env_.applicationFolder, currentSettings());
     if (!saved)
         createSettingsFolder(env_.fs, env_.applicationFolder);
+    else
+        saveProgramState();
     noteEnd(saved);
     ended_ = true;
     env_.application.quit();
+    return true;
 }
 
 void MainWindow::note(JournalKind kind, const std::string& text) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "auto/AutoMode.h"
-#include "auto/ResultPanel.h"
 #include "controls/Button.h"
 #include "controls/CheckBox.h"
 #include "controls/Label.h"
@@ -11,14 +10,18 @@
 #include "controls/Window.h"
 #include "journal/Journal.h"
 #include "journal/JournalFile.h"
+#include "journal/UnreadEntries.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "results_ui/ResultPanel.h"
+#include "settings/ProgramState.h"
 #include "settings/SettingsRestore.h"
 #include "settings/WorkingFolderDialog.h"
 #include "startlist_ui/RunWindow.h"
 #include "startlist_ui/StartListPanel.h"
 #include "ui/Application.h"
 #include "ui/Conversions.h"
+#include "ui/Help.h"
 #include "ui/Keys.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Screen.h"
@@ -26,6 +29,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace passerelle {
 
@@ -39,10 +43,12 @@ namespace passerelle {
 // - clicks to the controls (button.click(), list.click(i), tabs.click(i), ...);
 // - keys to keyDown(); the close box to requestClose();
 // - the system's activation of a window to its activate() / deactivate();
-// - the ticks of a real timer that follows `resultPanel.pollTimer` (its `settingsChanged`)
-//   to resultPanel.pollTimer.fire(), and likewise for `autoMode.settleTimer`;
-// - the readiness of autoMode.notificationHandle(), when it is not -1, to
-//   autoMode.notificationsReady().
+// - the user's resizing of the main window to resizeClient();
+// - the journal rows the operator brought into view to journalRowsSeen();
+// - the ticks of a real timer that follows `autoMode.pollTimer` (its `settingsChanged`)
+//   to autoMode.pollTimer.fire(), and likewise for `autoMode.settleTimer` and
+//   `autoMode.lookTimer`;
+// - the readiness of the file worker's handle (or its wake-up) to its deliver().
 // Every text shown is a plain UTF-8 string (paths as the file system gives them).
 class MainWindow : public Window {
 public:
@@ -54,13 +60,19 @@ public:
         MessageBoxes& messageBoxes;
         Application& application;
         Conversions conversions;
-        // Tells the automatic mode about changes in the camera folder as they happen; without
-        // one it looks once a second.
-        FolderWatcher* folderWatcher = nullptr;
+        // Where the file work of the conversions and the automatic mode runs.
+        FileWorker& worker;
+        // Tell the automatic mode about changes in the camera folder and in the start list's
+        // folder as they happen; without them it looks once a second.
+        FolderWatcher* cameraWatcher = nullptr;
+        FolderWatcher* startListWatcher = nullptr;
+        // Opens the operator's guide; without one, F1 and the menu entry say it is missing.
+        Help* help = nullptr;
     };
 
     // The journal's list lies under the controls, across the whole window, which grows by its
-    // height below the layout the tabs and buttons keep.
+    // height below the layout the tabs and buttons keep. This is the smallest window; a larger
+    // one gives all its extra width and height to the journal.
     static constexpr Rect kJournalGeometry{120, 9000, 7680, 1800};
     static constexpr int kClientWidth = 7920;
     static constexpr int kClientHeight = kJournalGeometry.top + kJournalGeometry.height + 120;
@@ -83,11 +95,19 @@ public:
     // the window. It holds no entries of its own; a front end draws `journal` in it, newest
     // at the bottom.
     Control journalList;
+    // The failures and warnings of `journal` the operator has not looked at, and the mark
+    // above the journal that counts them ("2 échecs non lus"), shown only while there are any.
+    // A click on the mark asks the front end to show the oldest of them (journalRowRequested)
+    // and counts it as read.
+    UnreadEntries unread;
+    Button unreadMark;
 
     // The window's own controls, outside the tabs.
     MenuItem fileMenu;
     MenuItem optionsMenu;
     MenuItem versionMenu;
+    // Opens the operator's guide, as F1 does.
+    MenuItem helpMenu;
     TabStrip tabs;
     std::array<Panel, 2> tabPanels;
     Label chosenCameraName;
@@ -107,7 +127,9 @@ public:
     // The run window while it is open, else null. The run window is opened by
     // `convertStartListButton`, runs when activated and closes itself; a tab switch closes it if it
     // is still open.
-    RunWindow* runWindow() { return runWindow_.get(); }
+    RunWindow* runWindow() {
+        return runWindow_ && !runWindow_->isClosed() ? runWindow_.get() : nullptr;
+    }
     // Opens a run window, shown but not yet active (raises runWindowOpened).
     RunWindow& openRunWindow();
 
@@ -115,36 +137,79 @@ public:
     // tab, so that the arrow keys work at once.
     const Control& firstControlOfShownTab() const;
 
-    // A key went down in the window. Handles Ctrl+Tab only (next tab, from the last back to the
-    // first); returns whether it did.
+    // A key went down in the window. Handles Ctrl+Tab (next tab, from the last back to the
+    // first) and F1 (the guide); returns whether it did.
     bool keyDown(Key key, Modifiers modifiers);
 
-    // The window's close box, its system menu or the system shutting down: saves the settings
-    // and ends the program, saved or not.
-    void requestClose();
+    // Opens the operator's guide in the system's browser, or says why it cannot.
+    void openGuide();
+
+    // The size of the client area in twips, as the user left it: never below kClientWidth x
+    // kClientHeight. While the window is maximised these are the size it comes back to. Kept in
+    // Passerelle.ini when the program ends, and given back (within the screen) by load().
+    int clientWidth() const { return clientWidth_; }
+    int clientHeight() const { return clientHeight_; }
+    bool maximised() const { return maximised_; }
+    // The user resized the window, maximised it or brought it back: its client area is now
+    // `width` x `height` twips, and `normalWidth` x `normalHeight` when neither maximised nor
+    // minimised (as the system keeps it). The journal takes whatever exceeds the smallest window.
+    void resizeClient(int width, int height, bool maximised, int normalWidth, int normalHeight);
+
+    // The operator brought rows `first` to `last` of journal.entries() into view by scrolling
+    // or clicking in the journal: the failures and warnings among them are read.
+    void journalRowsSeen(std::size_t first, std::size_t last);
+
+    // The window's close box or its system menu (`user`), or the system shutting down: saves
+    // the settings and ends the program, saved or not. With the automatic mode on, the user is
+    // asked first; returns false when they chose to stay.
+    bool requestClose(bool user = true);
 
     // What the camera check box's state says, in words, into `cameraModelLabel`; a greyed box is
     // cleared.
     void applyCameraLabelRule();
 
     // Raised when a run window opens, for the front end to draw it until its `closed`. The
-    // window is destroyed as soon as control comes back to the main window after `closed`:
-    // drop every reference to it then.
+    // window may be destroyed any time after `closed`: drop every reference to it then.
     Event<RunWindow&> runWindowOpened;
+    // Asks the front end to scroll the journal until this row of journal.entries() is in view.
+    Event<std::size_t> journalRowRequested;
+    // A failure or warning came while the window was not the active one: the front end asks
+    // for the user's attention (the task bar button flashes).
+    Event<> attentionRequested;
+
+    // Where the file work runs; a front end delivers what it hands back.
+    FileWorker& fileWorker() { return env_.worker; }
+
+    // What the program remembers beside the settings line, as it stands now.
+    const ProgramState& programState() const { return state_; }
 
 private:
     SettingsValues currentSettings() const;
     void onTabSwitch();
     void onExitButton();
+    bool leavingConfirmed();
+    void restoreProgramState();
+    void saveProgramState();
     void note(JournalKind kind, const std::string& text);
     void noteEnd(const Status& saved);
     void runStartList();
     void closeRunWindow();
+    void layOutClientArea(int width, int height);
+    void applySavedWindowSize();
+    void showOldestUnread();
 
     Environment env_;
     JournalFile journalFile_;
     std::unique_ptr<RunWindow> runWindow_;
+    // Run windows closed before their conversion ended (a tab switch): kept until it has.
+    std::vector<std::unique_ptr<RunWindow>> finishing_;
+    ProgramState state_;
+    bool stateSaveFailedSaid_ = false;
+    bool leavingConfirmed_ = false;
     bool ended_ = false;
+    int clientWidth_ = kClientWidth;
+    int clientHeight_ = kClientHeight;
+    bool maximised_ = false;
 };
 
 } // namespace passerelle

@@ -27,16 +27,6 @@ const Problem* quotedProblem(const Report& report, bool errorsFirst) {
     return report.problems.empty() ? nullptr : &report.problems.front();
 }
 
-std::string problemsSuffix(const Report& report) {
-    auto n = report.problems.size();
-    if (n == 0)
-        return {};
-    auto first = problemText(report.problems.front());
-    if (n == 1)
-        return " ; 1 problème : " + first;
-    return " ; " + std::to_string(n) + " problèmes, dont : " + first;
-}
-
 // Every problem but the one the run's line already quotes, each an entry of its own.
 void noteOtherProblems(Journal& journal, const std::string& file, const Report& report,
                        const Problem* quoted) {
@@ -76,16 +66,6 @@ JournalKind kindOf(const Report& report, bool mainFileWritten) {
     return report.clean() ? JournalKind::Done : JournalKind::Warning;
 }
 
-namespace {
-// What the user should know although nothing failed (the encoding the start list was read in).
-std::string notesSuffix(const Report& report) {
-    std::string out;
-    for (const auto& note : report.notes)
-        out += " ; " + note;
-    return out;
-}
-} // namespace
-
 std::string describeStartListRun(const StartListOutcome& outcome) {
     const auto& report = outcome.report;
     const std::string csv = writtenCsv(report);
@@ -115,6 +95,89 @@ void noteStartListRun(Journal& journal, const StartListOutcome& outcome) {
     const bool written = !writtenCsv(report).empty();
     journal.add(kindOf(report, written), describeStartListRun(outcome));
     noteOtherProblems(journal, "Startlist.csv", report, quotedProblem(report, !written));
+}
+
+std::string describeStartListChanges(const StartListChanges& c) {
+    if (!c.any())
+        return "mêmes courses, mêmes concurrents, mêmes couloirs";
+    std::vector<std::string> parts;
+    if (c.racesAdded)
+        parts.push_back(
+            plural(static_cast<std::size_t>(c.racesAdded), "course ajoutée", "courses ajoutées"));
+    if (c.racesRemoved)
+        parts.push_back(
+            plural(static_cast<std::size_t>(c.racesRemoved), "course retirée", "courses retirées"));
+    if (c.competitorsAdded)
+        parts.push_back(plural(static_cast<std::size_t>(c.competitorsAdded), "concurrent ajouté",
+                               "concurrents ajoutés"));
+    if (c.competitorsRemoved)
+        parts.push_back(c.competitorsAdded ? plural(static_cast<std::size_t>(c.competitorsRemoved),
+                                                    "retiré", "retirés")
+                                           : plural(static_cast<std::size_t>(c.competitorsRemoved),
+                                                    "concurrent retiré", "concurrents retirés"));
+    if (c.laneChanges)
+        parts.push_back(plural(static_cast<std::size_t>(c.laneChanges), "changement de couloir",
+                               "changements de couloir"));
+    std::string out;
+    for (const auto& part : parts)
+        out += (out.empty() ? "" : ", ") + part;
+    return out;
+}
+
+void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const PathShown& shown) {
+    using Why = FollowedStartList::Why;
+    const auto name = winpath::fileName(f.evtPath);
+    const auto show = [&](const std::string& path) {
+        return shown ? shown(path) : path;
+    };
+    if (f.unchanged) {
+        journal.add(JournalKind::Information,
+                    name + " enregistré à nouveau, contenu inchangé : rien d'écrit");
+        return;
+    }
+    const auto& report = f.outcome.report;
+    const std::string csv = writtenCsv(report);
+    if (f.retrying || (csv.empty() && f.outcome.begun && !f.outcome.races.empty())) {
+        const auto* why = quotedProblem(report, true);
+        journal.add(JournalKind::Failed, name + " : " + describeStartListRun(f.outcome) +
+                                             (f.retrying ? " ; nouvel essai chaque seconde" : ""));
+        noteOtherProblems(journal, "Startlist.csv", report, why);
+        return;
+    }
+    if (csv.empty()) {
+        // Not read at all, or no race in it: nothing replaced, the next save is awaited.
+        const auto* why = quotedProblem(report, true);
+        std::string text =
+            name + " non converti : " + (why ? problemText(*why) : std::string("raison inconnue"));
+        const bool unread = !f.outcome.begun;
+        if (unread)
+            text += " ; nouvel essai à son prochain enregistrement";
+        journal.add(unread ? JournalKind::Failed : JournalKind::Warning, text);
+        noteOtherProblems(journal, name, report, why);
+        return;
+    }
+    std::string text = name;
+    switch (f.why) {
+    case Why::Saved:
+        text += " enregistré à nouveau : Startlist.csv réécrit dans ";
+        break;
+    case Why::Retry:
+        text += " : Startlist.csv écrit au nouvel essai dans ";
+        break;
+    case Why::SwitchedOn:
+    case Why::Chosen:
+        text += " suivi : Startlist.csv écrit dans ";
+        break;
+    }
+    text += show(winpath::withTrailingSeparator(f.cameraFolder)) + " (";
+    if (f.changes)
+        text += describeStartListChanges(*f.changes);
+    else
+        text += plural(f.outcome.csvLines.size() + 2, "ligne", "lignes") + ", " +
+                plural(f.outcome.races.size(), "course", "courses");
+    text += ")" + notesSuffix(report) + problemsSuffix(report);
+    journal.add(kindOf(report, true), text);
+    noteOtherProblems(journal, name, report, quotedProblem(report, false));
 }
 
 void noteResultRun(Journal& journal, const ResultRun& run, const PathShown& shown) {

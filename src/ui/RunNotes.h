@@ -1,7 +1,8 @@
 #pragma once
 
-#include "auto/ResultRun.h"
+#include "auto/AutoMode.h"
 #include "journal/Journal.h"
+#include "results_ui/ResultRun.h"
 #include "startlist/StartListRun.h"
 
 #include <string>
@@ -27,5 +28,19 @@ inline constexpr std::size_t kProblemsDetailed = 20;
 //   "Startlist.csv, problème 2 sur 3 : ligne 12 : ligne de concurrent trop courte ..."
 void noteStartListRun(Journal& journal, const StartListOutcome& outcome);
 void noteResultRun(Journal& journal, const ResultRun& run, const PathShown& shown = {});
+
+// What changed between two saves of a start list, in words:
+//   "1 course ajoutée, 3 concurrents ajoutés, 1 retiré, 2 changements de couloir"
+// or "mêmes courses, mêmes concurrents, mêmes couloirs" when nothing did.
+std::string describeStartListChanges(const StartListChanges& changes);
+
+// Adds an automatic conversion of the followed start list to the journal:
+//   "meeting.evt enregistré à nouveau : Startlist.csv réécrit dans c:\omega\ (1 course ajoutée)"
+//   "meeting.evt enregistré à nouveau, contenu inchangé : rien d'écrit"
+//   "meeting.evt non converti : impossible d'ouvrir ... ; nouvel essai à son prochain
+//    enregistrement"
+// then, as for a run by hand, one entry for each further problem.
+void noteFollowedStartList(Journal& journal, const FollowedStartList& followed,
+                           const PathShown& shown = {});
 
 } // namespace passerelle

@@ -32,20 +32,30 @@ struct CameraScene {
         p.put(winpath::join(panel->cameraFiles.path(), name), "results of " + name, ageMs);
     }
     void tick() {
-        p.clock.advanceMs(panel->pollTimer.interval());
-        ASSERT_TRUE(panel->pollTimer.fire());
+        p.clock.advanceMs(mode->pollTimer.interval());
+        ASSERT_TRUE(mode->pollTimer.fire());
     }
     void press() { mode->autoModeButton.click(); }
+    // The mode is switched on and the files there settle: two looks agree.
+    void pressAndSettle() {
+        press();
+        settle();
+    }
     // The system tells about a camera file (written, closed, removed).
     void hear(FolderEvent::Kind kind, const std::string& name) {
         p.watcher.queued.push_back({name, kind});
-        mode->notificationsReady();
+        p.hear();
     }
     // The wake-up the mode asked for comes.
     void wake() {
         ASSERT_TRUE(mode->settleTimer.enabled());
         p.clock.advanceMs(mode->settleTimer.interval());
         mode->settleTimer.fire();
+    }
+    // Time passes until the mode asks for no more wake-ups (or a few have come).
+    void settle() {
+        for (int i = 0; i < 20 && mode->settleTimer.enabled(); ++i)
+            wake();
     }
     std::string status() const { return test::lastJournalLine(*frm); }
     std::string statusAfterTime() const { return status().substr(10); }
@@ -54,64 +64,74 @@ struct CameraScene {
 constexpr auto kWritten = FolderEvent::Kind::Written;
 constexpr auto kClosed = FolderEvent::Kind::Closed;
 
-TEST(AutoMode, FirstSwitchOnConvertsEveryCameraFileAtOnceInListingOrder) {
+TEST(AutoMode, FirstSwitchOnConvertsEveryCameraFileOnceTwoLooksAgreeInListingOrder) {
     CameraScene s({"3F1.cl", "12F1.cl", "1S1.cl", "b.lif"});
     s.press();
+    // One look says nothing of a file still being written.
+    EXPECT_TRUE(s.p.resultRuns.empty());
+    ASSERT_TRUE(s.mode->settleTimer.enabled());
+    EXPECT_EQ(s.mode->settleTimer.interval(), 800);
+    s.wake();
     EXPECT_EQ(s.p.converted(), (Names{"12F1.cl", "1S1.cl", "3F1.cl"}));
-    EXPECT_EQ(s.panel->convertedNames.items(), s.panel->cameraFiles.names());
+    EXPECT_EQ(s.mode->convertedNames.items(), s.panel->cameraFiles.names());
     EXPECT_EQ(s.p.resultRuns.back().clPath, "c:\\cam\\3F1.cl");
     EXPECT_EQ(s.p.resultRuns.back().lifFolder, "c:\\lif\\");
     EXPECT_EQ(s.p.drives.get("c:\\lif\\12F1.lif"), "results of 12F1.cl");
     EXPECT_EQ(s.panel->writtenLifNames.items(), (Names{"12F1.lif", "1S1.lif", "3F1.lif"}));
     EXPECT_EQ(s.panel->lifFiles.names(), (Names{"12F1.lif", "1S1.lif", "3F1.lif"}));
     EXPECT_TRUE(s.mode->isOn());
-    EXPECT_TRUE(s.panel->pollTimer.enabled());
-    EXPECT_EQ(s.panel->pollTimer.interval(), 4000);
+    EXPECT_TRUE(s.mode->pollTimer.enabled());
+    EXPECT_EQ(s.mode->pollTimer.interval(), 4000);
     EXPECT_EQ(s.mode->autoModeButton.caption(), "&Arrêt");
-    EXPECT_EQ(s.mode->pollTimeLabel.caption(), s.p.clock.timeOfDay());
-    EXPECT_EQ(test::lastJournalLine(*s.frm),
-              s.p.clock.timeOfDay() + "  3F1.cl : c:\\lif\\3F1.lif écrit");
+    EXPECT_EQ(s.statusAfterTime(), "3F1.cl : c:\\lif\\3F1.lif écrit");
+    // The mode never moves what the user chose.
+    EXPECT_EQ(s.panel->chosenCameraFile.caption(), "c:\\cam\\");
+    EXPECT_EQ(s.frm->chosenCameraName.caption(), "");
 
     s.tick();
     EXPECT_EQ(s.p.resultRuns.size(), 3u);
-    EXPECT_EQ(s.panel->pollTimer.interval(), 1000);
+    EXPECT_EQ(s.mode->pollTimer.interval(), 1000);
 }
 
-TEST(AutoMode, NewFilesAreConvertedOnceAtTheNextTickWhereverTheySort) {
+TEST(AutoMode, NewFilesAreConvertedOnceWhereverTheySort) {
     CameraScene s({"5F1.cl", "7F1.cl"});
-    s.press();
+    s.pressAndSettle();
     s.p.resultRuns.clear();
 
     s.addCameraFile("1F1.cl"); // sorts before every known name
+    s.tick();
     s.tick();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
 
     s.addCameraFile("9F1.cl");
     s.addCameraFile("6F1.cl");
     s.tick();
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "6F1.cl", "9F1.cl"}));
 
     s.tick();
     s.tick();
     EXPECT_EQ(s.p.resultRuns.size(), 3u);
-    EXPECT_EQ(s.panel->convertedNames.items(),
+    EXPECT_EQ(s.mode->convertedNames.items(),
               (Names{"1F1.cl", "5F1.cl", "6F1.cl", "7F1.cl", "9F1.cl"}));
 }
 
 TEST(AutoMode, FilesGoneFromTheListingNeitherHideNewFilesNorBringOldOnesBack) {
     CameraScene s({"1F1.cl", "2F1.cl", "3F1.cl"});
-    s.press();
+    s.pressAndSettle();
     s.p.resultRuns.clear();
 
     // As many names listed as handed over, but not the same names.
     std::filesystem::remove(s.p.drives.native("c:\\cam\\1F1.cl"));
     s.addCameraFile("4F1.cl");
     s.tick();
+    s.tick();
     EXPECT_EQ(s.p.converted(), (Names{"4F1.cl"}));
 
     std::filesystem::remove(s.p.drives.native("c:\\cam\\3F1.cl"));
     s.addCameraFile("0F1.cl");
     s.addCameraFile("5F1.cl");
+    s.tick();
     s.tick();
     s.tick();
     EXPECT_EQ(s.p.converted(), (Names{"4F1.cl", "0F1.cl", "5F1.cl"}));
@@ -121,51 +141,103 @@ TEST(AutoMode, AnotherCameraFolderKeepsWhatWasHandedOver) {
     CameraScene s({"1F1.cl", "2F1.cl"});
     s.p.put("c:\\cam2\\1F1.cl", "");
     s.p.put("c:\\cam2\\8F1.cl", "");
-    s.press();
+    s.pressAndSettle();
     s.p.resultRuns.clear();
 
     ASSERT_TRUE(s.panel->cameraFolder.setPath("c:\\cam2"));
     EXPECT_EQ(s.panel->chosenCameraFile.caption(), "c:\\cam2\\");
-    EXPECT_EQ(s.frm->chosenCameraName.caption(), "2F1.cl");
     s.tick();
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"8F1.cl"}));
     EXPECT_EQ(s.p.resultRuns.back().clPath, "c:\\cam2\\8F1.cl");
 }
 
+TEST(AutoMode, BrowsingAwayAndBackKeepsCorrectionsAndRetries) {
+    CameraScene s({"1F1.cl", "2F1.cl"});
+    s.p.put("c:\\other\\x.txt", "");
+    s.pressAndSettle();
+    s.p.resultRuns.clear();
+    ASSERT_TRUE(s.panel->cameraFolder.setPath("c:\\other"));
+    s.tick();
+    s.tick();
+
+    // Meanwhile the camera corrects a race with as many bytes and keeps its time, and the
+    // LOGICA folder goes away.
+    s.p.put("c:\\cam\\2F1.cl", "RESULTS OF 2F1.CL", 10'000);
+    std::filesystem::remove_all(s.p.drives.native("c:\\lif"));
+    ASSERT_TRUE(s.panel->cameraFolder.setPath("c:\\cam"));
+    s.tick();
+    s.settle();
+    EXPECT_EQ(s.p.converted(), (Names{"2F1.cl"}));
+    EXPECT_NE(s.statusAfterTime().find("nouvel essai chaque seconde"), std::string::npos);
+
+    // Away and back again: the retry goes on where it was.
+    ASSERT_TRUE(s.panel->cameraFolder.setPath("c:\\other"));
+    s.tick();
+    s.p.drives.makeFolder("c:\\lif");
+    ASSERT_TRUE(s.panel->cameraFolder.setPath("c:\\cam"));
+    s.tick();
+    s.settle();
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\2F1.lif"), "RESULTS OF 2F1.CL");
+    EXPECT_EQ(s.statusAfterTime(), "2F1.cl : c:\\lif\\2F1.lif écrit au nouvel essai");
+}
+
 TEST(AutoMode, SwitchingOffAndOnConvertsOnlyWhatAppearedMeanwhile) {
     CameraScene s({"1F1.cl"});
-    s.press();
+    s.pressAndSettle();
     s.tick();
     s.press();
     EXPECT_FALSE(s.mode->isOn());
-    EXPECT_FALSE(s.panel->pollTimer.enabled());
+    EXPECT_FALSE(s.mode->pollTimer.enabled());
     EXPECT_EQ(s.mode->autoModeButton.caption(), "&Marche");
     EXPECT_EQ(s.mode->pollTimeLabel.caption(), "En Attente");
 
     s.addCameraFile("2F1.cl");
-    EXPECT_FALSE(s.panel->pollTimer.fire());
+    EXPECT_FALSE(s.mode->pollTimer.fire());
+    s.p.clock.advanceMs(1000);
+    s.mode->lookTimer.fire();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
+    // The list shows the new file all the same.
+    EXPECT_EQ(s.panel->cameraFiles.names(), (Names{"1F1.cl", "2F1.cl"}));
     s.press();
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
-    // The first tick of this switch-on is not 4000 ms away any more.
-    EXPECT_EQ(s.panel->pollTimer.interval(), 1000);
 }
 
-TEST(AutoMode, ManualConversionStopsTheModeAndConvertsTheChosenFileOnce) {
-    CameraScene s({"1F1.cl", "2F1.cl"});
-    s.press();
-    ASSERT_TRUE(s.panel->cameraFiles.click(1));
-    EXPECT_EQ(s.panel->chosenCameraFile.caption(), "c:\\cam\\2F1.cl");
-    s.panel->convertResultButton.click();
-    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl", "2F1.cl"}));
-    EXPECT_FALSE(s.mode->isOn());
-    EXPECT_FALSE(s.panel->pollTimer.enabled());
-    EXPECT_EQ(s.mode->autoModeButton.caption(), " &Marche ");
-    EXPECT_EQ(s.mode->pollTimeLabel.caption(), " En Attente ");
+TEST(AutoMode, ConversionByHandLeavesTheModeOnAndConvertsTheHighlightedFile) {
+    CameraScene s({"1F1.cl", "2F1.cl", "3F1.cl"});
+    s.pressAndSettle();
+    ASSERT_TRUE(s.panel->cameraFiles.click(0));
+    EXPECT_EQ(s.panel->chosenCameraFile.caption(), "c:\\cam\\1F1.cl");
+    // The camera corrects 3F1 meanwhile: the mode converts it, and leaves the choice alone.
+    s.p.put("c:\\cam\\3F1.cl", "corrected", 0);
+    s.tick();
+    s.settle();
+    EXPECT_EQ(s.p.converted().back(), "3F1.cl");
+    EXPECT_EQ(s.panel->chosenCameraFile.caption(), "c:\\cam\\1F1.cl");
+    EXPECT_EQ(s.frm->chosenCameraName.caption(), "1F1.cl");
 
-    s.press();
+    s.panel->convertResultButton.click();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl", "3F1.cl", "3F1.cl", "1F1.cl"}));
     EXPECT_TRUE(s.mode->isOn());
-    EXPECT_EQ(s.p.resultRuns.size(), 3u);
+    EXPECT_TRUE(s.mode->pollTimer.enabled());
+    EXPECT_EQ(s.mode->autoModeButton.caption(), "&Arrêt");
+    s.tick();
+    s.tick();
+    EXPECT_EQ(s.p.resultRuns.size(), 5u);
+}
+
+TEST(AutoMode, CorrectionConvertedByHandIsNotConvertedAgainAtSwitchOn) {
+    CameraScene s({"1F1.cl"});
+    s.pressAndSettle();
+    s.press();
+    s.p.put("c:\\cam\\1F1.cl", "corrected", 10'000);
+    ASSERT_TRUE(s.panel->cameraFiles.click(0));
+    s.panel->convertResultButton.click();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "1F1.cl"}));
+    s.pressAndSettle();
+    s.tick();
+    EXPECT_EQ(s.p.resultRuns.size(), 2u);
 }
 
 TEST(AutoMode, ManualConversionWithNoFileChosenSaysSoAndConvertsNothing) {
@@ -187,14 +259,15 @@ TEST(AutoMode, ManualConversionWithNoFileChosenSaysSoAndConvertsNothing) {
 
 TEST(AutoMode, NewLogicaResultFolderConvertsEveryCameraFileAgainIntoIt) {
     CameraScene s({"1F1.cl", "2F1.cl"});
-    s.press();
+    s.pressAndSettle();
     s.p.resultRuns.clear();
     s.panel->lifDrive.setDrive("d:");
     EXPECT_EQ(s.panel->lifFolderLabel.caption(), "d:\\");
-    EXPECT_EQ(s.panel->convertedNames.listCount(), 0);
+    EXPECT_EQ(s.mode->convertedNames.listCount(), 0);
     EXPECT_EQ(s.panel->writtenLifNames.listCount(), 0);
     ASSERT_TRUE(s.panel->lifFolder.setPath("d:\\lif"));
     s.tick();
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
     EXPECT_TRUE(s.p.drives.exists("d:\\lif\\2F1.lif"));
     EXPECT_EQ(s.panel->writtenLifNames.items(), (Names{"1F1.lif", "2F1.lif"}));
@@ -204,65 +277,88 @@ TEST(AutoMode, CameraFolderAtADriveRoot) {
     CameraScene s({"1F1.cl"}, "d:\\");
     ASSERT_TRUE(s.panel->cameraFiles.click(0));
     EXPECT_EQ(s.panel->chosenCameraFile.caption(), "d:\\1F1.cl");
-    s.press();
-    EXPECT_EQ(s.panel->chosenCameraFile.caption(), "d:\\\\1F1.cl");
+    s.pressAndSettle();
     ASSERT_EQ(s.p.resultRuns.size(), 1u);
+    EXPECT_EQ(s.p.resultRuns[0].clPath, "d:\\\\1F1.cl");
     EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl");
 }
 
 TEST(AutoMode, EmptyCameraFolderConvertsNothingAndLeavesTheChosenNames) {
     CameraScene s;
     s.frm->chosenCameraName.setCaption("old.cl");
-    s.press();
+    s.pressAndSettle();
     EXPECT_TRUE(s.p.resultRuns.empty());
     EXPECT_EQ(s.panel->chosenCameraFile.caption(), "c:\\cam\\");
     EXPECT_EQ(s.frm->chosenCameraName.caption(), "old.cl");
-    EXPECT_EQ(s.panel->convertedNames.listCount(), 0);
+    EXPECT_EQ(s.mode->convertedNames.listCount(), 0);
 }
 
-TEST(AutoMode, FileStillBeingWrittenWaitsUntilItLooksComplete) {
+TEST(AutoMode, FileStillBeingWrittenWaitsUntilTwoLooksAgree) {
     CameraScene s;
     s.addCameraFile("1F1.cl", 0);
     s.press();
     EXPECT_TRUE(s.p.resultRuns.empty());
     EXPECT_EQ(s.mode->waitingFiles(), (Names{"c:\\cam\\1F1.cl"}));
-    EXPECT_EQ(s.panel->convertedNames.listCount(), 0);
-    EXPECT_EQ(s.panel->pollTimer.interval(), 1000);
+    EXPECT_EQ(s.mode->convertedNames.listCount(), 0);
 
-    // Grows between two passes: waits again.
-    s.p.put("c:\\cam\\1F1.cl", "results of 1F1.cl, and more", -1000);
-    s.tick();
+    // Grows between two looks: waits again.
+    s.p.clock.advanceMs(700);
+    s.p.put("c:\\cam\\1F1.cl", "results of 1F1.cl, and more", 0);
+    s.wake();
     EXPECT_TRUE(s.p.resultRuns.empty());
 
-    // Unchanged since the pass before: complete, although written less than 2 s ago.
-    s.tick();
+    // Unchanged 800 ms later: complete.
+    s.wake();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
     EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl, and more");
     EXPECT_TRUE(s.mode->waitingFiles().empty());
 }
 
-TEST(AutoMode, FileWrittenTwoSecondsAgoOrMoreIsConvertedAtFirstSight) {
-    struct Case {
-        std::int64_t ageMs;
-        bool convertedAtOnce;
-    };
-    for (auto c : {Case{2000, true}, Case{60'000, true}, Case{1999, false}, Case{-5000, false}}) {
-        SCOPED_TRACE(c.ageMs);
+// The camera PC, or the file server, stamps the file with its own clock: minutes off is common.
+// Only our own looks say when a file stopped changing.
+TEST(AutoMode, AnotherMachinesClockNeverMakesAFileComplete) {
+    for (std::int64_t ageMs : {60'000, 5'000, -5'000}) {
+        SCOPED_TRACE(ageMs);
         CameraScene s;
-        s.press();
-        s.addCameraFile("1F1.cl", c.ageMs);
-        ASSERT_TRUE(s.panel->pollTimer.fire());
-        EXPECT_EQ(s.p.resultRuns.size(), c.convertedAtOnce ? 1u : 0u);
+        s.pressAndSettle();
+        s.addCameraFile("1F1.cl", ageMs);
         s.tick();
+        EXPECT_TRUE(s.p.resultRuns.empty());
+        // The camera writes on, a line at a time, each time with a time far from ours.
+        s.p.clock.advanceMs(500);
+        s.p.put("c:\\cam\\1F1.cl", "results of 1F1.cl, line 2", ageMs);
+        s.wake();
+        EXPECT_TRUE(s.p.resultRuns.empty());
+        s.settle();
+        EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl, line 2");
+        EXPECT_EQ(s.p.resultRuns.size(), 1u);
+    }
+}
+
+TEST(AutoMode, WallClockStepsChangeNoInterval) {
+    for (std::int64_t stepMs : {-60'000, 60'000}) {
+        SCOPED_TRACE(stepMs);
+        CameraScene s;
+        s.pressAndSettle();
+        s.addCameraFile("1F1.cl", 0);
+        s.tick();
+        s.p.clock.stepWallMs(stepMs);
+        // 800 ms of steady time: no sooner, whatever the wall clock did.
+        s.p.clock.advanceMs(700);
+        s.mode->settleTimer.fire();
+        EXPECT_TRUE(s.p.resultRuns.empty());
+        s.p.clock.advanceMs(100);
+        s.mode->settleTimer.fire();
         EXPECT_EQ(s.p.resultRuns.size(), 1u);
     }
 }
 
 TEST(AutoMode, FileLockedByTheCameraWaitsUntilReleased) {
     CameraScene s;
-    s.press();
+    s.pressAndSettle();
     s.addCameraFile("1F1.cl");
     s.p.fs.locked.insert("c:\\cam\\1F1.cl");
+    s.tick();
     s.tick();
     s.tick();
     EXPECT_TRUE(s.p.resultRuns.empty());
@@ -271,13 +367,13 @@ TEST(AutoMode, FileLockedByTheCameraWaitsUntilReleased) {
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
 }
 
-TEST(AutoMode, TickWithNothingNewOpensNoFileAndOnlyLooksAtSizesAndTimes) {
+TEST(AutoMode, TickWithNothingNewOpensNoFile) {
     CameraScene s({"1F1.cl", "2F1.cl", "3F1.cl"});
-    s.press();
-    s.p.fs.opens = s.p.fs.infos = s.p.fs.listings = 0;
+    s.pressAndSettle();
+    s.tick();
+    s.p.fs.opens = s.p.fs.listings = 0;
     s.tick();
     EXPECT_EQ(s.p.fs.opens, 0);
-    EXPECT_EQ(s.p.fs.infos, 3);    // a file saved again must be noticed without notifications
     EXPECT_EQ(s.p.fs.listings, 3); // camera, start lists, LOGICA results
     EXPECT_EQ(s.p.resultRuns.size(), 3u);
 }
@@ -286,14 +382,19 @@ TEST(AutoMode, LifThatCouldNotBeWrittenIsTriedAgainUntilTheFolderIsBack) {
     CameraScene s({"1F1.cl", "2F1.cl"});
     s.p.fs.unreadable.insert("c:\\cam\\2F1.cl"); // bad input: never tried again
     std::filesystem::remove_all(s.p.drives.native("c:\\lif"));
-    s.press();
-    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
-    EXPECT_EQ(s.panel->convertedNames.items(), (Names{"1F1.cl", "2F1.cl"}));
+    s.pressAndSettle();
+    // 2F1.cl cannot even be read: said, and not converted.
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
+    EXPECT_EQ(s.statusAfterTime(),
+              "2F1.cl : aucun fichier *.lif écrit : impossible de lire le fichier c:\\cam\\2F1.cl "
+              ": accès refusé");
+    EXPECT_EQ(s.mode->convertedNames.items(), (Names{"1F1.cl", "2F1.cl"}));
+    EXPECT_EQ(s.mode->pollTimer.interval(), 1000); // not four seconds away
     std::string told = s.statusAfterTime();
     s.tick(); // each failure is told once, at the first attempt
     EXPECT_EQ(s.statusAfterTime(), told);
     s.tick();
-    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl", "1F1.cl", "1F1.cl"}));
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "1F1.cl", "1F1.cl"}));
     EXPECT_EQ(s.panel->writtenLifNames.items(), (Names{"1F1.lif"}));
 
     s.p.drives.makeFolder("c:\\lif");
@@ -302,14 +403,14 @@ TEST(AutoMode, LifThatCouldNotBeWrittenIsTriedAgainUntilTheFolderIsBack) {
     EXPECT_EQ(s.statusAfterTime(), "1F1.cl : c:\\lif\\1F1.lif écrit au nouvel essai");
     s.tick();
     s.tick();
-    EXPECT_EQ(s.p.resultRuns.size(), 5u);
+    EXPECT_EQ(s.p.resultRuns.size(), 4u);
     EXPECT_EQ(s.panel->writtenLifNames.items(), (Names{"1F1.lif"}));
 }
 
 TEST(AutoMode, FailureOfTheLifAloneSaysItWillBeTriedAgain) {
     CameraScene s({"1F1.cl"});
     std::filesystem::remove_all(s.p.drives.native("c:\\lif"));
-    s.press();
+    s.pressAndSettle();
     auto status = s.status();
     EXPECT_NE(status.find("1F1.cl : aucun fichier *.lif écrit : impossible de créer le fichier "),
               std::string::npos)
@@ -322,9 +423,9 @@ TEST(AutoMode, FailureOfTheLifAloneSaysItWillBeTriedAgain) {
     EXPECT_EQ(s.status().find("nouvel essai"), std::string::npos) << s.status();
 }
 
-TEST(AutoMode, CameraFileSavedAgainIsConvertedAgainOnceSettled) {
+TEST(AutoMode, CameraFileSavedAgainWithOtherBytesIsConvertedAgainOnceSettled) {
     CameraScene s({"1F1.cl", "2F1.cl"});
-    s.press();
+    s.pressAndSettle();
     s.tick();
     s.p.put("c:\\cam\\2F1.cl", "corrected results", 0);
     s.tick(); // written just now: may still be being written
@@ -333,38 +434,62 @@ TEST(AutoMode, CameraFileSavedAgainIsConvertedAgainOnceSettled) {
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl", "2F1.cl"}));
     EXPECT_EQ(s.p.drives.get("c:\\lif\\2F1.lif"), "corrected results");
     EXPECT_EQ(s.statusAfterTime(), "2F1.cl modifié, reconverti : c:\\lif\\2F1.lif écrit");
-    EXPECT_EQ(s.panel->convertedNames.items(), (Names{"1F1.cl", "2F1.cl"}));
+    EXPECT_EQ(s.mode->convertedNames.items(), (Names{"1F1.cl", "2F1.cl"}));
 
     // Not changed since: never converted again.
     for (int i = 0; i < 4; ++i)
         s.tick();
     EXPECT_EQ(s.p.resultRuns.size(), 3u);
 
-    // Only its time changed (saved again with the same bytes): a new save all the same.
+    // Only its time changed (saved again with the same bytes): nothing to convert.
     s.p.touch("c:\\cam\\1F1.cl", 5000);
     s.tick();
-    EXPECT_EQ(s.p.converted().back(), "1F1.cl");
-    EXPECT_EQ(s.p.resultRuns.size(), 4u);
+    s.tick();
+    EXPECT_EQ(s.p.resultRuns.size(), 3u);
 }
 
-TEST(AutoMode, SavedAgainWhileOffIsConvertedAtSwitchOn) {
-    CameraScene s({"1F1.cl", "2F1.cl"});
+// A corrected time often keeps the file's size, and a FAT stick, a tool that keeps the old time
+// or a share's cached times keep the time: the bytes tell.
+TEST(AutoMode, CorrectionKeepingSizeAndTimeIsCaughtByItsBytes) {
+    CameraScene s({"1F1.cl", "2F1.cl"}, "c:\\cam", true);
+    s.pressAndSettle();
+    auto same = [&](const std::string& bytes) {
+        const auto native = s.p.drives.native("c:\\cam\\2F1.cl");
+        const auto time = std::filesystem::last_write_time(native);
+        s.p.drives.put("c:\\cam\\2F1.cl", bytes);
+        std::filesystem::last_write_time(native, time);
+    };
+    same("RESULTS OF 2F1.CL"); // as many bytes, the same time
+    s.tick();
+    s.tick();
+    EXPECT_EQ(s.p.resultRuns.size(), 2u); // nobody said anything: sizes and times look the same
+
+    // Told it was written: compared by its bytes.
+    s.hear(kWritten, "2F1.cl");
+    s.hear(kClosed, "2F1.cl");
+    s.settle();
+    EXPECT_EQ(s.p.converted().back(), "2F1.cl");
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\2F1.lif"), "RESULTS OF 2F1.CL");
+
+    // Corrected while the mode was off: compared at the switch-on.
     s.press();
-    s.press();
-    s.p.put("c:\\cam\\1F1.cl", "corrected", 10'000);
-    s.press();
-    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl", "1F1.cl"}));
+    same("results of 2F1.cl");
+    s.pressAndSettle();
+    EXPECT_EQ(s.p.resultRuns.size(), 4u);
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\2F1.lif"), "results of 2F1.cl");
 }
 
 TEST(AutoMode, NotifiedFileIsConvertedOnceClosedAndQuiet) {
     CameraScene s({}, "c:\\cam", true);
-    s.press();
+    s.pressAndSettle();
     EXPECT_TRUE(s.mode->followingNotifications());
     EXPECT_EQ(s.p.watcher.folder(), "c:\\cam");
 
     s.addCameraFile("1F1.cl", 0);
     s.hear(kWritten, "1F1.cl");
-    EXPECT_FALSE(s.mode->settleTimer.enabled()); // its writer has it open: it says when done
+    // Its writer has it open: it says when done (or a few seconds go by without a word).
+    ASSERT_TRUE(s.mode->settleTimer.enabled());
+    EXPECT_GE(s.mode->settleTimer.interval(), 1000);
     s.hear(kClosed, "1F1.cl");
     ASSERT_TRUE(s.mode->settleTimer.enabled());
     EXPECT_EQ(s.mode->settleTimer.interval(), AutoMode::kQuietMs);
@@ -392,15 +517,29 @@ TEST(AutoMode, NotifiedFileIsConvertedOnceClosedAndQuiet) {
 
     // Told about but left as it was: not converted again.
     s.hear(kClosed, "1F1.cl");
-    s.wake();
+    s.settle();
     s.tick();
     EXPECT_EQ(s.p.resultRuns.size(), 2u);
+}
+
+// A file linked in whole, or written by a writer that died: a write notice and no close.
+TEST(AutoMode, WriterNeverSaidToCloseIsNotWaitedForWithoutEnd) {
+    CameraScene s({}, "c:\\cam", true);
+    s.pressAndSettle();
+    s.addCameraFile("1F1.cl", 0);
+    s.hear(kWritten, "1F1.cl");
+    s.p.clock.advanceMs(2900);
+    s.mode->settleTimer.fire();
+    EXPECT_TRUE(s.p.resultRuns.empty());
+    s.settle();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
+    EXPECT_LE(s.p.clock.steady - 1'000 * test::FakeClock::kSecond, 6 * test::FakeClock::kSecond);
 }
 
 TEST(AutoMode, WithoutCloseNoticesAQuietFileWaitsUntilItsWriterLetsGo) {
     CameraScene s({}, "c:\\cam", true);
     s.p.watcher.closes = false;
-    s.press();
+    s.pressAndSettle();
     s.addCameraFile("1F1.cl", 0);
     s.p.fs.locked.insert("c:\\cam\\1F1.cl");
     s.hear(kWritten, "1F1.cl");
@@ -415,7 +554,7 @@ TEST(AutoMode, WithoutCloseNoticesAQuietFileWaitsUntilItsWriterLetsGo) {
 
 TEST(AutoMode, BurstOfFilesIsConvertedInListingOrderAtOneWakeUp) {
     CameraScene s({"5F1.cl"}, "c:\\cam", true);
-    s.press();
+    s.pressAndSettle();
     s.p.resultRuns.clear();
     for (auto name : {"9F1.cl", "1F1.cl", "7F1.cl", "3F1.cl"}) {
         s.addCameraFile(name, 0);
@@ -423,27 +562,26 @@ TEST(AutoMode, BurstOfFilesIsConvertedInListingOrderAtOneWakeUp) {
         s.p.watcher.queued.push_back({name, kClosed});
     }
     s.p.watcher.queued.push_back({"notes.txt", kClosed});
-    s.mode->notificationsReady();
-    s.p.fs.infos = 0;
+    s.p.hear();
     s.wake();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "3F1.cl", "7F1.cl", "9F1.cl"}));
-    EXPECT_EQ(s.p.fs.infos, 4); // the files told about, not every known one
     EXPECT_FALSE(s.mode->settleTimer.enabled());
 }
 
 TEST(AutoMode, WhatNotificationsMissTheTickStillConverts) {
     CameraScene s({}, "c:\\cam", true);
-    s.press();
+    s.pressAndSettle();
     // Nothing heard of this one at all.
     s.addCameraFile("1F1.cl");
     s.tick();
+    s.tick();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
 
-    // The system dropped notifications: the next tick watches the folder again.
+    // The system dropped notifications: the next look watches the folder again.
     int watches = s.p.watcher.watches;
     s.p.watcher.lose = true;
     s.addCameraFile("2F1.cl", 0);
-    s.mode->notificationsReady();
+    s.p.hear();
     EXPECT_FALSE(s.mode->followingNotifications());
     s.tick();
     EXPECT_EQ(s.p.watcher.watches, watches + 1);
@@ -451,55 +589,137 @@ TEST(AutoMode, WhatNotificationsMissTheTickStillConverts) {
     s.tick();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
 
-    // A folder that cannot be watched: the ticks alone, and a new try at each.
+    // A folder that cannot be watched: the looks alone, and a new try at each.
     s.p.watcher.refuse = true;
     ASSERT_TRUE(s.panel->cameraFolder.setPath("c:\\"));
+    s.tick();
     EXPECT_FALSE(s.mode->followingNotifications());
     s.tick();
     EXPECT_EQ(s.p.watcher.watches, watches + 3);
 }
 
-TEST(AutoMode, SwitchingOffStopsListening) {
+// The parent folder renamed and a new camera folder made at the same path: the old folder's
+// notices must not make a file of the new one look complete.
+TEST(AutoMode, FolderReplacedUnderItsPathIsWatchedAnew) {
+    CameraScene s({"1F1.cl"}, "c:\\meet\\cam", true);
+    s.pressAndSettle();
+    const int watches = s.p.watcher.watches;
+    std::filesystem::rename(s.p.drives.native("c:\\meet"), s.p.drives.native("c:\\meet-old"));
+    s.p.drives.makeFolder("c:\\meet\\cam");
+    s.addCameraFile("2F1.cl", 0);
+    // What the old folder says of its own 2F1.cl reaches the mode before it looks again.
+    s.hear(kClosed, "2F1.cl");
+    s.tick();
+    EXPECT_EQ(s.p.watcher.watches, watches + 1);
+    // So 2F1.cl of the new folder is not taken as closed and quiet: two looks must agree.
+    s.p.clock.advanceMs(200);
+    s.mode->settleTimer.fire();
+    EXPECT_EQ(s.p.resultRuns.size(), 1u);
+    s.settle();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
+}
+
+TEST(AutoMode, NotificationsWhileOffOnlyRefreshTheList) {
     CameraScene s({}, "c:\\cam", true);
+    s.pressAndSettle();
     s.press();
     s.addCameraFile("1F1.cl", 0);
     s.hear(kClosed, "1F1.cl");
-    s.press();
-    EXPECT_FALSE(s.mode->settleTimer.enabled());
-    EXPECT_EQ(s.p.watcher.folder(), "");
-    s.hear(kClosed, "1F1.cl");
+    ASSERT_TRUE(s.mode->settleTimer.enabled()); // the list shows it soon
+    s.wake();
+    EXPECT_EQ(s.panel->cameraFiles.names(), (Names{"1F1.cl"}));
     EXPECT_FALSE(s.mode->settleTimer.enabled());
     EXPECT_TRUE(s.p.resultRuns.empty());
 }
 
 TEST(AutoMode, CameraFolderGoneIsReportedOnceAndTheModeGoesOn) {
     CameraScene s({"1F1.cl"});
-    s.press();
+    s.pressAndSettle();
     std::filesystem::remove_all(s.p.drives.native("c:\\cam"));
     s.tick();
-    auto expected = s.p.clock.timeOfDay() + "  impossible de lire le dossier c:\\cam : introuvable";
-    EXPECT_EQ(test::lastJournalLine(*s.frm), expected);
+    auto expected = "impossible de lire le dossier c:\\cam : introuvable";
+    EXPECT_EQ(s.statusAfterTime(), expected);
     s.tick();
-    EXPECT_EQ(test::lastJournalLine(*s.frm), expected);
+    EXPECT_EQ(s.statusAfterTime(), expected);
     EXPECT_TRUE(s.mode->isOn());
 
     s.p.put("c:\\cam\\2F1.cl", "");
     s.tick();
+    s.tick();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
 }
 
-TEST(AutoMode, ChoosingAStartListStopsTheMode) {
-    CameraScene s;
-    s.p.put("c:\\meet\\a.evt", "");
-    ASSERT_TRUE(s.frm->startListPanel.startListFolder.setPath("c:\\meet"));
-    s.press();
-    ASSERT_TRUE(s.frm->startListPanel.startListFiles.click(0));
-    EXPECT_FALSE(s.mode->isOn());
-    EXPECT_FALSE(s.panel->pollTimer.enabled());
-    EXPECT_EQ(s.mode->autoModeButton.caption(), "&Marche");
-    EXPECT_EQ(s.mode->pollTimeLabel.caption(), "En Attente");
-    s.press();
-    EXPECT_TRUE(s.mode->isOn());
+} // namespace
+} // namespace passerelle
+
+namespace passerelle {
+namespace {
+
+std::string cameraFileFor(const std::vector<std::string>& results) {
+    std::string camera;
+    for (const char* line : {"OMEGA", "Meeting", "", "", "", "", "", "", "", "100m CAF", "",
+                             "Course                 100 m", "", "", "Rang Couloir Dossard", "-"})
+        camera += std::string(line) + "\r\n";
+    for (const auto& line : results)
+        camera += line + "\r\n";
+    return camera;
+}
+
+// What the real conversion says, as the automatic mode hands it to the journal: results against
+// the start list, files that are no camera results, every name taken. Each said once.
+TEST(AutoMode, DoubtfulResultsAndFilesThatCannotBeConvertedAreSaidOnce) {
+    Program p;
+    p.conversions = realConversions();
+    for (const char* f : {"c:\\cam", "c:\\lif", "c:\\work"})
+        p.drives.makeFolder(f);
+    p.drives.put("c:\\work\\Temp3S1CAF", "3,S,1,100m CAF,\r\n1,11,Eve,ONZE,ES LYON\r\n"
+                                         "2,12,Ida,DOUZE,ES LYON\r\n");
+    p.put("c:\\cam\\3S1CAF.cl",
+          cameraFileFor({"  1   1    19 Eve              ONZE           ES LYON                "
+                         "    12.01",
+                         "  2   3    12 Ida              DOUZE          ES LYON                "
+                         "    12.02"}));
+    p.put("c:\\cam\\Photo.cl", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    // Every name the 200 m's *.lif may take holds another race.
+    p.put("c:\\cam\\4S1CAM.cl", [] {
+        auto camera = cameraFileFor({"  1   1    21 Luc              DURAND         US METZ     "
+                                     "               22.01"});
+        camera.replace(camera.find("100m CAF"), 8, "200m CAM");
+        return camera;
+    }());
+    p.drives.put("c:\\lif\\200M CAM.lif", "9,F,1,autre,,,,,,,,\r\n");
+    for (int copy = 2; copy <= 99; ++copy)
+        p.drives.put("c:\\lif\\200M CAM (" + std::to_string(copy) + ").lif",
+                     "9,F,1,autre,,,,,,,,\r\n");
+    p.saveSettings(";c:\\;c:\\;c:\\cam;c:\\lif;c:\\work;0;\r\n");
+    auto& frm = p.start();
+    frm.autoMode.autoModeButton.click();
+    p.settle();
+
+    auto said = [&](const std::string& start) {
+        int n = 0;
+        for (const auto& e : frm.journal.entries())
+            n += e.text.starts_with(start);
+        return n;
+    };
+    EXPECT_EQ(said("3S1CAF.cl : c:\\lif\\100M CAF.lif écrit ; 1 problème : 100m CAF : dossard 19 "
+                   "absent de la liste de départ ; dossard 12 couloir 3 au lieu de 2"),
+              1);
+    EXPECT_EQ(said("Photo.cl n'est pas un fichier de résultats de la caméra : rien d'écrit"), 1);
+    EXPECT_EQ(said("4S1CAM.cl : aucun fichier *.lif écrit : aucun nom libre pour les résultats de "
+                   "cette course dans c:\\lif\\"),
+              1);
+    const auto entries = frm.journal.addedCount();
+    for (int i = 0; i < 3; ++i) {
+        p.clock.advanceMs(frm.autoMode.pollTimer.interval());
+        frm.autoMode.pollTimer.fire();
+    }
+    frm.autoMode.autoModeButton.click();
+    frm.autoMode.autoModeButton.click();
+    p.settle();
+    // Switched off and on: two entries for the mode, nothing more said of the files.
+    EXPECT_EQ(frm.journal.addedCount(), entries + 2);
+    EXPECT_FALSE(p.drives.exists("c:\\lif\\.lif"));
 }
 
 } // namespace

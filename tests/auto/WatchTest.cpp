@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <regex>
 #include <sstream>
 
@@ -32,7 +34,7 @@ ResultOutcome fakeConversion(FileSystem& fs, const ResultInputs& in) {
     return out;
 }
 
-TEST(WatchCommand, ConvertsAtOnceThenEachSecondAndPrintsOneLinePerFile) {
+TEST(WatchCommand, ConvertsWhatSettlesAndPrintsOneLinePerFileWithPathsAsTyped) {
     test::TempDrives drives;
     test::FakeClock clock;
     auto put = [&](const std::string& path) {
@@ -43,31 +45,35 @@ TEST(WatchCommand, ConvertsAtOnceThenEachSecondAndPrintsOneLinePerFile) {
     drives.makeFolder("d:\\lif");
     drives.makeFolder("c:\\work");
     std::ostringstream out, err;
-    int seconds = 0;
+    long waited = 0;
+    bool added = false;
     auto wait = [&](FolderWatcher::Handle handle, long timeoutMs) {
         EXPECT_EQ(handle, -1);
-        EXPECT_EQ(timeoutMs, 1000);
+        EXPECT_GT(timeoutMs, 0);
+        EXPECT_LE(timeoutMs, 1000);
         clock.advanceMs(timeoutMs);
-        ++seconds;
-        if (seconds == 1) {
+        waited += timeoutMs;
+        if (!added && waited >= 1000) {
             put("c:\\cam\\2F1.cl");
             put("c:\\cam\\bad.cl");
+            added = true;
         }
-        return seconds < 3 ? cli::Wake::TimedOut : cli::Wake::Stop;
+        return waited < 3000 ? cli::Wake::TimedOut : cli::Wake::Stop;
     };
-    cli::WatchOptions options{"c:\\cam", "d:\\lif", "c:\\work", true};
+    cli::WatchOptions options{"c:\\cam", "d:\\lif", "c:\\work", true, {}, {}};
     auto shown = [](const std::string& path) {
         return "<" + path + ">";
     };
-    int status =
-        cli::runWatch(drives.fs(), clock, nullptr, options, fakeConversion, wait, shown, out, err);
+    InlineFileWorker worker;
+    int status = cli::runWatch({drives.fs(), clock, worker}, options, {{}, fakeConversion}, wait,
+                               shown, out, err);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out.str(), "13:20:00  1F1.cl : <d:\\lif\\1F1.lif> écrit ; 1 problème : "
                          "ligne 3 : pas de copie Temp\n"
                          "13:20:01  2F1.cl : <d:\\lif\\2F1.lif> écrit ; 1 problème : "
                          "ligne 3 : pas de copie Temp\n"
                          "13:20:01  bad.cl : aucun fichier *.lif écrit : "
-                         "impossible de lire le fichier c:\\cam\\bad.cl\n");
+                         "impossible de lire le fichier <c:\\cam\\bad.cl>\n");
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(drives.get("d:\\lif\\2F1.lif"), "c:\\work");
 }
@@ -82,11 +88,13 @@ TEST(WatchCommand, WakesOnNotificationsAndConvertsCorrectionsAndRetries) {
     drives.makeFolder("c:\\cam");
     drives.makeFolder("c:\\work");
     drives.makeFolder("d:\\lif");
+    InlineFileWorker worker;
     auto write = [&](const std::string& name, const std::string& bytes) {
         drives.put("c:\\cam\\" + name, bytes);
         test::setModifiedNs(drives.native("c:\\cam\\" + name), clock.now);
         watcher.queued.push_back({name, FolderEvent::Kind::Written});
         watcher.queued.push_back({name, FolderEvent::Kind::Closed});
+        worker.takeNotifications();
     };
     // Each step runs at the wait it is keyed to, then says how the wait ended.
     std::vector<std::function<cli::Wake()>> steps = {
@@ -105,7 +113,7 @@ TEST(WatchCommand, WakesOnNotificationsAndConvertsCorrectionsAndRetries) {
     std::vector<long> timeouts;
     std::size_t step = 0;
     auto wait = [&](FolderWatcher::Handle handle, long timeoutMs) {
-        EXPECT_EQ(handle, 7);
+        EXPECT_EQ(handle, -1);
         timeouts.push_back(timeoutMs);
         if (step == steps.size())
             return cli::Wake::Stop;
@@ -115,9 +123,9 @@ TEST(WatchCommand, WakesOnNotificationsAndConvertsCorrectionsAndRetries) {
         return woke;
     };
     std::ostringstream out, err;
-    cli::WatchOptions options{"c:\\cam", "d:\\lif", "c:\\work", false};
+    cli::WatchOptions options{"c:\\cam", "d:\\lif", "c:\\work", false, {}, {}};
     int status = cli::runWatch(
-        drives.fs(), clock, &watcher, options, fakeConversion, wait,
+        {drives.fs(), clock, worker, &watcher}, options, {{}, fakeConversion}, wait,
         [](const std::string& p) { return p; }, out, err);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(timeouts, (std::vector<long>{1000, 150, 850, 150, 700, 150, 550, 1000, 1000}));
@@ -139,14 +147,122 @@ TEST(WatchCommand, FolderThatCannotBeReadStopsAtOnce) {
     drives.makeFolder("c:\\cam");
     std::ostringstream out, err;
     bool waited = false;
-    cli::WatchOptions options{"c:\\cam", "c:\\lif", "c:\\", false};
+    cli::WatchOptions options{"c:\\cam", "c:\\lif", "c:\\", false, {}, {}};
+    InlineFileWorker worker;
     int status = cli::runWatch(
-        drives.fs(), clock, nullptr, options, fakeConversion,
+        {drives.fs(), clock, worker}, options, {{}, fakeConversion},
         [&](FolderWatcher::Handle, long) { return waited = true, cli::Wake::Stop; },
         [](const std::string& p) { return p; }, out, err);
     EXPECT_EQ(status, 2);
     EXPECT_FALSE(waited);
     EXPECT_EQ(err.str(), "passerelle-cli: impossible de lire le dossier c:\\lif : introuvable\n");
+}
+
+} // namespace
+} // namespace passerelle
+
+namespace passerelle {
+namespace {
+
+// Writes Startlist.csv from the start list's lines, as far as these tests care.
+StartListOutcome fakeStartList(FileSystem& fs, const StartListInputs& in) {
+    StartListOutcome out;
+    auto bytes = in.bytes ? Result<std::string>(*in.bytes) : fs.readFile(in.evtPath);
+    if (!bytes) {
+        out.report.error(0, bytes.message());
+        return out;
+    }
+    out.begun = true;
+    out.races.push_back({"1F1", {{"11", "1"}}});
+    if (bytes->find("LANE2") != std::string::npos)
+        out.races.back().competitors[0].second = "2";
+    auto path = winpath::join(in.cameraFolder, "Startlist.csv");
+    if (auto s = writeFileAtomically(fs, path, *bytes, Durability::Flushed))
+        out.report.written.push_back(path);
+    else
+        out.report.error(0, s.message());
+    return out;
+}
+
+TEST(WatchCommand, FollowsAStartListAloneAndSaysWhatEachSaveChanged) {
+    test::TempDrives drives;
+    test::FakeClock clock;
+    drives.put("c:\\meet\\meeting.evt", "LANE1");
+    drives.makeFolder("c:\\cam");
+    drives.makeFolder("c:\\work");
+    long waited = 0;
+    bool saved = false;
+    auto wait = [&](FolderWatcher::Handle, long timeoutMs) {
+        clock.advanceMs(timeoutMs);
+        waited += timeoutMs;
+        if (!saved && waited >= 2000) {
+            drives.put("c:\\meet\\meeting.evt", "LANE2");
+            saved = true;
+        }
+        return waited < 5000 ? cli::Wake::TimedOut : cli::Wake::Stop;
+    };
+    cli::WatchOptions options{{}, {}, "c:\\work", false, "c:\\meet\\meeting.evt", "c:\\cam"};
+    std::ostringstream out, err;
+    InlineFileWorker worker;
+    int status = cli::runWatch(
+        {drives.fs(), clock, worker}, options, {fakeStartList, {}}, wait,
+        [](const std::string& p) { return "<" + p + ">"; }, out, err);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.str(), "13:20:00  meeting.evt suivi : Startlist.csv écrit dans <c:\\cam\\> "
+                         "(2 lignes, 1 course)\n"
+                         "13:20:02  meeting.evt enregistré à nouveau : Startlist.csv réécrit "
+                         "dans <c:\\cam\\> (1 changement de couloir)\n");
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(drives.get("c:\\cam\\Startlist.csv"), "LANE2");
+
+    // Half the options of a side is a usage error, and so is a start list that is not there.
+    options.evtPath = "c:\\meet\\absent.evt";
+    std::ostringstream none, why;
+    EXPECT_EQ(cli::runWatch(
+                  {drives.fs(), clock, worker}, options, {fakeStartList, {}},
+                  [](FolderWatcher::Handle, long) { return cli::Wake::Stop; },
+                  [](const std::string& p) { return p; }, none, why),
+              2);
+    EXPECT_EQ(why.str(), "passerelle-cli: liste de départ introuvable : c:\\meet\\absent.evt\n");
+}
+
+// The system's own notifications of the start list's folder, on the worker thread, as the
+// command runs it: a save is converted soon after its writer closes it.
+TEST(WatchCommand, RealNotificationsBringEachSaveOfTheStartList) {
+    test::TempDrives drives;
+    drives.put("c:\\meet\\meeting.evt", "LANE1");
+    drives.makeFolder("c:\\cam");
+    drives.makeFolder("c:\\work");
+    auto watcher = makeSystemFolderWatcher([&](const std::string& p) { return drives.native(p); });
+    ASSERT_TRUE(watcher);
+    auto worker = makeThreadFileWorker();
+    SystemClock clock;
+    std::ostringstream out, err;
+    const auto start = std::chrono::steady_clock::now();
+    bool saved = false;
+    auto wait = [&](FolderWatcher::Handle handle, long timeoutMs) {
+        auto elapsed = std::chrono::steady_clock::now() - start;
+        if (!saved && drives.get("c:\\cam\\Startlist.csv") == "LANE1") {
+            drives.put("c:\\meet\\meeting.evt", "LANE2");
+            saved = true;
+        }
+        // Once the line is printed: the file is renamed into place before it is.
+        if (out.str().find("enregistré à nouveau") != std::string::npos ||
+            elapsed > std::chrono::seconds(10))
+            return cli::Wake::Stop;
+        return cli::waitInSteps(handle, timeoutMs < 0 ? 50L : std::min(timeoutMs, 50L), 50,
+                                [] { return false; });
+    };
+    cli::WatchOptions options{{}, {}, "c:\\work", false, "c:\\meet\\meeting.evt", "c:\\cam"};
+    EXPECT_EQ(cli::runWatch(
+                  {drives.fs(), clock, *worker, nullptr, watcher.get()}, options,
+                  {fakeStartList, {}}, wait, [](const std::string& p) { return p; }, out, err),
+              0);
+    EXPECT_EQ(drives.get("c:\\cam\\Startlist.csv"), "LANE2");
+    EXPECT_NE(out.str().find("meeting.evt enregistré à nouveau : Startlist.csv réécrit dans "
+                             "c:\\cam\\ (1 changement de couloir)"),
+              std::string::npos)
+        << out.str();
 }
 
 } // namespace

@@ -58,6 +58,11 @@ struct Folders {
     }
 };
 
+// Race 12S<heat>CAF of the start list, with every competitor of results/scanovision.cl.
+std::string sovCopy(const std::string& heat) {
+    return "12,S," + heat + ",100m Haies CAF,\r\n" + readFixture("results/scanovision_competitors");
+}
+
 std::vector<std::string> argsFor(const Folders& f, const fs::path& cl) {
     return {"cl2lif",       "--cl",       cl.string(),    "--lif-dir",
             f.lif.string(), "--work-dir", f.work.string()};
@@ -71,6 +76,7 @@ TEST(Cl2Lif, WritesTheLifAndPrintsItsPath) {
         std::string copy;
         const char* lifName;
         std::string lif;
+        std::string warning; // the bibs the copy lacks
     };
     const Row rows[] = {
         {"scanovision.cl", "12S2CAF", false,
@@ -81,7 +87,10 @@ TEST(Cl2Lif, WritesTheLifAndPrintsItsPath) {
          "3,0,3,MOREAU,Lea,AC NICE,14.01,\r\n"
          "4,999,2,BLANC,Julie,US OYONNAX,14.25,\r\n"
          "DNF,555,6,GARCIA,Ines,ES LYON,,\r\n"
-         "DQ,789,8,ROUX,Chloe,CA BRON,,\r\n"},
+         "DQ,789,8,ROUX,Chloe,CA BRON,,\r\n",
+         "100m Haies CAF : dossard 456 absent de la liste de départ ; couloir 3 sans dossard "
+         "absent de la liste de départ ; dossard 999 absent de la liste de départ ; dossard 555 "
+         "absent de la liste de départ ; dossard 789 absent de la liste de départ"},
         {"osvstar.cl", "5F1SEM", true, "5,F,1,400m SEM,\r\n4,201,Paul,MARTIN,AC NICE\r\n",
          "400M SEM.lif",
          "5,F,1,400m SEM,NC,,,,,,15:05:30.00,\r\n"
@@ -89,7 +98,10 @@ TEST(Cl2Lif, WritesTheLifAndPrintsItsPath) {
          "2,202,5,Luc,BERNARD,ES LYON,65.12,\r\n"
          "3,203,3,Hugo,THOMAS,CA BRON,121.05,\r\n"
          "4,299,7,R\xE9mi,NOEL,US IZEAUX,70.00,\r\n"
-         "DNS,204,6,Noe,PETIT,AS ST-PRIEST,,\r\n"},
+         "DNS,204,6,Noe,PETIT,AS ST-PRIEST,,\r\n",
+         "400m SEM : dossard 202 absent de la liste de départ ; dossard 203 absent de la liste "
+         "de départ ; dossard 299 absent de la liste de départ ; dossard 204 absent de la liste "
+         "de départ"},
     };
     for (const auto& row : rows) {
         Folders f;
@@ -102,9 +114,10 @@ TEST(Cl2Lif, WritesTheLifAndPrintsItsPath) {
 
         auto run = runCli(args);
 
-        EXPECT_EQ(run.exitCode, 0) << row.fixture;
+        // Written all the same; the exit status says that something is amiss.
+        EXPECT_EQ(run.exitCode, 1) << row.fixture;
         EXPECT_EQ(run.out, (f.lif / row.lifName).string() + "\n") << row.fixture;
-        EXPECT_EQ(run.err, "") << row.fixture;
+        EXPECT_EQ(run.err, "cl2lif: attention : " + row.warning + "\n") << row.fixture;
         EXPECT_EQ(read(f.lif / row.lifName), row.lif) << row.fixture;
     }
 }
@@ -127,7 +140,7 @@ TEST(Cl2Lif, ExitStatusSaysWhatWasNotDone) {
         Folders f;
         auto cl = f.camera / "12S2CAF.cl";
         write(cl, readFixture("results/scanovision.cl"));
-        write(f.work / "Temp12S2CAF", "12,S,2,100m Haies CAF,\r\n");
+        write(f.work / "Temp12S2CAF", sovCopy("2"));
         fs::remove(f.lif);
         auto run = runCli(argsFor(f, cl));
         EXPECT_EQ(run.exitCode, 1);
@@ -160,8 +173,7 @@ TEST(Cl2Lif, SecondHeatOfARaceNameGoesUnderItsOwnNameAndSaysSo) {
     for (const char* heat : {"1", "2"}) {
         write(f.camera / ("12S" + std::string(heat) + "CAF.cl"),
               readFixture("results/scanovision.cl"));
-        write(f.work / ("Temp12S" + std::string(heat) + "CAF"),
-              "12,S," + std::string(heat) + ",100m Haies CAF,\r\n4,123,Marie,DUPONT,ES LYON\r\n");
+        write(f.work / ("Temp12S" + std::string(heat) + "CAF"), sovCopy(heat));
     }
     ASSERT_EQ(runCli(argsFor(f, f.camera / "12S1CAF.cl")).exitCode, 0);
     auto run = runCli(argsFor(f, f.camera / "12S2CAF.cl"));
@@ -172,6 +184,84 @@ TEST(Cl2Lif, SecondHeatOfARaceNameGoesUnderItsOwnNameAndSaysSo) {
                        "CAF (2).lif\n");
     EXPECT_EQ(read(f.lif / "100M HAIES CAF.lif").substr(0, 7), "12,S,1,");
 }
+
+// The photo-finish judge keyed bib 19 (the list has 11 and 12) and the camera put bib 12 in
+// lane 3: said on one line, and the exit status tells a script that something is amiss.
+TEST(Cl2Lif, DoubtfulResultsAreSaidOnOneLine) {
+    Folders f;
+    const auto meeting = f.root / "logica" / "meeting.evt";
+    write(meeting, "3,1,1,100m CAF\r\n,11,1,ONZE,Eve,ES LYON\r\n,12,2,DOUZE,Ida,ES LYON\r\n");
+    ASSERT_EQ(runCli({"evt2csv", "--evt", meeting.string(), "--camera-dir", f.camera.string(),
+                      "--work-dir", f.work.string()})
+                  .exitCode,
+              0);
+    std::string camera;
+    for (const char* line :
+         {"OMEGA", "Meeting", "", "", "", "", "", "", "", "100m CAF", "",
+          "Course                 100 m", "", "", "Rang Couloir Dossard", "-",
+          "  1   1    19 Eve              ONZE           ES LYON                    12.01",
+          "  2   3    12 Ida              DOUZE          ES LYON                    12.02"})
+        camera += std::string(line) + "\r\n";
+    write(f.camera / "3S1CAF.cl", camera);
+
+    auto run = runCli(argsFor(f, f.camera / "3S1CAF.cl"));
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, (f.lif / "100M CAF.lif").string() + "\n");
+    EXPECT_EQ(run.err, "cl2lif: attention : 100m CAF : dossard 19 absent de la liste de départ ; "
+                       "dossard 12 couloir 3 au lieu de 2\n");
+    EXPECT_EQ(read(f.lif / "100M CAF.lif"), "3,S,1,100m CAF,,,,,,,,\r\n"
+                                            "1,19,1,ONZE,Eve,ES LYON,12.01,\r\n"
+                                            "2,12,3,DOUZE,Ida,ES LYON,12.02,\r\n");
+
+    // Converted again as it is: the *.lif is left as it was.
+    const auto before = fs::last_write_time(f.lif / "100M CAF.lif");
+    auto again = runCli(argsFor(f, f.camera / "3S1CAF.cl"));
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.out, run.out);
+    EXPECT_EQ(again.err, "cl2lif: note : " + (f.lif / "100M CAF.lif").string() +
+                             " déjà à jour, laissé tel quel\n" + run.err);
+    EXPECT_EQ(fs::last_write_time(f.lif / "100M CAF.lif"), before);
+}
+
+TEST(Cl2Lif, WhatIsNoCameraResultWritesNothing) {
+    Folders f;
+    write(f.camera / "Photo.cl", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11));
+    auto run = runCli(argsFor(f, f.camera / "Photo.cl"));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "cl2lif: erreur : Photo.cl n'est pas un fichier de résultats de la caméra : "
+                       "rien d'écrit\n");
+    EXPECT_TRUE(fs::is_empty(f.lif));
+}
+
+#ifndef _WIN32
+// A Linux folder name may hold " : ", which also ends a path in the core's messages: the paths
+// the user gave are still shown whole, as he typed them.
+TEST(Cl2Lif, MessagesShowNativePathsWhateverTheFolderNames) {
+    Folders f;
+    const auto meet = f.root / "Meet : Lyon";
+    write(meet / "camera" / "12S2CAF.cl", readFixture("results/scanovision.cl"));
+    auto run = runCli({"cl2lif", "--cl", (meet / "camera" / "12S2CAF.cl").string(), "--lif-dir",
+                       (meet / "lif").string(), "--work-dir", (meet / "work").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "cl2lif: attention : pas de liste de départ pour cette course (impossible "
+                       "d'ouvrir le fichier " +
+                           (meet / "work" / "Temp12S2CAF").string() +
+                           " : introuvable) : numéro, tour et série tirés du nom du fichier, noms "
+                           "et clubs tels que la caméra les donne\n"
+                           "cl2lif: erreur : impossible de créer le fichier " +
+                           (meet / "lif" / "100M HAIES CAF.lif").string() +
+                           " : dossier introuvable\n");
+
+    write(meet / "a.evt", "12,1,2,100m CAF\r\n");
+    run = runCli({"evt2csv", "--evt", (meet / "a.evt").string(), "--camera-dir",
+                  (meet / "gone").string(), "--work-dir", f.work.string()});
+    const auto csv = (meet / "gone" / "Startlist.csv").string();
+    EXPECT_EQ(run.err, "evt2csv: erreur : " + csv + " non écrit : impossible de créer le fichier " +
+                           csv + " : dossier introuvable\n");
+}
+#endif
 
 TEST(Cl2Lif, ResultsMeetTheStartListThatEvt2CsvLeft) {
     // The camera names each result file after the race's identifier, which evt2csv gave it.
@@ -190,6 +280,7 @@ TEST(Cl2Lif, ResultsMeetTheStartListThatEvt2CsvLeft) {
         const char* raceId;
         const char* lifName;
         std::string lif;
+        std::string warning;
     };
     const Row rows[] = {
         {false, "scanovision.cl", "12S2CAF", "100M HAIES CAF.lif",
@@ -199,14 +290,19 @@ TEST(Cl2Lif, ResultsMeetTheStartListThatEvt2CsvLeft) {
          "3,0,3,MOREAU,L\xE9o,AC NICE,14.01,\r\n"
          "4,999,2,BLANC,Julie,US OYONNAX,14.25,\r\n"
          "DNF,555,6,GARCIA,Ines,ES LYON,,\r\n"
-         "DQ,789,8,ROUX,Chloe,CA BRON,,\r\n"},
+         "DQ,789,8,ROUX,Chloe,CA BRON,,\r\n",
+         // Bib 321 runs in race 11, which the copy holds too: still not in this race.
+         "100m Haies CAF : dossard 999 absent de la liste de départ ; dossard 555 absent de la "
+         "liste de départ ; dossard 789 absent de la liste de départ"},
         {true, "osvstar.cl", "5F1SEM", "400M SEM.lif",
          "5,F,1,400m SEM,NC,,,,,,15:05:30.00,\r\n"
          "1,201,4,MARTIN,Paul,AC NICE,48.12,\r\n"
          "2,202,5,BERNARD,Luc,ES LYON,65.12,\r\n"
          "3,203,3,Hugo,THOMAS,CA BRON,121.05,\r\n"
          "4,299,7,R\xE9mi,NOEL,US IZEAUX,70.00,\r\n"
-         "DNS,204,6,Noe,PETIT,AS ST-PRIEST,,\r\n"},
+         "DNS,204,6,Noe,PETIT,AS ST-PRIEST,,\r\n",
+         "400m SEM : dossard 203 absent de la liste de départ ; dossard 299 absent de la liste "
+         "de départ ; dossard 204 absent de la liste de départ"},
     };
     for (const auto& row : rows) {
         Folders f;
@@ -227,7 +323,8 @@ TEST(Cl2Lif, ResultsMeetTheStartListThatEvt2CsvLeft) {
         ASSERT_EQ(evt2csv.exitCode, 0) << evt2csv.err;
         auto cl2lif = runCli(results);
 
-        EXPECT_EQ(cl2lif.exitCode, 0) << cl2lif.err;
+        EXPECT_EQ(cl2lif.exitCode, 1) << cl2lif.err;
+        EXPECT_EQ(cl2lif.err, "cl2lif: attention : " + row.warning + "\n");
         EXPECT_EQ(cl2lif.out, (f.lif / row.lifName).string() + "\n");
         EXPECT_EQ(read(f.lif / row.lifName), row.lif) << row.fixture;
     }

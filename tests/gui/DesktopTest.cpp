@@ -4,14 +4,17 @@
 
 #include "Desktop.h"
 #include "MainWindowView.h"
+#include "QtHelp.h"
 #include "WorkingFolderDialogView.h"
 #include "controls/TimerDriver.h"
 
+#include "platform/FileWorker.h"
 #include "platform/Pause.h"
 #include "platform/Text.h"
 #include "platform/WinPath.h"
 
 #include "support/FakeClock.h"
+#include "support/MeetingPictures.h"
 #include "support/ProgramHarness.h"
 #include "support/TempDrives.h"
 
@@ -21,24 +24,34 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 
 using namespace passerelle;
 
@@ -96,13 +109,23 @@ struct Session {
     std::function<void(const StartListInputs&)> duringStartList;
     // The system's own notifications of the camera folder, when a test asks for them.
     std::unique_ptr<FolderWatcher> watcher;
+    // The guide is never opened in a real browser here.
+    test::RecordedHelp help;
+    // The program's own conversions instead of the recording stand-ins.
+    bool realConversions = false;
+    // The program's folder, which holds TmpOmega.
+    std::string appFolder = "c:\\prog";
+    // The file work on a thread of its own, as in the program, when a test asks for it; at once
+    // on the window's thread otherwise.
+    std::unique_ptr<FileWorker> worker;
     std::unique_ptr<gui::Desktop> desktop;
 
     Session() { drives.makeFolder("c:\\prog"); }
 
     gui::MainWindowView& start() {
-        desktop = std::make_unique<gui::Desktop>(gui::Desktop::Options{
-            fs, clock, "c:\\prog", conversions(), [this] { ++quits; }, watcher.get()});
+        desktop = std::make_unique<gui::Desktop>(
+            gui::Desktop::Options{fs, clock, appFolder, conversions(), [this] { ++quits; },
+                                  watcher.get(), nullptr, worker.get(), &help});
         desktop->start();
         return desktop->window();
     }
@@ -130,13 +153,17 @@ struct Session {
     }
 
     Conversions conversions() {
+        if (realConversions)
+            return passerelle::realConversions();
         Conversions c;
         c.startList = [this](FileSystem& files, const StartListInputs& in) {
             startLists.push_back(in);
-            for (auto* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "runWindow" && w->isVisible())
-                    for (auto* label : w->findChildren<QLabel*>())
-                        runWindowLabels << label->text();
+            // Widgets are looked at from the window's thread only (not from the file worker's).
+            if (QThread::currentThread() == qApp->thread())
+                for (auto* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == "runWindow" && w->isVisible())
+                        for (auto* label : w->findChildren<QLabel*>())
+                            runWindowLabels << label->text();
             if (duringStartList)
                 duringStartList(in);
             StartListOutcome out;
@@ -165,6 +192,17 @@ struct Session {
 
 } // namespace
 
+// Takes the file URLs the program hands to the system's browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { urls << url; }
+};
+
 class DesktopTest : public QObject {
     Q_OBJECT
 
@@ -187,6 +225,13 @@ private Q_SLOTS:
     void runWindowShowsHowFarTheRunHasCome();
     void waitForAHeldFileRepaintsAndRunsNothingElse();
     void accentedNamesShowAsTheyAreWrittenOnTheDisk();
+    void aGrownWindowGivesTheJournalTheRoomAndNeverShrinksBelowTheLayout();
+    void anUnreadFailureStaysMarkedUntilTheOperatorLooksAtIt();
+    void f1AndTheHelpMenuOpenTheGuideInTheBrowser();
+    void pictures();
+    void startListSavedAgainReachesTheCameraWithoutAWindow();
+    void closeBoxAsksFirstWhileTheModeRuns();
+    void windowAnswersWhileAShareHoldsTheFileWorker();
 
 private:
     std::unique_ptr<Session> session_;
@@ -208,7 +253,7 @@ void DesktopTest::startUpDrawsTheWindowAndTheRestoredFolders() {
     QStringList menus;
     for (auto* action : window.menuBar()->actions())
         menus << action->text();
-    QCOMPARE(menus, (QStringList{"&Fichier", "&Options", "&Version"}));
+    QCOMPARE(menus, (QStringList{"&Fichier", "&Options", "&Version", "&Aide"}));
 
     auto* tabs = child<QTabBar>(window, "tabsBar");
     QCOMPARE(tabs->count(), 2);
@@ -309,9 +354,9 @@ void DesktopTest::versionMessageKeepsTheAutomaticModeTicking() {
     QCOMPARE(child<QPushButton>(window, "autoModeButton")->text(), q("&Arrêt"));
     QCOMPARE(window.timerDriver().qtimer().interval(), 4000);
     int ticks = 0;
-    auto counting = program.resultPanel.pollTimer.ticked.connect([&ticks] { ++ticks; });
+    auto counting = program.autoMode.pollTimer.ticked.connect([&ticks] { ++ticks; });
     // Not four seconds in a test: the first tick comes sooner, then every second.
-    program.resultPanel.pollTimer.setInterval(20);
+    program.autoMode.pollTimer.setInterval(20);
 
     QString title, textShown;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -351,7 +396,8 @@ void DesktopTest::convertStartListButtonRunsTheChosenFile() {
 
     clickItem(files, "a.evt");
     QCOMPARE(child<QLabel>(window, "startListPath")->text(), QStringLiteral("c:\\evt\\a.evt"));
-    QCOMPARE(child<QLabel>(window, "pollTimeLabel")->text(), QStringLiteral("En Attente"));
+    // Choosing a start list leaves the automatic mode as it was.
+    QCOMPARE(child<QLabel>(window, "pollTimeLabel")->text(), QString());
     QTest::mouseClick(child<QPushButton>(window, "convertStartListButton"), Qt::LeftButton);
 
     QCOMPARE(session_->startLists.size(), std::size_t{1});
@@ -380,20 +426,25 @@ void DesktopTest::automaticModeConvertsACameraFileThatAppears() {
     auto* tabs = child<QTabBar>(window, "tabsBar");
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
 
+    auto& mode = window.program().autoMode;
     QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
-    QCOMPARE(itemsOf(child<QListWidget>(window, "lifFiles")), (QStringList{"1F1.lif"}));
     QCOMPARE(child<QLabel>(window, "pollTimeLabel")->text(), QStringLiteral("13:20:00"));
+    // The settle timer's wake-up, once two looks 800 ms apart can agree.
+    session_->clock.advanceMs(800);
+    QTRY_COMPARE(itemsOf(child<QListWidget>(window, "lifFiles")), (QStringList{"1F1.lif"}));
 
     session_->putSettled("d:\\cl\\2F1.cl", "second");
     session_->clock.advanceMs(1000);
-    window.program().resultPanel.pollTimer.setInterval(20); // the first tick sooner than in 4 s
+    mode.pollTimer.setInterval(20); // the first tick sooner than in 4 s
+    QTRY_COMPARE(mode.waitingFiles().size(), std::size_t{1});
+    session_->clock.advanceMs(800);
     QTRY_COMPARE(itemsOf(child<QListWidget>(window, "lifFiles")),
                  (QStringList{"1F1.lif", "2F1.lif"}));
 
     QCOMPARE(session_->drives.get("d:\\lif\\2F1.lif"), std::string("lif:second"));
     QCOMPARE(q(session_->results.back().clPath), QStringLiteral("d:\\cl\\2F1.cl"));
     QCOMPARE(itemsOf(child<QListWidget>(window, "cameraFiles")), (QStringList{"1F1.cl", "2F1.cl"}));
-    QCOMPARE(lastRow(window), q("13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit"));
+    QCOMPARE(lastRow(window), q("13:20:02  2F1.cl : d:\\lif\\2F1.lif écrit"));
     QCOMPARE(window.timerDriver().qtimer().interval(), 1000);
 }
 
@@ -423,7 +474,8 @@ void DesktopTest::logicaFolderShownIsTheOneWrittenToWhateverTheRestoreDid() {
 
         QCOMPARE(child<QLabel>(window, "lifFolderLabel")->text(), QStringLiteral("d:\\lif\\"));
         QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
-        QVERIFY2(session_->drives.exists("d:\\lif\\1F1.lif"), c.what);
+        session_->clock.advanceMs(800);
+        QTRY_VERIFY2(session_->drives.exists("d:\\lif\\1F1.lif"), c.what);
         QVERIFY2(itemsOf(child<QListWidget>(window, "lifFiles")).contains("1F1.lif"), c.what);
     }
 }
@@ -435,10 +487,12 @@ void DesktopTest::cameraFolderNotificationsWakeTheAutomaticMode() {
     session_->watcher = makeSystemFolderWatcher(
         [this](const std::string& path) { return session_->drives.native(path); });
     QVERIFY(session_->watcher);
+    session_->worker = makeThreadFileWorker();
     auto& window = session_->start();
     auto& mode = window.program().autoMode;
     QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
-    QVERIFY(mode.followingNotifications());
+    QTRY_VERIFY(mode.followingNotifications());
+    QTRY_VERIFY(!mode.settleTimer.enabled());
     QCOMPARE(window.timerDriver().qtimer().interval(), 4000);
 
     session_->drives.put("d:\\cl\\1F1.cl", "first");
@@ -609,26 +663,287 @@ void DesktopTest::escapeAndTheCloseBoxOfTheWorkingFolderDialogPutTheSavedFolderB
     QCOMPARE(session_->settings(), std::string(";c:\\;c:\\;c:\\;c:\\;c:\\work;0;\r\n"));
 }
 
+// The conversion runs on the file worker: the window answers and repaints while it goes on,
+// and shows how far it has come.
 void DesktopTest::runWindowShowsHowFarTheRunHasCome() {
     session_->meeting();
+    session_->worker = makeThreadFileWorker();
     auto& window = session_->start();
-    QStringList seen;
+    std::promise<void> looked;
+    auto lookedAt = looked.get_future();
     session_->duringStartList = [&](const StartListInputs& in) {
-        QVERIFY(in.progress);
-        for (long read : {15'000L, 30'000L}) {
-            in.progress(read, 30'000);
-            for (auto* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "runWindow" && w->isVisible()) {
-                    auto* bar = child<QProgressBar>(*w, "progressBar");
-                    seen << child<QLabel>(*w, "progressLabel")->text()
-                         << QString::number(bar->value()) + "/" + QString::number(bar->maximum());
-                }
-        }
+        in.progress(15'000, 30'000);
+        // Held here until the window has shown it, as a slow share would hold the run.
+        lookedAt.wait_for(std::chrono::seconds(10));
+        in.progress(30'000, 30'000);
     };
     clickItem(child<QListWidget>(window, "startListFiles"), "a.evt");
     QTest::mouseClick(child<QPushButton>(window, "convertStartListButton"), Qt::LeftButton);
-    QCOMPARE(seen, (QStringList{"Ligne 15000 sur 30000", "15000/30000", "Ligne 30000 sur 30000",
-                                "30000/30000"}));
+    QWidget* run = nullptr;
+    QTRY_VERIFY((run = [] {
+        for (auto* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "runWindow" && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    }()));
+    QTRY_COMPARE(child<QLabel>(*run, "progressLabel")->text(),
+                 QStringLiteral("Ligne 15000 sur 30000"));
+    auto* bar = child<QProgressBar>(*run, "progressBar");
+    QCOMPARE(bar->value(), 15000);
+    QCOMPARE(bar->maximum(), 30000);
+    // The main window answers meanwhile: its menu opens.
+    auto* menu = window.menuBar();
+    QVERIFY(menu->isEnabled());
+    looked.set_value();
+    QTRY_COMPARE(lastRow(window),
+                 q("13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)"));
+}
+
+// With the mode on, LOGICA's new save of the chosen start list reaches the camera by itself:
+// no run window opens, the journal says what changed.
+void DesktopTest::startListSavedAgainReachesTheCameraWithoutAWindow() {
+    session_->meeting();
+    auto& window = session_->start();
+    auto& program = window.program();
+    clickItem(child<QListWidget>(window, "startListFiles"), "a.evt");
+    QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
+    session_->clock.advanceMs(800);
+    QTRY_COMPARE(session_->drives.get("c:\\cam\\Startlist.csv"),
+                 std::string("\r\n\r\n1,1,1,Haies\r\n12,3,MARTIN,Léa,ASPTT\r\n"));
+
+    session_->drives.put("c:\\evt\\a.evt",
+                         "1,1,1,Haies\r\n12,3,MARTIN,Léa,ASPTT\r\n13,4,X,Y,Z\r\n");
+    bool runWindowSeen = false;
+    auto watching = program.runWindowOpened.connect([&](RunWindow&) { runWindowSeen = true; });
+    for (int look = 0; look < 2; ++look) {
+        session_->clock.advanceMs(1000);
+        program.autoMode.pollTimer.fire();
+    }
+    QTRY_VERIFY2(lastRow(window).startsWith(q("13:20:02  a.evt enregistré à nouveau : "
+                                              "Startlist.csv réécrit dans c:\\cam\\")),
+                 qPrintable(lastRow(window)));
+    QCOMPARE(session_->drives.get("c:\\cam\\Startlist.csv"),
+             std::string("\r\n\r\n1,1,1,Haies\r\n12,3,MARTIN,Léa,ASPTT\r\n13,4,X,Y,Z\r\n"));
+    QVERIFY(!runWindowSeen);
+    QCOMPARE(child<QPushButton>(window, "autoModeButton")->text(), q("&Arrêt"));
+}
+
+void DesktopTest::closeBoxAsksFirstWhileTheModeRuns() {
+    session_->meeting();
+    auto& window = session_->start();
+    QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
+    for (auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QString asked;
+        QMessageBox::StandardButton byDefault = QMessageBox::NoButton;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked = box->text();
+            byDefault = box->standardButton(box->defaultButton());
+            box->button(answer)->click();
+        });
+        window.close();
+        QCOMPARE(asked, q("Le mode automatique est en marche. Quitter quand même ?"));
+        QCOMPARE(byDefault, QMessageBox::No);
+        QCOMPARE(session_->quits, answer == QMessageBox::Yes ? 1 : 0);
+        QCOMPARE(window.isVisible(), answer == QMessageBox::No);
+    }
+}
+
+// A camera folder on a share whose PC went down: every call on it blocks. The file work waits,
+// the window does not: its menu and its message box still work.
+void DesktopTest::windowAnswersWhileAShareHoldsTheFileWorker() {
+    session_->meeting();
+    session_->worker = makeThreadFileWorker();
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false;
+    session_->fs.beforeListing = [&](const std::string& folder) {
+        std::unique_lock lock(m);
+        if (folder == "d:\\cl")
+            cv.wait_for(lock, std::chrono::seconds(10), [&] { return !held; });
+    };
+    auto& window = session_->start();
+    auto& program = window.program();
+    QTRY_VERIFY(program.fileWorker().idle());
+    {
+        std::lock_guard lock(m);
+        held = true;
+    }
+    QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
+    QTRY_VERIFY(program.fileWorker().busy().has_value());
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    child<QAction>(window, "versionMenu")->trigger();
+    QCOMPARE(shown, QStringLiteral("Version 3.65.00 Mai 2019"));
+    QVERIFY(program.fileWorker().busy().has_value()); // still held: the window did not wait
+    {
+        std::lock_guard lock(m);
+        held = false;
+    }
+    cv.notify_all();
+    QTRY_VERIFY(program.fileWorker().idle());
+}
+
+void DesktopTest::aGrownWindowGivesTheJournalTheRoomAndNeverShrinksBelowTheLayout() {
+    session_->meeting();
+    auto& window = session_->start();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* list = child<QListWidget>(window, "journalList");
+    auto* files = child(window, "startListFiles");
+    const QRect filesBefore = files->geometry();
+    const int menu = window.height() - window.centralWidget()->height();
+
+    window.resize(800, 900 + menu);
+    QTRY_COMPARE(window.centralWidget()->size(), QSize(800, 900));
+    QCOMPARE(list->geometry(), QRect(8, 600, 784, 292));
+    QCOMPARE(files->geometry(), filesBefore);
+    QCOMPARE(window.program().clientWidth(), 12000);
+    QCOMPARE(window.program().clientHeight(), 13500);
+
+    // Never smaller than the layout of the controls.
+    window.resize(300, 300);
+    QTRY_COMPARE(window.centralWidget()->size(), QSize(528, 728));
+    QCOMPARE(list->geometry(), QRect(8, 600, 512, 120));
+
+    // Maximised, the journal takes the screen; the size to come back to is kept.
+    window.resize(700, 800 + menu);
+    QTRY_COMPARE(window.centralWidget()->size(), QSize(700, 800));
+    window.showMaximized();
+    QTRY_VERIFY(window.program().maximised());
+    QTRY_VERIFY(list->width() > 700 - 16);
+    QCOMPARE(window.program().clientWidth(), 10500);
+    QCOMPARE(window.program().clientHeight(), 12000);
+
+    // The next start comes back maximised, and to that width once the user brings it back
+    // (its height depends on the menu bar's, which a window not yet shown can only guess).
+    window.close();
+    auto& again = session_->start();
+    QTRY_VERIFY(again.isMaximized());
+    again.showNormal();
+    QTRY_COMPARE(again.centralWidget()->width(), 700);
+}
+
+void DesktopTest::anUnreadFailureStaysMarkedUntilTheOperatorLooksAtIt() {
+    session_->meeting();
+    auto& window = session_->start();
+    auto& journal = window.program().journal;
+    auto* list = child<QListWidget>(window, "journalList");
+    auto* mark = child<QPushButton>(window, "unreadMark");
+    QVERIFY(!mark->isVisible());
+
+    // A failure, then enough good news to push it out of the journal's view.
+    journal.add(JournalKind::Failed, "13F1.cl : aucun fichier *.lif écrit : dossier absent");
+    const int failed = list->count() - 1;
+    for (int i = 0; i < 20; ++i)
+        journal.add(JournalKind::Done, std::to_string(20 + i) + "F1.cl : d:\\lif écrit");
+    list->doItemsLayout();
+    QVERIFY(!list->viewport()->rect().intersects(list->visualItemRect(list->item(failed))));
+    QVERIFY(mark->isVisible());
+    QCOMPARE(mark->text(), q("\u26A0 1 échec non lu"));
+    QVERIFY(mark->geometry().bottom() < list->geometry().top());
+
+    // A click on the mark brings it into view and clears the mark.
+    QTest::mouseClick(mark, Qt::LeftButton);
+    QVERIFY(list->viewport()->rect().intersects(list->visualItemRect(list->item(failed))));
+    QVERIFY(!mark->isVisible());
+
+    // Scrolling to a failure with the wheel reads it too; passing by in view while newer
+    // entries came did not.
+    journal.add(JournalKind::Warning, "14F1.cl : pas de copie Temp14F1");
+    list->scrollToBottom();
+    QCOMPARE(mark->text(), q("\u26A0 1 avertissement non lu"));
+    QWheelEvent wheel(QPointF(10, 10), list->viewport()->mapToGlobal(QPointF(10, 10)), {},
+                      {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &wheel);
+    QVERIFY(!mark->isVisible());
+}
+
+void DesktopTest::f1AndTheHelpMenuOpenTheGuideInTheBrowser() {
+    session_->meeting();
+    auto& window = session_->start();
+    QTest::keyClick(child(window, "startListFiles"), Qt::Key_F1);
+    QCOMPARE(session_->help.openings, 1);
+    child<QAction>(window, "optionsMenu")->trigger();
+    QTest::keyClick(child(window.workingFolderDialog(), "workingFolder"), Qt::Key_F1);
+    QCOMPARE(session_->help.openings, 2);
+    child<QAction>(window, "helpMenu")->trigger();
+    QCOMPARE(session_->help.openings, 3);
+
+    // The real opening: guide.html from the first folder that holds it, handed to the system
+    // as a file URL (caught here instead of a browser); none found names where it should be.
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QTemporaryDir empty, installed;
+    QFile guide(installed.filePath(QStringLiteral("guide.html")));
+    QVERIFY(guide.open(QIODevice::WriteOnly));
+    guide.close();
+
+    auto missing = gui::QtHelp({empty.path()}).openGuide();
+    QVERIFY(!missing.found);
+    QCOMPARE(q(missing.where), QDir::toNativeSeparators(empty.filePath("guide.html")));
+    auto found = gui::QtHelp({empty.path(), installed.path()}).openGuide();
+    QVERIFY(found.found && found.opened);
+    QCOMPARE(catcher.urls, (QList<QUrl>{QUrl::fromLocalFile(guide.fileName())}));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+// Pictures of the windows for the operator's guide, frame and all, when PASSERELLE_SCREENSHOTS
+// names a folder (./dev screenshots, on an X display with a window manager).
+void DesktopTest::pictures() {
+    const QString folder = qEnvironmentVariable("PASSERELLE_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("PASSERELLE_SCREENSHOTS names no folder");
+    auto picture = [&folder](QWidget& window, const char* name) {
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(300); // the window manager's frame
+        const QRect outer = window.frameGeometry();
+        const QPixmap shot =
+            window.screen()->grabWindow(0, outer.x(), outer.y(), outer.width(), outer.height());
+        QVERIFY(shot.save(QDir(folder).filePath(QStringLiteral("qt-%1.png").arg(name))));
+    };
+    auto& s = *session_;
+    s.realConversions = true;
+    s.clock.now = test::MeetingPictures::kAfternoon;
+    test::MeetingPictures::write(s.drives, s.clock.now);
+    s.appFolder = "c:\\Passerelle";
+    s.drives.put("c:\\Passerelle\\TmpOmega\\TempDir.ini", test::MeetingPictures::settingsLine());
+    auto& window = s.start();
+    auto& program = window.program();
+    clickItem(child<QListWidget>(window, "startListFiles"), "Meeting_ete.evt");
+    picture(window, "onglet-listes");
+
+    QTest::mouseClick(child<QPushButton>(window, "convertStartListButton"), Qt::LeftButton);
+    auto* tabs = child<QTabBar>(window, "tabsBar");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
+    s.putSettled(std::string(test::MeetingPictures::kCamera) + "\\2S1CAM.cl",
+                 test::MeetingPictures::menHundred());
+    s.clock.advanceMs(61'000);
+    program.autoMode.pollTimer.fire();
+
+    // LOGICA's import folder is away when the next race comes; it is back a moment later.
+    const std::string import = test::MeetingPictures::kImport;
+    std::filesystem::rename(s.drives.native(import), s.drives.native(import + "-absent"));
+    s.putSettled(std::string(test::MeetingPictures::kCamera) + "\\3F1SEF.cl",
+                 test::MeetingPictures::womenFourHundred());
+    s.clock.advanceMs(47'000);
+    program.autoMode.pollTimer.fire();
+    s.putSettled(std::string(test::MeetingPictures::kCamera) + "\\6S1MIF.cl",
+                 test::MeetingPictures::raceNotInTheStartList());
+    s.clock.advanceMs(28'000);
+    program.autoMode.pollTimer.fire();
+    window.resize(window.width(), window.height() + 160);
+    QTRY_VERIFY(child(window, "journalList")->height() > 200);
+    picture(window, "journal-echec");
+    std::filesystem::rename(s.drives.native(import + "-absent"), s.drives.native(import));
 }
 
 // While the thread waits for a file another program holds, the windows are painted and nothing
@@ -667,10 +982,11 @@ void DesktopTest::accentedNamesShowAsTheyAreWrittenOnTheDisk() {
     session_->putSettled("d:\\cl\\200M MIF S\xC9RIE 1.cl", "first");
     auto& window = session_->start();
     QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
+    session_->clock.advanceMs(800); // two looks that agree
+    QTRY_COMPARE(itemsOf(child<QListWidget>(window, "lifFiles")),
+                 (QStringList{q("200M MIF SÉRIE 1.lif")}));
     QCOMPARE(itemsOf(child<QListWidget>(window, "cameraFiles")),
              (QStringList{q("200M MIF SÉRIE 1.cl")}));
-    QCOMPARE(itemsOf(child<QListWidget>(window, "lifFiles")),
-             (QStringList{q("200M MIF SÉRIE 1.lif")}));
     QCOMPARE(lastRow(window),
              q("13:20:00  200M MIF SÉRIE 1.cl : d:\\lif\\200M MIF SÉRIE 1.lif écrit"));
     QVERIFY(std::filesystem::exists(session_->drives.root('d') / "lif" / "200M MIF SÉRIE 1.lif"));

@@ -1,5 +1,6 @@
 #include "journal/Journal.h"
 #include "journal/JournalFile.h"
+#include "journal/UnreadEntries.h"
 #include "platform/Text.h"
 
 #include "support/FakeClock.h"
@@ -37,6 +38,66 @@ TEST(Journal, KeepsTheNewestEntriesOneLineEachAndTellsTheViews) {
     EXPECT_EQ(journal.addedCount(), 5u);
     EXPECT_EQ(dropped, 2);
     EXPECT_EQ(seen.size(), 5u);
+}
+
+// Only what the operator brought into view counts as read, and the mark says what is left in
+// French, singular or plural.
+TEST(UnreadEntries, CountsFailuresAndWarningsUntilTheirRowsAreSeen) {
+    test::FakeClock clock;
+    Journal journal(clock);
+    UnreadEntries unread(journal);
+    int changes = 0;
+    unread.changed.connect([&] { ++changes; });
+    // Rows:            0     1       2        3       4       5
+    const JournalKind kinds[] = {JournalKind::Information, JournalKind::Failed,
+                                 JournalKind::Done,        JournalKind::Warning,
+                                 JournalKind::Failed,      JournalKind::Warning};
+    for (auto kind : kinds)
+        journal.add(kind, "x");
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(unread.markText(), "2 échecs et 2 avertissements non lus");
+    EXPECT_EQ(unread.oldestRow(), std::optional<std::size_t>(1));
+
+    struct Step {
+        std::size_t first, last;
+        const char* mark;
+        std::optional<std::size_t> oldest;
+    };
+    const Step steps[] = {
+        {2, 2, "2 échecs et 2 avertissements non lus", 1}, // nothing unread there
+        {3, 4, "1 échec et 1 avertissement non lus", 1},
+        {0, 1, "1 avertissement non lu", 5},
+        {9, 12, "1 avertissement non lu", 5}, // past the end
+        {4, 99, "", std::nullopt},
+    };
+    for (const auto& step : steps) {
+        unread.seen(step.first, step.last);
+        EXPECT_EQ(unread.markText(), step.mark) << step.first << ".." << step.last;
+        EXPECT_EQ(unread.oldestRow(), step.oldest) << step.first << ".." << step.last;
+    }
+    EXPECT_EQ(changes, 7);
+
+    journal.add(JournalKind::Failed, "y");
+    EXPECT_EQ(unread.markText(), "1 échec non lu");
+    EXPECT_EQ(unread.oldestRow(), std::optional<std::size_t>(6));
+}
+
+// Rows move up as a full journal drops its oldest: the counts follow the entries, not the rows,
+// and an entry that left the journal unread is no longer counted.
+TEST(UnreadEntries, FollowTheirEntriesWhenAFullJournalDropsItsOldest) {
+    test::FakeClock clock;
+    Journal journal(clock, 3);
+    UnreadEntries unread(journal);
+    journal.add(JournalKind::Failed, "a");
+    journal.add(JournalKind::Done, "b");
+    journal.add(JournalKind::Warning, "c");
+    journal.add(JournalKind::Done, "d"); // "a" goes
+    EXPECT_EQ(unread.markText(), "1 avertissement non lu");
+    EXPECT_EQ(unread.oldestRow(), std::optional<std::size_t>(1));
+    journal.add(JournalKind::Failed, "e"); // rows: c d e
+    unread.seen(0, 0);
+    EXPECT_EQ(unread.markText(), "1 échec non lu");
+    EXPECT_EQ(unread.oldestRow(), std::optional<std::size_t>(2));
 }
 
 struct FileScene {
@@ -93,6 +154,7 @@ TEST(JournalFile, TimeIsTwentyFourHourWhateverTheSystemsFormat) {
     class TwelveHourClock final : public Clock {
     public:
         std::int64_t nowNs() override { return 0; }
+        std::int64_t steadyNs() override { return 0; }
         std::string timeOfDay() override { return "9:47:01 PM"; }
         std::string dateToday() override { return "2026-12-13"; }
         std::string clockTime() override { return "21:47:01"; }

@@ -85,7 +85,11 @@ TEST(RunNotes, ResultRunsTellTheCameraFileAndTheKind) {
         std::vector<Problem> problems;
         JournalKind kind;
         std::string text;
+        bool unchanged = false;
+        bool notCameraResult = false;
     };
+    const std::string photo = "Photo.cl n'est pas un fichier de résultats de la caméra : rien "
+                              "d'écrit";
     const std::vector<Case> cases{
         {"12F1.cl",
          "c:\\lif\\12F1.lif",
@@ -103,14 +107,30 @@ TEST(RunNotes, ResultRunsTellTheCameraFileAndTheKind) {
          JournalKind::Failed,
          "12F1.cl : aucun fichier *.lif écrit : illisible"},
         {"", "", {}, JournalKind::Failed, "Conversion impossible : aucun fichier *.cl choisi"},
+        {"12F1.cl",
+         "c:\\lif\\12F1.lif",
+         {},
+         JournalKind::Done,
+         "12F1.cl : c:\\lif\\12F1.lif déjà à jour",
+         true},
+        // The message names the file and says that nothing was written: said once.
+        {"Photo.cl",
+         "",
+         {{Problem::Severity::Error, 0, photo}},
+         JournalKind::Failed,
+         photo,
+         false,
+         true},
     };
     for (const auto& c : cases) {
         test::FakeClock clock;
         Journal journal(clock);
-        ResultRun run;
+        ResultRun run{};
         run.clName = c.clName;
         run.outcome.lifPath = c.lifPath;
         run.outcome.report.problems = c.problems;
+        run.outcome.lifUnchanged = c.unchanged;
+        run.outcome.notCameraResult = c.notCameraResult;
         noteResultRun(journal, run);
         ASSERT_EQ(journal.entries().size(), 1u);
         EXPECT_EQ(journal.entries().front().kind, c.kind) << c.text;

@@ -394,3 +394,27 @@ TEST(MappedFileSystem, FileNamesAreUtf8OnLinux) {
 
 } // namespace
 } // namespace passerelle
+
+namespace passerelle {
+namespace {
+
+// What tells the automatic mode that a folder was replaced under its path: the same folder
+// looked at twice is the same; one made anew at that path is another.
+TEST(MappedFileSystem, FolderIdentityIsStableAndChangesWithTheFolder) {
+    test::TempDrives drives;
+    drives.makeFolder("c:\\meet\\cam");
+    auto first = drives.fs().folderIdentity("c:\\meet\\cam");
+    ASSERT_TRUE(first) << first.message();
+    auto again = drives.fs().folderIdentity("c:\\meet\\cam");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*first, *again);
+    std::filesystem::rename(drives.native("c:\\meet"), drives.native("c:\\old"));
+    drives.makeFolder("c:\\meet\\cam");
+    auto replaced = drives.fs().folderIdentity("c:\\meet\\cam");
+    ASSERT_TRUE(replaced);
+    EXPECT_NE(*first, *replaced);
+    EXPECT_FALSE(drives.fs().folderIdentity("c:\\nowhere"));
+}
+
+} // namespace
+} // namespace passerelle

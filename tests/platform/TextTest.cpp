@@ -129,18 +129,77 @@ TEST(Encoding, EveryWindows1252CharacterComesBackAsItsByte) {
     EXPECT_TRUE(got.replaced.empty());
 }
 
-TEST(Encoding, MissingCharactersAreCountedOnTheLinesTheReadersSee) {
-    auto got = toWindows1252("a\n日本\nb\n\nc ✓ d\n一二三四五六七八九十百千");
+// A name from a UTF-8 or UTF-16 list must stay readable for the camera operator: letters the
+// code page lacks come down to the nearest ones it has, "?" only where no letter is near.
+TEST(Encoding, MissingCharactersBecomeTheirNearestLetters) {
+    struct Row {
+        const char* what;
+        std::string utf8;
+        std::string windows1252;
+    };
+    const Row rows[] = {
+        {"Polish, Turkish, Romanian, Hungarian, Croatian", "Płońsk Śląsk ğış őđ Đ",
+         "Plonsk Slask gis od D"},
+        {"a letter with two accents keeps the one the code page has", "Nguyễn ǖ", "Nguy\xEAn \xFC"},
+        {"several letters for one", "ĳ ŀl ẞ ǆ", "ij l\xB7l SS d\x9E"},
+        {"one character, four letters, several times: the text grows", "⑽⑽⑽⑽⑽⑽⑽⑽⑽ abcdefghijklm",
+         "(10)(10)(10)(10)(10)(10)(10)(10)(10) abcdefghijklm"},
+        {"no letter near", "日 😀", "? ?"},
+        {"never a field separator: a full-width comma stays \"?\"", "a，b；c", "a?b?c"},
+        {"an accent given apart joins its letter (macOS writes names so)", "Zoe\u0301 E\u0300",
+         "Zo\xE9 \xC8"},
+        {"an accent the code page has no letter for drops", "l\u0327 \u0301x", "l x"},
+        {"invisible characters drop", "A\u200BB\u2060C\uFEFF", "ABC"},
+        {"dashes and apostrophes of other scripts", "Jean‐Pierre Taʻala Nʼdiaye",
+         "Jean-Pierre Ta'ala N'diaye"},
+    };
+    for (const auto& row : rows) {
+        const std::string forms[] = {row.utf8, test::kUtf8Mark + row.utf8,
+                                     test::utf16(row.utf8, true, true),
+                                     test::utf16(row.utf8, false, true)};
+        for (const auto& bytes : forms) {
+            auto got = toWindows1252(bytes);
+            EXPECT_TRUE(got.ok()) << row.what;
+            EXPECT_EQ(got.bytes, row.windows1252) << row.what;
+        }
+    }
+}
+
+TEST(Encoding, WhatBecameOfEachMissingCharacterIsSaidOnTheLineTheReadersSee) {
+    auto got =
+        toWindows1252("a\nPłońsk ŁÓDŹ\nb\n\nc ✓ d e\u0327\u200B\n一二三四五六七八九十百千\nŁŁŁ"
+                      "\n\u0301x\u0301");
     ASSERT_TRUE(got.ok());
-    EXPECT_EQ(got.bytes, "a\n??\nb\n\nc ? d\n????????????");
-    ASSERT_EQ(got.replaced.size(), 3u);
-    EXPECT_EQ(got.replaced[0].line, 2);
-    EXPECT_EQ(got.replaced[0].characters, "日本");
-    EXPECT_EQ(got.replaced[1].line, 5);
-    EXPECT_EQ(got.replaced[1].characters, "✓");
-    // The first ten are named; a message need not carry a whole line of another script.
-    EXPECT_EQ(got.replaced[2].line, 6);
-    EXPECT_EQ(got.replaced[2].characters, "一二三四五六七八九十…");
+    EXPECT_EQ(got.bytes, "a\nPlonsk L\xD3" "DZ\nb\n\nc ? d e\n????????????\nLLL\nx");
+    using R = Windows1252Text::Replaced;
+    auto said = [](const R& r) {
+        return std::to_string(r.line) + " " + r.changes;
+    };
+    std::vector<std::string> expected{
+        "2 ł devenu l, ń devenu n, Ł devenu L, Ź devenu Z",
+        "5 ✓ devenu ?, e\u0327 devenu e, U+200B supprimé",
+        // The first ten are named; a message need not carry a whole line of another script.
+        "6 一 devenu ?, 二 devenu ?, 三 devenu ?, 四 devenu ?, 五 devenu ?, 六 devenu ?, "
+        "七 devenu ?, 八 devenu ?, 九 devenu ?, 十 devenu ?, …",
+        // Each change once, however often the line holds it.
+        "7 Ł devenu L",
+        // A mark with no letter before it; one at the end of its line belongs to it.
+        "8 ◌\u0301 supprimé, x\u0301 devenu x",
+    };
+    std::vector<std::string> lines;
+    for (const auto& r : got.replaced)
+        lines.push_back(said(r));
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(got.replaced[0].characters, 4u);
+    EXPECT_EQ(got.replaced[3].characters, 1u);
+
+    Report report;
+    ASSERT_TRUE(asWindows1252(test::kUtf8Mark + "Płońsk\nŁ", report));
+    EXPECT_EQ(
+        report.problems,
+        (std::vector<Problem>{
+            {Problem::Severity::Warning, 1, "ł devenu l, ń devenu n (absents de Windows-1252)"},
+            {Problem::Severity::Warning, 2, "Ł devenu L (absent de Windows-1252)"}}));
 }
 
 TEST(NameOrder, CaseIgnoredThenBytes) {

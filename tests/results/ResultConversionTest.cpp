@@ -47,6 +47,9 @@ const std::string kSovCopy = crlf({
     "8,789,Chlo\xE9,ROUX,CA BRON",
 });
 
+// The same with every competitor the camera file gives: nothing for the check to say.
+const std::string kSovFullCopy = kSovCopy + crlf({"2,999,Julie,BLANC,US OYONNAX"});
+
 const std::string kStarCopy = crlf({
     "5,F,1,400m SEM,",
     "4,201,Paul,MARTIN,AC NICE",
@@ -95,12 +98,16 @@ TEST(ResultConversion, BothCameraModelsCompletedFromTheCopy) {
         const std::string& copy;
         const char* lifName;
         const std::string& lif;
+        const std::string& warning;
     };
+    const std::string sov = "100m Haies CAF : dossard 999 absent de la liste de départ";
+    const std::string star = "400m SEM : dossard 299 absent de la liste de départ";
     const Row rows[] = {
-        {"scanovision.cl", false, "12S2CAF.cl", kSovCopy, "100M HAIES CAF.lif", kSovLif},
-        {"scanovision_shifted.cl", false, "12S2CAF.cl", kSovCopy, "100M HAIES CAF.lif", kSovLif},
-        {"osvstar.cl", true, "5F1SEM.cl", kStarCopy, "400M SEM.lif", kStarLif},
-        {"osvstar_shifted.cl", true, "5F1SEM.cl", kStarCopy, "400M SEM.lif", kStarLif},
+        {"scanovision.cl", false, "12S2CAF.cl", kSovCopy, "100M HAIES CAF.lif", kSovLif, sov},
+        {"scanovision_shifted.cl", false, "12S2CAF.cl", kSovCopy, "100M HAIES CAF.lif", kSovLif,
+         sov},
+        {"osvstar.cl", true, "5F1SEM.cl", kStarCopy, "400M SEM.lif", kStarLif, star},
+        {"osvstar_shifted.cl", true, "5F1SEM.cl", kStarCopy, "400M SEM.lif", kStarLif, star},
     };
     for (const auto& row : rows) {
         TempDrives drives;
@@ -116,7 +123,10 @@ TEST(ResultConversion, BothCameraModelsCompletedFromTheCopy) {
         EXPECT_EQ(outcome.lifPath, lifPath) << row.fixture;
         EXPECT_EQ(drives.get(lifPath), row.lif) << row.fixture;
         EXPECT_EQ(drives.namesIn("d:\\lif"), Names{row.lifName}) << row.fixture;
-        EXPECT_TRUE(outcome.report.clean()) << row.fixture;
+        // The one result the copy does not know is said, and written all the same.
+        EXPECT_EQ(outcome.report.problems,
+                  (std::vector<Problem>{{Problem::Severity::Warning, 0, row.warning}}))
+            << row.fixture;
         EXPECT_EQ(outcome.report.written, Names{lifPath}) << row.fixture;
     }
 }
@@ -148,7 +158,8 @@ TEST(ResultConversion, EveryLineEndAndEncodingGivesTheSameLif) {
         drives.makeFolder("d:\\lif");
         auto outcome = convertResult(drives.fs(), inputsFor("12S2CAF.cl", false));
         EXPECT_EQ(drives.get("d:\\lif\\100M HAIES CAF.lif"), kSovLif) << form.what;
-        EXPECT_TRUE(outcome.report.clean()) << form.what;
+        EXPECT_EQ(outcome.report.problems.size(), 1u) << form.what; // bib 999, as from the camera
+        EXPECT_FALSE(outcome.report.hasErrors()) << form.what;
         EXPECT_EQ(outcome.report.notes, form.encoding
                                             ? Names{std::string("texte lu en ") + form.encoding +
                                                     " et converti en Windows-1252"}
@@ -164,9 +175,9 @@ TEST(ResultConversion, HeatsSharingARaceNameNeverReplaceEachOther) {
     const auto camera = readFixture("results/scanovision.cl");
     for (const char* heat : {"1", "2"}) {
         drives.put("c:\\camera\\12S" + std::string(heat) + "CAF.cl", camera);
-        drives.put(
-            "c:\\work\\Temp12S" + std::string(heat) + "CAF",
-            crlf({"12,S," + std::string(heat) + ",100m Haies CAF,", "4,123,Marie,DUPONT,ES LYON"}));
+        auto copy = kSovFullCopy.substr(kSovFullCopy.find("12,S,2,"));
+        copy.replace(5, 1, heat);
+        drives.put("c:\\work\\Temp12S" + std::string(heat) + "CAF", copy);
     }
     auto heat = [&](const char* h) {
         return convertResult(drives.fs(), inputsFor("12S" + std::string(h) + "CAF.cl", false));
@@ -265,7 +276,7 @@ TEST(ResultConversion, MissingCopyTakesTheRaceFromTheFileNameAndTheNamesFromTheC
 TEST(ResultConversion, CopyInADriveRootIsFound) {
     TempDrives drives;
     drives.put("c:\\camera\\12S2CAF.cl", readFixture("results/scanovision.cl"));
-    drives.put("c:\\Temp12S2CAF", kSovCopy);
+    drives.put("c:\\Temp12S2CAF", kSovFullCopy);
     drives.makeFolder("d:\\lif");
     auto inputs = inputsFor("12S2CAF.cl", false);
     inputs.workFolder = "c:\\";
@@ -329,11 +340,6 @@ TEST(ResultConversion, HeaderRulesFollowTheLineCount) {
          head({"200m CAM", "", distance, "Vitesse du vent : 1.2", start}),
          "200M CAM.lif",
          {"9,F,1,200m CAM,,,,,,,,"}},
-        {"an empty race name: the copy's last line gives number, round and heat",
-         false,
-         head({"", "", at({{24, "200 m"}, {34, "Vitesse du vent : -0.4"}}), "", start}),
-         ".lif",
-         {"4,123,Marie,,-0.4,,,,,,,"}},
         {"no column header: the race line alone",
          true,
          head({"200m CAM", "", distance, "Vitesse du vent : 1.2 m/s", start, "",
@@ -374,8 +380,128 @@ TEST(ResultConversion, HeaderRulesFollowTheLineCount) {
 
         EXPECT_EQ(outcome.writtenLifName, row.lifName) << row.what;
         EXPECT_EQ(drives.get("d:\\lif\\" + row.lifName), crlf(row.lif)) << row.what;
-        EXPECT_TRUE(outcome.report.clean()) << row.what;
+        // Bibs the copy lacks are said (see ResultsAreCheckedAgainstTheRaceInTheCopy).
+        EXPECT_FALSE(outcome.report.hasErrors()) << row.what;
     }
+}
+
+// The judge keys bibs by hand under time pressure: each result the race's start list does not
+// bear out is pointed at, in one warning, and the *.lif still says what the camera says.
+TEST(ResultConversion, ResultsAreCheckedAgainstTheRaceInTheCopy) {
+    // Race 7S2CAF comes after another in its copy, where bib 19 runs: not in this race.
+    const std::vector<std::string> copy{"1,F,1,60m CAF,",         "1,19,Anne,AVANT,AC BRON",
+                                        "7,S,2,100m CAF,",        "1,11,Eve,ONZE,ES LYON",
+                                        "2,12,Ida,DOUZE,ES LYON", "03,,Lou,SANS,AC NICE"};
+    auto camera = [](const std::string& distance, const std::vector<std::string>& rows) {
+        std::vector<std::string> lines =
+            head({"100m CAF", "", at({{1, "Course"}, {24, distance}}), "", "", "Rang", "-"});
+        lines.insert(lines.end(), rows.begin(), rows.end());
+        return crlf(lines);
+    };
+    const auto fine =
+        std::vector<std::string>{sovRow("1", "1", "11", "12.01"), sovRow("2", "2", "12", "12.02"),
+                                 sovRow("3", "3", "0", "12.03"), sovRow("", "", "", "DNS")};
+    struct Row {
+        const char* what;
+        std::string distance;
+        std::vector<std::string> results;
+        std::string warning; // empty: none
+    };
+    const Row rows[] = {
+        {"every result in the race, a blank bib found by its lane, a status without bib", "100 m",
+         fine, ""},
+        {"an unknown bib and a lane that differs, in the order of the camera file",
+         "100 m",
+         {sovRow("1", "1", "19", "12.01"), sovRow("2", "3", "12", "12.02")},
+         "100m CAF : dossard 19 absent de la liste de départ ; dossard 12 couloir 3 au lieu de 2"},
+        {"a bib on two lines",
+         "100 m",
+         {sovRow("1", "1", "11", "12.01"), sovRow("2", "2", "12", "12.02"),
+          sovRow("", "1", "11", "DQ")},
+         "100m CAF : dossard 11 sur 2 lignes"},
+        {"lanes are checked up to 400 m, relays counted whole",
+         "4x100 m",
+         {sovRow("1", "2", "11", "12.01")},
+         "100m CAF : dossard 11 couloir 2 au lieu de 1"},
+        {"past 400 m the lanes are start positions",
+         "4 x 400 m",
+         {sovRow("1", "2", "11", "12.01"), sovRow("2", "1", "12", "12.02")},
+         ""},
+        {"without a distance, no lane is checked", "", {sovRow("1", "2", "11", "12.01")}, ""},
+        {"no bib: found by the lane, or no one to find",
+         "800 m",
+         {sovRow("1", "4", "0", "12.01"), sovRow("2", "", "", "12.02"), sovRow("", "5", "", "DNF")},
+         "100m CAF : couloir 4 sans dossard absent de la liste de départ ; rang 2 sans dossard "
+         "ni couloir"},
+    };
+    for (const auto& row : rows) {
+        TempDrives drives;
+        drives.put("c:\\camera\\7S2CAF.cl", camera(row.distance, row.results));
+        drives.put("c:\\work\\Temp7S2CAF", crlf(copy));
+        drives.makeFolder("d:\\lif");
+
+        auto outcome = convertResult(drives.fs(), inputsFor("7S2CAF.cl", false));
+
+        EXPECT_EQ(outcome.lifPath, "d:\\lif\\100M CAF.lif") << row.what;
+        auto expected = row.warning.empty()
+                            ? std::vector<Problem>{}
+                            : std::vector<Problem>{{Problem::Severity::Warning, 0, row.warning}};
+        EXPECT_EQ(outcome.report.problems, expected) << row.what;
+    }
+
+    // The *.lif is the camera's word, checked or not: bib 19 with the names the copy gives
+    // it elsewhere, as ever.
+    TempDrives drives;
+    drives.put("c:\\camera\\7S2CAF.cl",
+               camera("100 m", {sovRow("1", "1", "19", "12.01"), sovRow("2", "3", "12", "12.02")}));
+    drives.put("c:\\work\\Temp7S2CAF", crlf(copy));
+    drives.makeFolder("d:\\lif");
+    auto outcome = convertResult(drives.fs(), inputsFor("7S2CAF.cl", false));
+    EXPECT_EQ(drives.get(outcome.lifPath),
+              crlf({"7,S,2,100m CAF,,,,,,,,", "1,19,1,AVANT,Anne,AC BRON,12.01,",
+                    "2,12,3,DOUZE,Ida,ES LYON,12.02,"}));
+}
+
+// Without the race's copy nothing can be checked: only the missing copy is said.
+TEST(ResultConversion, NoCopyNoCheck) {
+    TempDrives drives;
+    drives.put("c:\\camera\\12S2CAF.cl", readFixture("results/scanovision.cl"));
+    drives.makeFolder("c:\\work");
+    drives.makeFolder("d:\\lif");
+    auto outcome = convertResult(drives.fs(), inputsFor("12S2CAF.cl", false));
+    ASSERT_EQ(outcome.report.problems.size(), 1u);
+    EXPECT_TRUE(outcome.report.problems[0].message.starts_with("pas de liste de départ"));
+}
+
+// A race of hundreds of wrong bibs (a start list of another meeting) must not give a
+// warning of hundreds of entries.
+TEST(ResultConversion, CheckNamesTheFirstFewThenCounts) {
+    std::vector<std::string> lines =
+        head({"100m CAF", "", at({{1, "Course"}, {24, "100 m"}}), "", "", "Rang", "-"});
+    for (int bib = 101; bib <= 400; ++bib)
+        lines.push_back(sovRow("1", "1", std::to_string(bib).c_str(), "12.00"));
+    TempDrives drives;
+    drives.put("c:\\camera\\7S2CAF.cl", crlf(lines));
+    drives.put("c:\\work\\Temp7S2CAF", crlf({"7,S,2,100m CAF,", "1,11,Eve,ONZE,ES LYON"}));
+    drives.makeFolder("d:\\lif");
+    auto outcome = convertResult(drives.fs(), inputsFor("7S2CAF.cl", false));
+    std::string expected = "100m CAF : ";
+    for (int bib = 101; bib <= 110; ++bib)
+        expected += "dossard " + std::to_string(bib) + " absent de la liste de départ ; ";
+    expected += "… et 290 autres";
+    EXPECT_EQ(outcome.report.problems,
+              (std::vector<Problem>{{Problem::Severity::Warning, 0, expected}}));
+}
+
+// No *.lif, no entry, and the one error that says why.
+void expectNothingWritten(const ResultOutcome& outcome, TempDrives& drives,
+                          const std::string& message, const char* what) {
+    EXPECT_EQ(outcome.writtenLifName, std::nullopt) << what;
+    EXPECT_EQ(outcome.lifPath, "") << what;
+    EXPECT_EQ(outcome.report.problems,
+              (std::vector<Problem>{{Problem::Severity::Error, 0, message}}))
+        << what;
+    EXPECT_EQ(drives.namesIn("d:\\lif"), Names{}) << what;
 }
 
 TEST(ResultConversion, CameraFileThatCannotBeReadWritesNothing) {
@@ -407,19 +533,14 @@ TEST(ResultConversion, CameraFileThatCannotBeReadWritesNothing) {
 
         auto outcome = convertResult(drives.fs(), inputs);
 
-        EXPECT_EQ(outcome.writtenLifName, std::nullopt) << row.what;
-        EXPECT_EQ(outcome.lifPath, "") << row.what;
-        EXPECT_EQ(outcome.report.problems,
-                  (std::vector<Problem>{{Problem::Severity::Error, 0, row.message}}))
-            << row.what;
-        EXPECT_EQ(drives.namesIn("d:\\lif"), Names{}) << row.what;
+        expectNothingWritten(outcome, drives, row.message, row.what);
     }
 }
 
 TEST(ResultConversion, LifThatCannotBeWrittenIsReportedAndStillListed) {
     TempDrives drives;
     drives.put("c:\\camera\\12S2CAF.cl", readFixture("results/scanovision.cl"));
-    drives.put("c:\\work\\Temp12S2CAF", kSovCopy);
+    drives.put("c:\\work\\Temp12S2CAF", kSovFullCopy);
 
     auto outcome = convertResult(drives.fs(), inputsFor("12S2CAF.cl", false));
 
@@ -436,7 +557,7 @@ TEST(ResultConversion, LifThatCannotBeWrittenIsReportedAndStillListed) {
 TEST(ResultConversion, EveryFailingFileOperationLeavesTheOldLifWholeOrTheNewOne) {
     TempDrives drives;
     drives.put("c:\\camera\\12S2CAF.cl", readFixture("results/scanovision.cl"));
-    drives.put("c:\\work\\Temp12S2CAF", kSovCopy);
+    drives.put("c:\\work\\Temp12S2CAF", kSovFullCopy);
     const std::string lifPath = "d:\\lif\\100M HAIES CAF.lif";
     const std::string fromFileName =
         crlf({"12S2CA,1,4,100m Haies CAF  ,+1.2,,,,,,,"}) + kSovAsPrinted;
@@ -489,6 +610,35 @@ TEST(ResultConversion, CopyIsReadOnceForAllLookUps) {
     EXPECT_EQ(drives.get("d:\\lif\\100M HAIES CAF.lif"), kSovLif);
 }
 
+// LOGICA imports a *.lif again when its time changes, over corrections made there since:
+// converting the same camera file again (the automatic mode after a restart) writes nothing.
+TEST(ResultConversion, LifHoldingTheSameBytesIsLeftAsItWas) {
+    TempDrives drives;
+    drives.put("c:\\camera\\12S2CAF.cl", readFixture("results/scanovision.cl"));
+    drives.put("c:\\work\\Temp12S2CAF", kSovCopy);
+    drives.makeFolder("d:\\lif");
+    const std::string lifPath = "d:\\lif\\100M HAIES CAF.lif";
+    auto first = convertResult(drives.fs(), inputsFor("12S2CAF.cl", false));
+    EXPECT_FALSE(first.lifUnchanged);
+
+    FaultyFileSystem watched(drives.fs());
+    auto again = convertResult(watched, inputsFor("12S2CAF.cl", false));
+    EXPECT_TRUE(again.lifUnchanged);
+    EXPECT_EQ(again.lifPath, lifPath);
+    EXPECT_EQ(again.writtenLifName, "100M HAIES CAF.lif");
+    EXPECT_EQ(again.report.written, Names{lifPath});
+    EXPECT_EQ(again.report.problems, first.report.problems);
+    for (const auto& operation : watched.log())
+        EXPECT_TRUE(operation.starts_with("read ")) << operation;
+    EXPECT_EQ(drives.get(lifPath), kSovLif);
+
+    // One byte apart is another file.
+    drives.put(lifPath, kSovLif.substr(0, kSovLif.size() - 3) + "X,\r\n");
+    auto third = convertResult(drives.fs(), inputsFor("12S2CAF.cl", false));
+    EXPECT_FALSE(third.lifUnchanged);
+    EXPECT_EQ(drives.get(lifPath), kSovLif);
+}
+
 TEST(ResultConversion, ConvertingAgainReplacesTheSameFile) {
     TempDrives drives;
     drives.put("c:\\camera\\12S2CAF.cl", readFixture("results/scanovision.cl"));
@@ -506,27 +656,19 @@ TEST(ResultConversion, ConvertingAgainReplacesTheSameFile) {
         << lif;
 }
 
-TEST(ResultConversion, BadCameraFilesStillGiveALifInsideItsFolder) {
+TEST(ResultConversion, OddRaceNamesStillGiveALifInsideItsFolder) {
     struct Row {
         const char* what;
         std::string bytes;
         std::string entry;
-        std::string lif;
     };
-    std::string allBytes;
-    for (int b = 0; b < 256; ++b)
-        allBytes += static_cast<char>(b);
     const Row rows[] = {
-        {"empty", "", ".lif", ""},
-        {"shorter than the race-name line", crlf({"OMEGA", "Meeting"}), ".lif", ""},
-        {"one very long line", std::string(1 << 20, 'x'), ".lif", ""},
-        {"every byte once", allBytes, ".lif", ""},
-        {"a race name that climbs out of the folder", crlf(head({"..\\..\\x"})), ".._.._X.lif", ""},
-        {"a race name that names a device", crlf(head({"CON"})), "_CON.lif", ""},
-        {"a device name with an extension", crlf(head({"nul.txt"})), "_NUL.TXT.lif", ""},
+        {"a race name that climbs out of the folder", crlf(head({"..\\..\\x"})), ".._.._X.lif"},
+        {"a race name that names a device", crlf(head({"CON"})), "_CON.lif"},
+        {"a device name with an extension", crlf(head({"nul.txt"})), "_NUL.TXT.lif"},
         {"control and reserved characters",
          crlf(head({std::string("\x01\x02\x1F") + "a\\b/c:d*e?f\"g<h>i|j\x7F\xE9"})),
-         "___A_BC_D_E_F_G_H_I_J_\xC9.lif", ""},
+         "___A_BC_D_E_F_G_H_I_J_\xC9.lif"},
     };
     for (const auto& row : rows) {
         TempDrives drives;
@@ -538,10 +680,50 @@ TEST(ResultConversion, BadCameraFilesStillGiveALifInsideItsFolder) {
         EXPECT_EQ(outcome.writtenLifName, row.entry) << row.what;
         EXPECT_EQ(outcome.lifPath, "d:\\lif\\" + row.entry) << row.what;
         EXPECT_EQ(drives.namesIn("d:\\lif"), Names{row.entry}) << row.what;
-        EXPECT_EQ(drives.get("d:\\lif\\" + row.entry), row.lif) << row.what;
+        EXPECT_EQ(drives.get("d:\\lif\\" + row.entry), "") << row.what;
         EXPECT_EQ(drives.namesIn("d:\\"), Names{"lif"}) << row.what;
         EXPECT_EQ(drives.namesIn("c:\\"), Names{"camera"}) << row.what;
         EXPECT_TRUE(outcome.report.clean()) << row.what;
+    }
+}
+
+// A picture or a note saved as "Photo.cl" once gave an empty file named ".lif", with an OK.
+TEST(ResultConversion, WhatIsNoCameraResultWritesNothing) {
+    std::string allBytes;
+    for (int b = 0; b < 256; ++b)
+        allBytes += static_cast<char>(b);
+    const std::string notCamera = "Photo.cl n'est pas un fichier de résultats de la caméra : rien "
+                                  "d'écrit";
+    const std::string noName =
+        "Photo.cl : pas de nom de course pour nommer le fichier *.lif : rien d'écrit";
+    const auto distance = at({{1, "Course"}, {24, "100 m"}, {34, "Vitesse du vent : -0.4"}});
+    struct Row {
+        const char* what;
+        std::string bytes;
+        const std::string& message;
+    };
+    const Row rows[] = {
+        {"empty", "", notCamera},
+        {"a note shorter than the race-name line", crlf({"courses de demain", "à revoir"}),
+         notCamera},
+        {"one very long line", std::string(1 << 20, 'x'), notCamera},
+        {"a picture: a NUL byte, whatever line 10 holds",
+         "\x89PNG\r\n" + crlf(head({"IHDR"})) + std::string("\0\0\r\n", 4), notCamera},
+        {"every byte once", allBytes, notCamera},
+        {"race data but no race name",
+         crlf(head({"", "", distance, "", "", "Rang", "-", "  1   4   123 Marie"})), noName},
+        {"a race name that leaves no *.lif name", crlf(head({"/", "", distance})), noName},
+    };
+    for (const auto& row : rows) {
+        TempDrives drives;
+        drives.put("c:\\camera\\Photo.cl", row.bytes);
+        drives.put("c:\\work\\TempPhoto", kSovCopy);
+        drives.makeFolder("d:\\lif");
+
+        auto outcome = convertResult(drives.fs(), inputsFor("Photo.cl", false));
+
+        EXPECT_TRUE(outcome.notCameraResult) << row.what;
+        expectNothingWritten(outcome, drives, row.message, row.what);
     }
 }
 
@@ -552,7 +734,10 @@ TEST(ResultConversion, RandomBytesNeverLeadOutOfTheLifFolder) {
         std::string bytes(2000 + random() % 4000, ' ');
         for (auto& c : bytes) {
             auto r = random() % 100;
-            c = r < 3 ? '\r' : r < 20 ? ' ' : r < 25 ? '*' : static_cast<char>(random() % 256);
+            c = r < 3    ? '\r'
+                : r < 20 ? ' '
+                : r < 25 ? '*'
+                         : static_cast<char>(1 + random() % 255); // a NUL: no camera file
         }
         TempDrives drives;
         drives.put("c:\\camera\\12S2CAF.cl", bytes);
@@ -560,7 +745,11 @@ TEST(ResultConversion, RandomBytesNeverLeadOutOfTheLifFolder) {
 
         auto outcome = convertResult(drives.fs(), inputsFor("12S2CAF.cl", false));
 
-        ASSERT_TRUE(outcome.writtenLifName) << round;
+        if (!outcome.writtenLifName) { // no race name in all that
+            EXPECT_TRUE(outcome.notCameraResult) << round;
+            EXPECT_EQ(drives.namesIn("d:\\lif"), Names{}) << round;
+            continue;
+        }
         const auto& entry = *outcome.writtenLifName;
         EXPECT_EQ(entry.find_first_of("\\/:*?\"<>|"), std::string::npos) << round;
         EXPECT_EQ(drives.namesIn("d:\\"), Names{"lif"}) << round;

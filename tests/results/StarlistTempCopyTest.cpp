@@ -80,6 +80,39 @@ TEST(StarlistTempCopy, LastLineHoldingTheKeyWins) {
     }
 }
 
+TEST(StarlistTempCopy, RaceLinesAreThoseAfterTheRacesOwnLine) {
+    using Lines = std::vector<std::string_view>;
+    const Lines race12{"4,123,Marie,DUPONT,ES LYON", "3,,L\xE9o,MOREAU,AC NICE",
+                       "5,321,Jean,PETIT,CA BRON ST-PRIEST"};
+    // Lane 1, bib 2, no first name, no club: "1" "2" "" begins the RaceId "12S2CAF".
+    const std::string clubless = "12,S,2,100m,\r\n1,2,,X,\r\n\r\n4,9,A,B,\r\n";
+    struct Row {
+        const char* what;
+        std::string bytes;
+        const char* raceId;
+        const char* nameKey;
+        Lines expected;
+    };
+    const Row rows[] = {
+        {"the races before it are left out", kMeeting, "12S2CAF", "100m ", race12},
+        {"the name's case is the file system's business", kMeeting, "12s2caf", "100m ", race12},
+        {"a race name the camera changed", kMeeting, "12S2CAF", "60m H", race12},
+        {"a competitor without a club is told from the race by the name",
+         clubless,
+         "12S2CAF",
+         "100m",
+         {"1,2,,X,", "4,9,A,B,"}},
+        {"the competitors above the first race",
+         "4,9,A,B,C\r\n5,8,D,E,F",
+         "4F1",
+         "",
+         {"4,9,A,B,C", "5,8,D,E,F"}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(StarlistTempCopy(row.bytes).raceLines(row.raceId, row.nameKey), row.expected)
+            << row.what;
+}
+
 TEST(StarlistTempCopy, SameAnswerAsReadingEveryLine) {
     // Random copies over a small alphabet, so that keys, separators and line ends collide.
     std::mt19937 random(20240601);

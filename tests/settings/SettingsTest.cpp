@@ -180,19 +180,25 @@ TEST(ExitButton, FirstRunCreatesTmpOmegaAndStaysThenTheSecondPressSavesAndEnds) 
     auto& frm = p.start();
     ASSERT_TRUE(frm.resultPanel.cameraFolder.setPath("c:\\cam"));
     frm.autoMode.autoModeButton.click();
-    ASSERT_TRUE(frm.resultPanel.pollTimer.enabled());
+    ASSERT_TRUE(frm.autoMode.pollTimer.enabled());
 
+    // With the mode on, the user is asked first, once.
+    p.messages.questionAnswer = MessageBoxes::Answer::Yes;
     frm.exitButton.click();
+    EXPECT_EQ(p.messages.shown,
+              std::vector<std::string>{"Programme de Conversion LOGICA -> OMEGA|Le mode automatique "
+                                       "est en marche. Quitter quand même ?"});
     EXPECT_EQ(p.application.quits, 0);
     EXPECT_TRUE(p.drives.exists("c:\\prog\\TmpOmega"));
     EXPECT_FALSE(p.drives.exists(p.settingsPath()));
-    EXPECT_FALSE(frm.resultPanel.pollTimer.enabled());
+    EXPECT_FALSE(frm.autoMode.pollTimer.enabled());
     EXPECT_EQ(frm.autoMode.autoModeButton.caption(), "&Arrêt");
     EXPECT_EQ(test::lastJournalLine(frm),
               p.clock.timeOfDay() + "  réglages non enregistrés : dossier c:\\prog\\TmpOmega créé "
                                     "; appuyez de nouveau sur Sortir pour enregistrer et quitter");
 
     frm.exitButton.click();
+    EXPECT_EQ(p.messages.shown.size(), 1u);
     EXPECT_EQ(p.application.quits, 1);
     EXPECT_EQ(p.savedSettings(), ";c:\\;c:\\;c:\\cam;c:\\;c:\\;0;\r\n");
 }

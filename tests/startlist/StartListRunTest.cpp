@@ -134,16 +134,34 @@ TEST(StartListRun, EachCopyHoldsTheListUpToItsRacesLastCompetitor) {
                                          "c:\\work\\Temp12S2CAF", "d:\\cam\\Startlist.csv"}));
 }
 
-TEST(StartListRun, EmptyStartListGivesTwoEmptyLinesAndNoCopy) {
-    for (std::string evt : {"", "\r\n"}) {
+// The camera keeps the last good list rather than get an empty one: the next race would reach
+// LOGICA without names.
+TEST(StartListRun, StartListWithNoRaceReplacesNothing) {
+    for (std::string evt : {""s, "\r\n"s, ",12,3,DUPONT,Marie,ES LYON\r\n"s, "12,1\r\n,1\r\n"s}) {
+        SCOPED_TRACE(evt);
         TempDrives drives;
+        drives.put("d:\\cam\\Startlist.csv", "old list");
+        drives.put("c:\\work\\Temp12S2CAF", "old copy");
         auto out = runOn(drives, evt);
         EXPECT_TRUE(out.begun);
-        EXPECT_EQ(drives.get("d:\\cam\\Startlist.csv"),
-                  evt.empty() ? "\r\n\r\n" : "\r\n\r\n;;;;;;;\r\n");
-        EXPECT_EQ(drives.namesIn("c:\\work"), evt.empty() ? Lines{} : Lines{"Temp"});
-        EXPECT_TRUE(out.report.clean());
+        EXPECT_EQ(drives.get("d:\\cam\\Startlist.csv"), "old list");
+        EXPECT_EQ(drives.namesIn("c:\\work"), Lines{"Temp12S2CAF"});
+        EXPECT_TRUE(out.report.written.empty());
+        ASSERT_FALSE(out.report.problems.empty());
+        EXPECT_EQ(out.report.problems.back(),
+                  (Problem{Problem::Severity::Error, 0,
+                           "aucune course lisible dans c:\\meet\\a.evt : Startlist.csv et les "
+                           "copies Temp ne sont pas remplacés"}));
     }
+}
+
+TEST(StartListRun, RacesWithoutCompetitorsStillMakeAList) {
+    TempDrives drives;
+    auto out = runOn(drives, "12,1,2,100m CAF\r\n");
+    EXPECT_EQ(drives.get("d:\\cam\\Startlist.csv"), "\r\n\r\n12S2CAF;;;;;;;;100;100m CAF\r\n");
+    EXPECT_TRUE(drives.namesIn("c:\\work").empty());
+    EXPECT_TRUE(out.report.clean());
+    EXPECT_EQ(out.races, (std::vector<RaceSummary>{{"12S2CAF", {}}}));
 }
 
 TEST(StartListRun, LinesTooShortAreSkippedAndReported) {
@@ -189,13 +207,15 @@ TEST(StartListRun, LinesTooShortAreSkippedAndReported) {
 
 // A start list saved by another tool gives exactly what the list saved by LOGICA in
 // Windows-1252 with CR LF gives: accented capitals, "œ" and "€" arrive as their Windows-1252
-// bytes, and a character the code page lacks ("日") as "?", said on its line.
+// bytes, letters the code page lacks as the nearest it has ("Płońsk" as "Plonsk"), and a
+// character with no letter near ("日") as "?", said on its line.
 TEST(StartListRun, EveryLineEndAndEncodingGivesTheWindows1252Outputs) {
     const std::string original = "12,1,2,100m CAF\r\n"
                                  ",123,4,\xC9LO\xCFSE,C\x9Cur,ES LYON \x80\r\n"
-                                 ",124,5,?,Zo\xE9,AC NICE\r\n";
+                                 ",124,5,?,Zo\xE9,KS Plonsk\r\n";
     std::string utf8 = text::decode1252(original);
     utf8.replace(utf8.find('?'), 1, "日");
+    utf8.replace(utf8.find("Plonsk"), 6, "Płońsk");
     TempDrives reference;
     const auto expected = runOn(reference, original);
     ASSERT_TRUE(expected.report.clean());
@@ -232,7 +252,8 @@ TEST(StartListRun, EveryLineEndAndEncodingGivesTheWindows1252Outputs) {
                   Lines{"texte lu en "s + form.encoding + " et converti en Windows-1252"})
             << form.what;
         EXPECT_EQ(out.report.problems,
-                  (std::vector<Problem>{warning(3, "« 日 » absent de Windows-1252, écrit « ? »")}))
+                  (std::vector<Problem>{
+                      warning(3, "日 devenu ?, ł devenu l, ń devenu n (absents de Windows-1252)")}))
             << form.what;
     }
 }

@@ -34,7 +34,7 @@ TEST(FaultLoop, AutomaticPassLeavesEachResultFileOldOrNewAndSaysWhatFailed) {
         for (std::size_t i = 0; i < races.size(); ++i)
             s.p.put("c:\\cam\\" + std::to_string(i + 1) + "S1.cl", cameraFile(races[i]));
         s.start();
-        s.frm->autoMode.autoModeButton.click();
+        s.switchOn();
         for (const auto& lif : lifs)
             fresh.push_back(s.p.drives.get(lif));
     }
@@ -60,10 +60,14 @@ TEST(FaultLoop, AutomaticPassLeavesEachResultFileOldOrNewAndSaysWhatFailed) {
             for (const auto& note : run.outcome.report.notes)
                 said.push_back(note);
         });
+        // The program's own state file, saved as the mode switches on, tells its failure in
+        // the journal.
+        s.frm->journal.added.connect(
+            [&](const JournalEntry& entry) { said.push_back(entry.text); });
 
         const auto logged = s.faulty.log().size();
         s.faulty.failOperation(n);
-        s.frm->autoMode.autoModeButton.click();
+        s.switchOn();
         const bool failed = s.faulty.failed();
         s.faulty.failOperation(0);
 
@@ -76,6 +80,7 @@ TEST(FaultLoop, AutomaticPassLeavesEachResultFileOldOrNewAndSaysWhatFailed) {
         EXPECT_TRUE(s.frm->autoMode.isOn());
         s.p.put("c:\\cam\\9S1.cl", cameraFile("800m CAF"));
         s.tick();
+        s.settle();
         EXPECT_TRUE(s.p.drives.exists("c:\\lif\\800M CAF.lif"));
         if (!failed) {
             for (std::size_t i = 0; i < lifs.size(); ++i)
@@ -131,8 +136,11 @@ TEST(FaultLoop, SettingsSavesLeaveTheOldLineOrTheNewOne) {
 
             const auto saved = s.p.savedSettings();
             EXPECT_TRUE(saved == oldLine || saved == newLine) << saved;
-            EXPECT_EQ(s.p.drives.namesIn("c:\\prog\\TmpOmega"),
-                      (Names{"Journal.txt", "TempDir.ini"}));
+            // Nothing half written is left beside the files (the program's state file may
+            // have been saved too).
+            auto names = s.p.drives.namesIn("c:\\prog\\TmpOmega");
+            std::erase(names, "Passerelle.ini");
+            EXPECT_EQ(names, (Names{"Journal.txt", "TempDir.ini"}));
             if (!failed) {
                 EXPECT_EQ(saved, newLine);
                 break;

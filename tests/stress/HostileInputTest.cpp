@@ -102,7 +102,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
         {"the camera folder removed while the automatic mode is on",
          {},
          [](Scene& s) {
-             s.frm->autoMode.autoModeButton.click();
+             s.switchOn();
              fs::remove_all(s.p.drives.native("c:\\cam"));
              s.tick();
              s.tick();
@@ -179,7 +179,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
          },
          [](Scene& s) {
              s.convertStartList("a.evt");
-             s.frm->autoMode.autoModeButton.click();
+             s.switchOn();
          },
          "long.cl : aucun fichier *.lif écrit : impossible de remplacer le fichier c:\\lif\\" +
              name300 + ".lif : " + kNameTooLong + " ; nouvel essai chaque seconde"},
@@ -188,7 +188,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
          [](Scene& s) {
              s.p.put("c:\\cam\\1S1.cl", cameraFile("100m CAF"));
              s.p.fs.locked.insert("c:\\cam\\1S1.cl");
-             s.frm->autoMode.autoModeButton.click();
+             s.switchOn();
              s.tick();
              s.tick();
              EXPECT_FALSE(s.p.drives.exists("c:\\lif\\100M CAF.lif"));
@@ -200,7 +200,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
         {"a camera file still growing",
          {},
          [](Scene& s) {
-             s.frm->autoMode.autoModeButton.click();
+             s.switchOn();
              s.tick(); // from now on a tick each second
              const auto whole = cameraFile("100m CAF");
              for (std::size_t part = 1; part <= 4; ++part) {

@@ -51,8 +51,9 @@ struct Scene {
         faulty.passPathsContaining("Journal");
     }
     void start() {
-        frm = std::make_unique<MainWindow>(MainWindow::Environment{
-            faulty, p.clock, p.appFolder, p.screen, p.messages, p.application, realConversions()});
+        frm = std::make_unique<MainWindow>(
+            MainWindow::Environment{faulty, p.clock, p.appFolder, p.screen, p.messages,
+                                    p.application, realConversions(), p.worker});
         frm->load();
     }
     // The journal's last outcome (its newest entry that is not one more problem of the run
@@ -85,8 +86,21 @@ struct Scene {
         frm->startListPanel.convertStartListButton.click();
     }
     void tick() {
-        p.clock.advanceMs(frm->resultPanel.pollTimer.interval());
-        frm->resultPanel.pollTimer.fire();
+        p.clock.advanceMs(frm->autoMode.pollTimer.interval());
+        frm->autoMode.pollTimer.fire();
+    }
+    // Time passes until the automatic mode asks for no more wake-ups.
+    void settle() {
+        auto& timer = frm->autoMode.settleTimer;
+        for (int i = 0; i < 20 && timer.enabled(); ++i) {
+            p.clock.advanceMs(timer.interval());
+            timer.fire();
+        }
+    }
+    // The automatic mode switched on, and the files there taken as they settle.
+    void switchOn() {
+        frm->autoMode.autoModeButton.click();
+        settle();
     }
     // Every file and folder on both drives, as program paths.
     std::vector<std::string> everything() const {

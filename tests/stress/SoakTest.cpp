@@ -276,8 +276,8 @@ TEST(Soak, EveryCameraFileIsConvertedOnceAndAgainPerCorrectionSoonWholeAndInList
         }
 
         const auto before = m.conversions.size();
-        m.p.clock.advanceMs(panel.pollTimer.interval());
-        ASSERT_TRUE(panel.pollTimer.fire()) << m.tick;
+        m.p.clock.advanceMs(m.frm->autoMode.pollTimer.interval());
+        ASSERT_TRUE(m.frm->autoMode.pollTimer.fire()) << m.tick;
         if (m.conversions.size() > before)
             m.listings[m.tick] = panel.cameraFiles.names();
         if (m.tick == awayFrom)
@@ -325,7 +325,7 @@ TEST(Soak, EveryCameraFileIsConvertedOnceAndAgainPerCorrectionSoonWholeAndInList
         << awayStatus;
     // Still running, with nothing left waiting.
     EXPECT_TRUE(m.frm->autoMode.isOn());
-    EXPECT_TRUE(panel.pollTimer.enabled());
+    EXPECT_TRUE(m.frm->autoMode.pollTimer.enabled());
     EXPECT_TRUE(m.frm->autoMode.waitingFiles().empty());
 }
 

@@ -22,8 +22,10 @@ public:
     static constexpr std::int64_t kSecond = 1'000'000'000;
 
     std::int64_t now = 1'560'000'000 * kSecond; // a June afternoon of 2019
+    std::int64_t steady = 1'000 * kSecond;      // since some start of the machine
 
     std::int64_t nowNs() override { return now; }
+    std::int64_t steadyNs() override { return steady; }
     std::string timeOfDay() override { return clockTime(); }
     std::string clockTime() override {
         auto s = (now / kSecond) % 86400;
@@ -45,7 +47,13 @@ public:
         std::strftime(text, sizeof text, "%Y-%m-%d", &day);
         return text;
     }
+    // Time passes: both clocks move.
     void advanceMs(std::int64_t ms) {
+        now += ms * 1'000'000;
+        steady += ms * 1'000'000;
+    }
+    // The wall clock is set (a time sync, daylight saving, an operator): only it moves.
+    void stepWallMs(std::int64_t ms) {
         now += ms * 1'000'000;
     }
 };

@@ -12,12 +12,21 @@
 #include "support/FakeFolderWatcher.h"
 #include "support/TempDrives.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <poll.h>
+#endif
 
 namespace passerelle::test {
 
@@ -53,10 +62,14 @@ public:
     std::set<std::string> locked;
     std::set<std::string> unreadable; // readFile fails
 
-    long opens = 0;        // readFile and createFile
-    long infos = 0;        // fileInfo
-    long listings = 0;     // listFiles and listFilesWithInfo
-    long infoListings = 0; // listFilesWithInfo alone
+    // Counted from the file worker's thread too.
+    std::atomic<long> opens = 0;        // readFile and createFile
+    std::atomic<long> infos = 0;        // fileInfo
+    std::atomic<long> listings = 0;     // listFiles and listFilesWithInfo
+    std::atomic<long> infoListings = 0; // listFilesWithInfo alone
+    // Runs before each listing, on whatever thread lists: a test may hold it there, as a share
+    // whose PC went down holds every call.
+    std::function<void(const std::string& folder)> beforeListing;
 
     Result<std::string> readFile(const std::string& path) override {
         ++opens;
@@ -76,6 +89,8 @@ public:
     Status flushFolder(const std::string& folder) override { return inner_.flushFolder(folder); }
     Result<std::vector<std::string>> listFiles(const std::string& folder) override {
         ++listings;
+        if (beforeListing)
+            beforeListing(folder);
         return inner_.listFiles(folder);
     }
     Result<std::vector<std::string>> listFolders(const std::string& folder) override {
@@ -84,12 +99,17 @@ public:
     Result<std::vector<ListedFile>> listFilesWithInfo(const std::string& folder) override {
         ++listings;
         ++infoListings;
+        if (beforeListing)
+            beforeListing(folder);
         return inner_.listFilesWithInfo(folder);
     }
     bool folderExists(const std::string& path) override { return inner_.folderExists(path); }
     Result<FileInfo> fileInfo(const std::string& path) override {
         ++infos;
         return inner_.fileInfo(path);
+    }
+    Result<FolderIdentity> folderIdentity(const std::string& path) override {
+        return inner_.folderIdentity(path);
     }
     bool isLockedByAnotherProgram(const std::string& path) override {
         return !locked.empty() && locked.count(winpath::normalize(path)) > 0;
@@ -117,9 +137,28 @@ inline std::string lastJournalLine(const MainWindow& frm) {
 class NoMessages final : public MessageBoxes {
 public:
     Answer answer = Answer::Ok;
+    Answer questionAnswer = Answer::No;
     std::vector<std::string> shown; // "title|text"
     Answer information(const std::string& title, const std::string& text) override {
         shown.push_back(title + "|" + text);
+        return answer;
+    }
+    void warning(const std::string& title, const std::string& text) override {
+        shown.push_back(title + "|" + text);
+    }
+    Answer question(const std::string& title, const std::string& text) override {
+        shown.push_back(title + "|" + text);
+        return questionAnswer;
+    }
+};
+
+// Records each opening of the guide and answers as the test says.
+class RecordedHelp final : public Help {
+public:
+    int openings = 0;
+    Opening answer{true, true, "c:\\prog\\guide.html", {}};
+    Opening openGuide() override {
+        ++openings;
         return answer;
     }
 };
@@ -136,14 +175,23 @@ struct Program {
     FakeClock clock;
     NoMessages messages;
     RecordedQuit application;
+    RecordedHelp help;
     std::string appFolder = "c:\\prog";
     Screen screen{19200, 14400, 120, 720};
     std::vector<ResultInputs> resultRuns;
     std::vector<StartListInputs> startListRuns;
     // The conversions to run; the recording fakes below when not set.
     std::optional<Conversions> conversions;
-    // The camera folder's notifications, made up by the test; only when `notifications`.
+    // The system's own watcher of the camera folder instead of the made-up one, when set;
+    // before the workers, which read it and must end first.
+    std::unique_ptr<FolderWatcher> systemWatcher;
+    // The file work runs at once, on the test's thread, unless a test gives a worker thread.
+    InlineFileWorker worker;
+    std::unique_ptr<FileWorker> threadWorker;
+    // The notifications of the camera folder and of the start list's folder, made up by the
+    // test; only when `notifications`.
     FakeFolderWatcher watcher;
+    FakeFolderWatcher startListWatcher;
     bool notifications = false;
     std::unique_ptr<MainWindow> frm;
     RestoreOutcome restored; // what the last start-up restored
@@ -155,7 +203,11 @@ struct Program {
         frm.reset();
         frm = std::make_unique<MainWindow>(MainWindow::Environment{
             fs, clock, appFolder, screen, messages, application,
-            conversions ? *conversions : fakes(), notifications ? &watcher : nullptr});
+            conversions ? *conversions : fakes(), threadWorker ? *threadWorker : worker,
+            systemWatcher   ? systemWatcher.get()
+            : notifications ? &watcher
+                            : nullptr,
+            notifications ? &startListWatcher : nullptr, &help});
         restored = frm->load();
         return *frm;
     }
@@ -163,6 +215,39 @@ struct Program {
     std::string settingsPath() const { return appFolder + "\\TmpOmega\\TempDir.ini"; }
     void saveSettings(const std::string& bytes) { drives.put(settingsPath(), bytes); }
     std::string savedSettings() const { return drives.get(settingsPath()); }
+
+    // The system tells about what happened in the watched folders.
+    void hear() { worker.takeNotifications(); }
+    // With a worker thread: waits until it has nothing to do and all it handed back is
+    // delivered (what that posts included), or 5 s have passed; says which.
+    bool settleWorker() {
+        auto& w = *threadWorker;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            bool waiting = false;
+#ifdef _WIN32
+            waiting =
+                WaitForSingleObject(reinterpret_cast<HANDLE>(w.readyHandle()), 5) == WAIT_OBJECT_0;
+#else
+            pollfd fd{static_cast<int>(w.readyHandle()), POLLIN, 0};
+            waiting = ::poll(&fd, 1, 5) > 0;
+#endif
+            if (!waiting && w.idle())
+                return true;
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            w.deliver();
+        }
+    }
+
+    // Time passes until the automatic mode asks for no more wake-ups (files it saw settle).
+    void settle() {
+        auto& timer = frm->autoMode.settleTimer;
+        for (int i = 0; i < 20 && timer.enabled(); ++i) {
+            clock.advanceMs(timer.interval());
+            timer.fire();
+        }
+    }
 
     // A file last written `ageMs` before the clock's now.
     void put(const std::string& path, const std::string& bytes, std::int64_t ageMs = 10'000) {

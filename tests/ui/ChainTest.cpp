@@ -91,7 +91,8 @@ TEST(Chain, NewCameraFileBecomesItsLogicaResultFile) {
 
     p.put("d:\\cam\\12S2CAF.cl", test::readFixture("auto/12S2CAF.cl"));
     p.clock.advanceMs(4000);
-    ASSERT_TRUE(frm.resultPanel.pollTimer.fire());
+    ASSERT_TRUE(frm.autoMode.pollTimer.fire());
+    p.settle();
 
     EXPECT_EQ(p.drives.get("d:\\lif\\100M CAF.lif"),
               "12,S,2,100m CAF  ,+0.4,,,,,,,\r\n1,123,4,DUPONT,Marie,ES LYON,12.31,\r\n");

@@ -29,8 +29,8 @@ TEST(MainWindow, StartsCentredOnTheFirstTabWithTheAutomaticModeOff) {
         EXPECT_TRUE(frm.tabPanels[0].enabled());
         EXPECT_EQ(frm.tabPanels[1].geometry().left, -20000);
         EXPECT_FALSE(frm.tabPanels[1].enabled());
-        EXPECT_FALSE(frm.resultPanel.pollTimer.enabled());
-        EXPECT_EQ(frm.resultPanel.pollTimer.interval(), 4000);
+        EXPECT_FALSE(frm.autoMode.pollTimer.enabled());
+        EXPECT_EQ(frm.autoMode.pollTimer.interval(), 4000);
         EXPECT_EQ(frm.autoMode.autoModeButton.caption(), "&Marche");
         EXPECT_EQ(frm.autoMode.pollTimeLabel.caption(), "");
         EXPECT_EQ(frm.cameraModelBox.value(), 1);
@@ -78,6 +78,7 @@ TEST(MainWindow, LabelsNameTheFoldersShownFromTheStartWhateverTheRestoreDid) {
             << c.what;
 
         frm.autoMode.autoModeButton.click();
+        p.settle();
         EXPECT_TRUE(p.drives.exists("c:\\lif\\100M HAIES CAF.lif")) << c.what;
         EXPECT_EQ(panel.writtenLifNames.items(), std::vector<std::string>{"100M HAIES CAF.lif"})
             << c.what;
@@ -100,11 +101,13 @@ TEST(MainWindow, StatusSaysTheEncodingReadAndTheNameChosen) {
     const auto camera = test::readFixture("results/scanovision.cl");
     p.put("c:\\cam\\12S1CAF.cl", camera);
     p.put("c:\\cam\\12S2CAF.cl", text::decode1252(camera)); // saved again as UTF-8
-    p.drives.put("c:\\work\\Temp12S1CAF", "12,S,1,100m Haies CAF,\r\n");
-    p.drives.put("c:\\work\\Temp12S2CAF", "12,S,2,100m Haies CAF,\r\n");
+    const auto competitors = test::readFixture("results/scanovision_competitors");
+    p.drives.put("c:\\work\\Temp12S1CAF", "12,S,1,100m Haies CAF,\r\n" + competitors);
+    p.drives.put("c:\\work\\Temp12S2CAF", "12,S,2,100m Haies CAF,\r\n" + competitors);
     p.saveSettings(";c:\\;c:\\;c:\\cam;c:\\lif;c:\\work;0;\r\n");
     auto& frm = p.start();
     frm.autoMode.autoModeButton.click();
+    p.settle();
     EXPECT_EQ(test::lastJournalLine(frm),
               p.clock.timeOfDay() +
                   "  12S2CAF.cl : c:\\lif\\100M HAIES CAF (2).lif écrit ; texte lu en UTF-8 et "
@@ -160,6 +163,153 @@ TEST(MainWindow, VersionMessageChangesNothingWhicheverButtonCloses) {
                   (std::vector<std::string>{"Version Soft Pontavel|Version 3.65.00 Mai 2019"}));
         EXPECT_EQ(p.application.quits, 0);
         EXPECT_TRUE(frm.visible());
+    }
+}
+
+// The controls keep their places; the journal takes all the extra room, never less than in the
+// smallest window; the size to come back to is the system's normal size, not the maximised one.
+TEST(MainWindow, AGrownWindowGivesItsExtraRoomToTheJournal) {
+    struct Case {
+        const char* what;
+        int width, height;
+        bool maximised;
+        int normalWidth, normalHeight;
+        Rect journal;
+        int keptWidth, keptHeight;
+    };
+    const int w = MainWindow::kClientWidth, h = MainWindow::kClientHeight;
+    const Case cases[] = {
+        {"smallest", w, h, false, w, h, {120, 9000, 7680, 1800}, w, h},
+        {"larger", 12000, 15000, false, 12000, 15000, {120, 9000, 11760, 5880}, 12000, 15000},
+        {"below the smallest", 5000, 9000, false, 5000, 9000, {120, 9000, 7680, 1800}, w, h},
+        {"maximised", 28800, 16000, true, 9000, 12000, {120, 9000, 28560, 6880}, 9000, 12000},
+    };
+    for (const auto& c : cases) {
+        Program p;
+        auto& frm = p.start();
+        const auto left = frm.exitButton.geometry();
+        frm.resizeClient(c.width, c.height, c.maximised, c.normalWidth, c.normalHeight);
+        EXPECT_EQ(frm.journalList.geometry(), c.journal) << c.what;
+        EXPECT_EQ(frm.clientWidth(), c.keptWidth) << c.what;
+        EXPECT_EQ(frm.clientHeight(), c.keptHeight) << c.what;
+        EXPECT_EQ(frm.maximised(), c.maximised) << c.what;
+        EXPECT_EQ(frm.geometry().width, std::max(c.width, w) + p.screen.frameWidthTwips) << c.what;
+        EXPECT_EQ(frm.exitButton.geometry(), left) << c.what;
+    }
+}
+
+// The size the user left comes back at the next start, centred, within a screen that may be
+// smaller than the last one, never below the smallest window.
+TEST(MainWindow, TheWindowSizeComesBackAfterARestartWithinTheScreen) {
+    struct Case {
+        const char* what;
+        Screen screen;
+        bool maximised;
+        int width, height; // at the next start
+    };
+    const Case cases[] = {
+        {"same screen", {19200, 14400, 120, 720}, false, 12000, 13000},
+        {"maximised", {19200, 14400, 120, 720}, true, 12000, 13000},
+        {"smaller screen", {10000, 12000, 120, 720}, false, 9880, 11280},
+        {"tiny screen",
+         {7000, 6000, 120, 720},
+         false,
+         MainWindow::kClientWidth,
+         MainWindow::kClientHeight},
+    };
+    for (const auto& c : cases) {
+        Program p;
+        p.saveSettings(";c:\\;c:\\;c:\\;c:\\;c:\\;0;\r\n");
+        auto& before = p.start();
+        before.resizeClient(c.maximised ? 19000 : 12000, c.maximised ? 13600 : 13000, c.maximised,
+                            12000, 13000);
+        before.exitButton.click();
+        ASSERT_EQ(p.application.quits, 1) << c.what;
+        EXPECT_EQ(
+            p.drives.get("c:\\prog\\TmpOmega\\Passerelle.ini"),
+            std::string(
+                "ListeDeDepart=\r\nModeAutomatique=0\r\nFenetre=12000x13000\r\nFenetreAgrandie=") +
+                (c.maximised ? "1" : "0") + "\r\n")
+            << c.what;
+
+        p.screen = c.screen;
+        auto& after = p.start();
+        EXPECT_EQ(after.clientWidth(), c.width) << c.what;
+        EXPECT_EQ(after.clientHeight(), c.height) << c.what;
+        EXPECT_EQ(after.maximised(), c.maximised) << c.what;
+        EXPECT_EQ(after.journalList.geometry().height, c.height - 9120) << c.what;
+        const Rect outer = after.geometry();
+        EXPECT_EQ(outer.width, c.width + 120) << c.what;
+        EXPECT_EQ(outer.left, (c.screen.widthTwips - outer.width) / 2) << c.what;
+    }
+}
+
+// A failure or warning the operator has not looked at stays counted above the journal until
+// they scroll to it or click the mark, which shows the oldest; while the window is in the
+// background each one asks for attention.
+TEST(MainWindow, UnreadFailuresAreMarkedUntilSeenAndAskForAttentionFromBehind) {
+    Program p;
+    auto& frm = p.start();
+    std::vector<std::size_t> rowsShown;
+    int attention = 0;
+    frm.journalRowRequested.connect([&](std::size_t row) { rowsShown.push_back(row); });
+    frm.attentionRequested.connect([&] { ++attention; });
+    EXPECT_FALSE(frm.unreadMark.visible());
+
+    frm.journal.add(JournalKind::Failed, "13F1.cl : aucun fichier *.lif écrit");
+    frm.journal.add(JournalKind::Done, "14F1.cl : c:\\lif\\14F1.lif écrit");
+    EXPECT_EQ(attention, 0); // the window is in front
+    frm.deactivate();
+    frm.journal.add(JournalKind::Done, "15F1.cl : c:\\lif\\15F1.lif écrit");
+    frm.journal.add(JournalKind::Warning, "16F1.cl : pas de copie Temp16F1");
+    EXPECT_EQ(attention, 1);
+    EXPECT_TRUE(frm.unreadMark.visible());
+    EXPECT_EQ(frm.unreadMark.caption(), "\u26A0 1 échec et 1 avertissement non lus");
+
+    frm.activate();
+    frm.unreadMark.click();
+    EXPECT_EQ(rowsShown, std::vector<std::size_t>{1}); // after the start-up's entry
+    EXPECT_EQ(frm.unreadMark.caption(), "\u26A0 1 avertissement non lu");
+    frm.journalRowsSeen(2, 4);
+    EXPECT_FALSE(frm.unreadMark.visible());
+    frm.unreadMark.click();
+    EXPECT_EQ(rowsShown.size(), 1u);
+}
+
+TEST(MainWindow, F1AndTheHelpMenuOpenTheGuideOrSayWhyNot) {
+    struct Case {
+        const char* what;
+        Help::Opening answer;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"opened", {true, true, "c:\\prog\\guide.html", {}}, {}},
+        {"missing",
+         {false, false, "c:\\prog\\guide.html", {}},
+         {"Guide de l'opérateur|Le guide de l'opérateur est introuvable : il devrait être ici : "
+          "c:\\prog\\guide.html. Il est livré avec Passerelle (guide.html, à côté du "
+          "programme) : recopiez tous les fichiers de Passerelle."}},
+        {"refused",
+         {true, false, "c:\\prog\\guide.html", "aucun navigateur"},
+         {"Guide de l'opérateur|Le guide de l'opérateur ne s'est pas ouvert dans le navigateur : "
+          "aucun navigateur. Ouvrez-le à la main : c:\\prog\\guide.html"}},
+    };
+    for (const auto& c : cases) {
+        Program p;
+        p.help.answer = c.answer;
+        auto& frm = p.start();
+        const auto entries = frm.journal.addedCount();
+        EXPECT_TRUE(frm.keyDown(Key::F1, NoModifier)) << c.what;
+        EXPECT_FALSE(frm.keyDown(Key::F1, ControlModifier)) << c.what;
+        frm.helpMenu.click();
+        EXPECT_EQ(p.help.openings, 2) << c.what;
+        auto twice = c.shown;
+        twice.insert(twice.end(), c.shown.begin(), c.shown.end());
+        EXPECT_EQ(p.messages.shown, twice) << c.what;
+        // Nothing else: no journal entry, the same tab, the program goes on.
+        EXPECT_EQ(frm.journal.addedCount(), entries) << c.what;
+        EXPECT_EQ(frm.tabs.selectedIndex(), 0) << c.what;
+        EXPECT_EQ(p.application.quits, 0) << c.what;
     }
 }
 

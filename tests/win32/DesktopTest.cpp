@@ -9,31 +9,39 @@
 #include "MainWindowView.h"
 #include "RunWindowView.h"
 #include "Text.h"
+#include "Win32Help.h"
 #include "WorkingFolderDialogView.h"
 #include "controls/ControlView.h"
+#include "controls/JournalView.h"
 #include "controls/LabelView.h"
 #include "controls/TabStripView.h"
 #include "controls/TimerView.h"
 
+#include "platform/FileWorker.h"
 #include "platform/Pause.h"
 #include "platform/Text.h"
 #include "platform/WinPath.h"
 
 #include "support/FakeClock.h"
+#include "support/MeetingPictures.h"
 #include "support/ProgramHarness.h"
 #include "support/TempDrives.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -192,6 +200,15 @@ struct Session {
     std::vector<bool> runWindowPaintedAtStart;
     // The system's own notifications of the camera folder, when a test asks for them.
     std::unique_ptr<FolderWatcher> watcher;
+    // The guide is never opened in a real browser here.
+    test::RecordedHelp help;
+    // The program's own conversions instead of the recording stand-ins.
+    bool realConversions = false;
+    // The program's folder, which holds TmpOmega.
+    std::string appFolder = "c:\\prog";
+    // The file work on a thread of its own, as in the program, when a test asks for it; at once
+    // on the window's thread otherwise.
+    std::unique_ptr<FileWorker> worker;
     std::unique_ptr<win32::Desktop> desktop;
 
     Session() { drives.makeFolder("c:\\prog"); }
@@ -201,8 +218,9 @@ struct Session {
     }
 
     win32::MainWindowView& start() {
-        desktop = std::make_unique<win32::Desktop>(win32::Desktop::Options{
-            fs, clock, "c:\\prog", conversions(), [this] { ++quits; }, watcher.get()});
+        desktop = std::make_unique<win32::Desktop>(
+            win32::Desktop::Options{fs, clock, appFolder, conversions(), [this] { ++quits; },
+                                    watcher.get(), nullptr, worker.get(), &help});
         desktop->start();
         pump();
         return desktop->window();
@@ -238,6 +256,19 @@ struct Session {
         if (!view || !view->hwnd())
             ADD_FAILURE() << "no control named " << name;
         return view ? view->hwnd() : nullptr;
+    }
+
+    // The journal's newest entry as the list shows it, its wrapped lines joined again.
+    std::string lastJournalEntry() {
+        auto rows = itemsOf(control("journalList"));
+        const auto& entries = desktop->window().program().journal.entries();
+        if (rows.empty() || entries.empty())
+            return {};
+        std::string text;
+        for (auto row = desktop->window().journal().firstRowOf(entries.size() - 1);
+             row < rows.size(); ++row)
+            text += (text.empty() ? "" : " ") + rows[row];
+        return text;
     }
 
     void click(const char* name) {
@@ -337,6 +368,8 @@ struct Session {
     }
 
     Conversions conversions() {
+        if (realConversions)
+            return passerelle::realConversions();
         Conversions c;
         c.startList = [this](FileSystem& files, const StartListInputs& in) {
             startLists.push_back(in);
@@ -389,9 +422,10 @@ TEST_F(DesktopTest, StartUpDrawsTheWindowAndTheRestoredFolders) {
     ASSERT_EQ(window.dpi(), 96u);
     EXPECT_EQ(client.right, 528); // 7920 x 10920 twips
     EXPECT_EQ(client.bottom, 728);
-    // Fixed size, centred on the whole screen by its outer size.
+    // Resizable, centred on the whole screen by its outer size.
     auto style = GetWindowLongPtrW(main, GWL_STYLE);
-    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MAXIMIZEBOX));
+    EXPECT_TRUE(style & WS_THICKFRAME);
+    EXPECT_TRUE(style & WS_MAXIMIZEBOX);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     RECT outer;
     GetWindowRect(main, &outer);
@@ -399,14 +433,14 @@ TEST_F(DesktopTest, StartUpDrawsTheWindowAndTheRestoredFolders) {
     EXPECT_LE(std::abs((outer.top + outer.bottom) / 2 - GetSystemMetrics(SM_CYSCREEN) / 2), 1);
 
     HMENU bar = GetMenu(main);
-    ASSERT_EQ(GetMenuItemCount(bar), 3);
+    ASSERT_EQ(GetMenuItemCount(bar), 4);
     std::vector<std::string> menus;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         wchar_t text[32];
         int length = GetMenuStringW(bar, static_cast<UINT>(i), text, 32, MF_BYPOSITION);
         menus.push_back(utf8(std::wstring_view(text, static_cast<std::size_t>(length))));
     }
-    EXPECT_EQ(menus, (std::vector<std::string>{"&Fichier", "&Options", "&Version"}));
+    EXPECT_EQ(menus, (std::vector<std::string>{"&Fichier", "&Options", "&Version", "&Aide"}));
 
     HWND tabs = session.control("tabs");
     ASSERT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 2);
@@ -543,9 +577,9 @@ TEST_F(DesktopTest, VersionMessageKeepsTheAutomaticModeTicking) {
     EXPECT_EQ(textOf(session.control("autoModeButton")), "&Arrêt");
     EXPECT_EQ(window.timer().interval(), 4000);
     int ticks = 0;
-    auto counting = program.resultPanel.pollTimer.ticked.connect([&ticks] { ++ticks; });
+    auto counting = program.autoMode.pollTimer.ticked.connect([&ticks] { ++ticks; });
     // Not four seconds in a test: the first tick comes sooner, then every second.
-    program.resultPanel.pollTimer.setInterval(20);
+    program.autoMode.pollTimer.setInterval(20);
 
     // The real message box, closed with its Cancel button once it has been open a while: its
     // own message loop runs the timers meanwhile.
@@ -603,7 +637,8 @@ TEST_F(DesktopTest, ConvertStartListButtonRunsTheChosenFile) {
 
     session.chooseEntry("startListFiles", "a.evt");
     EXPECT_EQ(textOf(session.control("startListPath")), "c:\\evt\\a.evt");
-    EXPECT_EQ(textOf(session.control("pollTimeLabel")), "En Attente");
+    // Choosing a start list leaves the automatic mode as it was.
+    EXPECT_EQ(textOf(session.control("pollTimeLabel")), "");
     session.click("convertStartListButton");
 
     ASSERT_EQ(session.startLists.size(), 1u);
@@ -622,64 +657,93 @@ TEST_F(DesktopTest, ConvertStartListButtonRunsTheChosenFile) {
     EXPECT_EQ(window.runWindow(), nullptr);
     for (HWND shown : shownWindows())
         EXPECT_NE(textOf(shown), "MSOmega");
-    EXPECT_EQ(itemsOf(session.control("journalList")).back(),
+    EXPECT_EQ(session.lastJournalEntry(),
               "13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)");
 }
 
-// The program's own message loop waits on the camera folder's notifications beside the
-// messages: a file the camera writes is converted one quiet period later, long before the
-// first tick (4 s away).
-TEST_F(DesktopTest, MessageLoopWakesTheAutomaticModeOnTheCameraFoldersNotifications) {
+// The file worker reads the camera folder's notifications and posts the window a message: a
+// file the camera writes is converted one quiet period later, long before the first tick (4 s
+// away), by the program's own loop or by a message box's.
+TEST_F(DesktopTest, NotificationsReachTheAutomaticModeInTheProgramsLoopAndUnderAMessageBox) {
     session.meeting();
     session.watcher = makeSystemFolderWatcher(
         [this](const std::string& path) { return session.drives.native(path); });
     ASSERT_TRUE(session.watcher);
+    session.worker = makeThreadFileWorker();
     auto& window = session.start();
     auto& mode = window.program().autoMode;
     session.clickTab(1);
     session.click("autoModeButton");
-    ASSERT_TRUE(mode.followingNotifications());
-    session.drives.put("d:\\cl\\1F1.cl", "first");
+    ASSERT_TRUE(session.pumpUntil([&] { return mode.followingNotifications(); }));
 
     // A thread timer looks in on the loop: once the mode has asked to be woken, the quiet
-    // period passes on the test's clock; the loop ends once the *.lif is listed, or in 3 s.
+    // period passes on the test's clock; the loop ends once `count` *.lif are listed, or in 10 s.
     static Session* watched = nullptr;
     static std::chrono::steady_clock::time_point until;
-    static bool quietPassed = false;
+    static std::size_t count = 0;
+    static std::function<void()> done;
     watched = &session;
-    until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    quietPassed = false;
-    UINT_PTR look = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+    auto lookIn = [](HWND, UINT, UINT_PTR, DWORD) {
         auto& program = watched->desktop->window().program();
-        if (program.autoMode.settleTimer.enabled() && !quietPassed) {
-            watched->clock.advanceMs(AutoMode::kQuietMs);
-            quietPassed = true;
-        }
-        if (itemsOf(watched->control("lifFiles")).size() == 1 ||
+        if (program.autoMode.settleTimer.enabled())
+            watched->clock.advanceMs(program.autoMode.settleTimer.interval());
+        if (itemsOf(watched->control("lifFiles")).size() == count ||
             std::chrono::steady_clock::now() > until)
-            PostQuitMessage(0);
-    });
+            done();
+    };
+
+    session.drives.put("d:\\cl\\1F1.cl", "first");
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    count = 1;
+    done = [] {
+        PostQuitMessage(0);
+    };
+    UINT_PTR look = SetTimer(nullptr, 0, 20, lookIn);
     session.desktop->run();
     KillTimer(nullptr, look);
-
     EXPECT_EQ(itemsOf(session.control("lifFiles")), (std::vector<std::string>{"1F1.lif"}));
     EXPECT_EQ(session.drives.get("d:\\lif\\1F1.lif"), "lif:first");
     EXPECT_EQ(window.timer().interval(), 4000); // no tick came
+
+    // The same while the version box is open: its own loop takes the worker's messages.
+    session.desktop->messageBoxes().setShow(
+        [&](HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) {
+            session.drives.put("d:\\cl\\2F1.cl", "second");
+            until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            count = 2;
+            done = [] {
+                for (HWND shown : shownWindows())
+                    if (classOf(shown) == "#32770")
+                        PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
+            };
+            look = SetTimer(nullptr, 0, 20, lookIn);
+            return MessageBoxW(owner, text.c_str(), title.c_str(), flags);
+        });
+    session.menu(2);
+    KillTimer(nullptr, look);
+    EXPECT_EQ(itemsOf(session.control("lifFiles")),
+              (std::vector<std::string>{"1F1.lif", "2F1.lif"}));
 }
 
 TEST_F(DesktopTest, AutomaticModeConvertsACameraFileThatAppears) {
     session.meeting();
     session.putSettled("d:\\cl\\1F1.cl", "first");
     auto& window = session.start();
+    auto& mode = window.program().autoMode;
     session.clickTab(1);
 
     session.click("autoModeButton");
-    EXPECT_EQ(itemsOf(session.control("lifFiles")), (std::vector<std::string>{"1F1.lif"}));
     EXPECT_EQ(textOf(session.control("pollTimeLabel")), "13:20:00");
+    // The wake-up once two looks 800 ms apart can agree.
+    session.clock.advanceMs(800);
+    EXPECT_TRUE(
+        session.pumpUntil([&] { return itemsOf(session.control("lifFiles")).size() == 1; }));
 
     session.putSettled("d:\\cl\\2F1.cl", "second");
     session.clock.advanceMs(1000);
-    window.program().resultPanel.pollTimer.setInterval(20); // the first tick sooner than in 4 s
+    mode.pollTimer.setInterval(20); // the first tick sooner than in 4 s
+    EXPECT_TRUE(session.pumpUntil([&] { return mode.waitingFiles().size() == 1; }));
+    session.clock.advanceMs(800);
     EXPECT_TRUE(
         session.pumpUntil([&] { return itemsOf(session.control("lifFiles")).size() == 2; }));
 
@@ -690,8 +754,7 @@ TEST_F(DesktopTest, AutomaticModeConvertsACameraFileThatAppears) {
     EXPECT_EQ(session.results.back().clPath, "d:\\cl\\2F1.cl");
     EXPECT_EQ(itemsOf(session.control("cameraFiles")),
               (std::vector<std::string>{"1F1.cl", "2F1.cl"}));
-    EXPECT_EQ(itemsOf(session.control("journalList")).back(),
-              "13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit");
+    EXPECT_EQ(session.lastJournalEntry(), "13:20:02  2F1.cl : d:\\lif\\2F1.lif écrit");
     EXPECT_EQ(window.timer().interval(), 1000);
 }
 
@@ -745,6 +808,102 @@ TEST_F(DesktopTest, CloseBoxSavesTheSettingsAndEnds) {
     EXPECT_EQ(session.settings(), ";c:\\evt;c:\\cam;d:\\cl;d:\\lif;c:\\work;0;\r\n");
     EXPECT_EQ(session.quits, 1);
     EXPECT_FALSE(IsWindowVisible(window.hwnd()));
+}
+
+TEST_F(DesktopTest, CloseBoxAsksFirstWhileTheModeRuns) {
+    session.meeting();
+    auto& window = session.start();
+    session.click("autoModeButton");
+    UINT flags = 0;
+    std::wstring asked;
+    int answer = IDNO;
+    session.desktop->messageBoxes().setShow(
+        [&](HWND, const std::wstring& text, const std::wstring&, UINT boxFlags) {
+            asked = text;
+            flags = boxFlags;
+            return answer;
+        });
+    SendMessageW(window.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    session.pump();
+    EXPECT_EQ(win32::utf8(asked), "Le mode automatique est en marche. Quitter quand même ?");
+    EXPECT_EQ(flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+    EXPECT_EQ(session.quits, 0);
+    EXPECT_TRUE(IsWindowVisible(window.hwnd()));
+
+    answer = IDYES;
+    SendMessageW(window.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    session.pump();
+    EXPECT_EQ(session.quits, 1);
+}
+
+// With the mode on, LOGICA's new save of the chosen start list reaches the camera by itself:
+// no run window opens, the journal says what changed.
+TEST_F(DesktopTest, StartListSavedAgainReachesTheCameraWithoutAWindow) {
+    session.meeting();
+    auto& window = session.start();
+    auto& program = window.program();
+    session.chooseEntry("startListFiles", "a.evt");
+    session.click("autoModeButton");
+    session.clock.advanceMs(800);
+    EXPECT_TRUE(session.pumpUntil([&] { return session.drives.exists("c:\\cam\\Startlist.csv"); }));
+
+    session.drives.put("c:\\evt\\a.evt", "1,1,1,Haies\r\n13,4,X,Y,Z\r\n");
+    bool runWindowSeen = false;
+    auto watching = program.runWindowOpened.connect([&](RunWindow&) { runWindowSeen = true; });
+    for (int look = 0; look < 2; ++look) {
+        session.clock.advanceMs(1000);
+        program.autoMode.pollTimer.fire();
+        session.pump();
+    }
+    EXPECT_EQ(session.drives.get("c:\\cam\\Startlist.csv"),
+              "\r\n\r\n1,1,1,Haies\r\n13,4,X,Y,Z\r\n");
+    const auto last = session.lastJournalEntry();
+    EXPECT_TRUE(last.starts_with("13:20:02  a.evt enregistré à nouveau : Startlist.csv réécrit "
+                                 "dans c:\\cam\\"))
+        << last;
+    EXPECT_FALSE(runWindowSeen);
+    for (HWND shown : shownWindows())
+        EXPECT_NE(textOf(shown), "MSOmega");
+}
+
+// A camera folder on a share whose PC went down: every call on it blocks. The file work waits,
+// the window does not: its menu and its message box still work.
+TEST_F(DesktopTest, WindowAnswersWhileAShareHoldsTheFileWorker) {
+    session.meeting();
+    session.worker = makeThreadFileWorker();
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false;
+    session.fs.beforeListing = [&](const std::string& folder) {
+        std::unique_lock lock(m);
+        if (folder == "d:\\cl")
+            cv.wait_for(lock, std::chrono::seconds(10), [&] { return !held; });
+    };
+    auto& window = session.start();
+    auto& program = window.program();
+    ASSERT_TRUE(session.pumpUntil([&] { return program.fileWorker().idle(); }));
+    {
+        std::lock_guard lock(m);
+        held = true;
+    }
+    session.click("autoModeButton");
+    ASSERT_TRUE(session.pumpUntil([&] { return program.fileWorker().busy().has_value(); }));
+
+    std::wstring shown;
+    session.desktop->messageBoxes().setShow(
+        [&](HWND, const std::wstring& text, const std::wstring&, UINT) {
+            shown = text;
+            return IDOK;
+        });
+    session.menu(2);
+    EXPECT_EQ(win32::utf8(shown), "Version 3.65.00 Mai 2019");
+    EXPECT_TRUE(program.fileWorker().busy().has_value()); // still held: the window did not wait
+    {
+        std::lock_guard lock(m);
+        held = false;
+    }
+    cv.notify_all();
+    EXPECT_TRUE(session.pumpUntil([&] { return program.fileWorker().idle(); }));
 }
 
 // Moved onto a monitor of another scaling, the window lays itself out again at its DPI: the
@@ -874,33 +1033,218 @@ TEST_F(DesktopTest, RunWindowIsDrawnWholeFromTheStartAndWithItsListsFullAtTheEnd
     EXPECT_EQ(listsAtTheEnd, (std::vector<std::string>{"2", "2", "0"}));
 }
 
-// Pictures of every window for people to look at, when asked for.
+// Dragged larger, the window gives the room to the journal; it never gets smaller than its
+// controls' layout; maximised, the size to come back to is kept. (Wine's screen without a
+// display is hardly taller than the window: it grows in width here.)
+TEST_F(DesktopTest, AGrownWindowGivesTheJournalTheRoomAndNeverShrinksBelowTheLayout) {
+    session.meeting();
+    auto& window = session.start();
+    HWND main = window.hwnd();
+    const auto files = sizeAndPlace(session.control("startListFiles"));
+    RECT outer;
+    GetWindowRect(main, &outer);
+    const int frameWidth = (outer.right - outer.left) - 528;
+    const int frameHeight = (outer.bottom - outer.top) - 728;
+
+    SetWindowPos(main, nullptr, 0, 0, 600 + frameWidth, 728 + frameHeight,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    session.pump();
+    EXPECT_EQ(sizeAndPlace(session.control("journalList")), (Place{8, 600, 584, 120}));
+    EXPECT_EQ(sizeAndPlace(session.control("startListFiles")), files);
+    EXPECT_EQ(window.program().clientWidth(), 9000);
+    EXPECT_EQ(window.program().clientHeight(), 10920);
+
+    MINMAXINFO limits{};
+    SendMessageW(main, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, 528 + frameWidth);
+    EXPECT_EQ(limits.ptMinTrackSize.y, 728 + frameHeight);
+
+    ShowWindow(main, SW_MAXIMIZE);
+    session.pump();
+    if (IsZoomed(main)) { // wine's screen without a display may be too small to maximise in
+        EXPECT_TRUE(window.program().maximised());
+        EXPECT_EQ(window.program().clientWidth(), 9000);
+        EXPECT_EQ(window.program().clientHeight(), 10920);
+        ShowWindow(main, SW_RESTORE);
+        session.pump();
+    }
+
+    // The next start comes back to that size.
+    SendMessageW(main, WM_CLOSE, 0, 0);
+    session.pump();
+    auto& again = session.start();
+    RECT client;
+    GetClientRect(again.hwnd(), &client);
+    EXPECT_EQ(client.right, 600);
+    EXPECT_EQ(sizeAndPlace(session.control("journalList")), (Place{8, 600, 584, 120}));
+}
+
+// Tall entries arriving keep the newest at the bottom of a full list: as rows of their own
+// height, the list box scrolled by whole entries and left the newest one or two at the top with
+// empty room below and the failure above them out of view.
+TEST_F(DesktopTest, TallEntriesKeepTheJournalFullWithTheNewestAtTheBottom) {
+    session.meeting();
+    auto& window = session.start();
+    auto& journal = window.program().journal;
+    HWND list = session.control("journalList");
+    const std::string why(60, 'x');
+    journal.add(JournalKind::Failed, "13F1.cl : aucun fichier *.lif écrit");
+    for (int i = 0; i < 3; ++i)
+        journal.add(JournalKind::Warning,
+                    std::to_string(20 + i) + "F1.cl : " + why + " " + why + " " + why + " fin");
+    session.pump();
+
+    const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    ASSERT_GE(count, 2 + 3 * 3); // each long text on three lines at least
+    RECT inside, last{};
+    GetClientRect(list, &inside);
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(count - 1),
+                 reinterpret_cast<LPARAM>(&last));
+    // Full: the newest line at the bottom, less than a line of room below it.
+    EXPECT_LE(last.bottom, inside.bottom);
+    EXPECT_LT(inside.bottom - last.bottom, last.bottom - last.top);
+    EXPECT_GT(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
+    EXPECT_TRUE(itemsOf(list).back().ends_with("x fin"));
+    EXPECT_EQ(window.journal().entryOfRow(static_cast<std::size_t>(count - 1)),
+              journal.entries().size() - 1);
+
+    // A click on any line of an entry chooses the whole entry, as Ctrl+C copies it.
+    const auto row =
+        static_cast<WPARAM>(window.journal().firstRowOf(journal.entries().size() - 2) + 1);
+    SendMessageW(list, LB_SETSEL, FALSE, -1);
+    SendMessageW(list, LB_SETSEL, TRUE, static_cast<LPARAM>(row));
+    SendMessageW(window.hwnd(), WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(list)), LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    EXPECT_GE(SendMessageW(list, LB_GETSELCOUNT, 0, 0), 3);
+}
+
+// A failure pushed out of view stays counted above the journal until the operator clicks the
+// mark, which scrolls it into view, or scrolls to it.
+TEST_F(DesktopTest, AnUnreadFailureStaysMarkedUntilTheOperatorLooksAtIt) {
+    session.meeting();
+    auto& window = session.start();
+    auto& journal = window.program().journal;
+    HWND list = session.control("journalList");
+    HWND mark = session.control("unreadMark");
+    EXPECT_FALSE(IsWindowVisible(mark));
+
+    journal.add(JournalKind::Failed, "13F1.cl : aucun fichier *.lif écrit : dossier absent");
+    const auto failed = SendMessageW(list, LB_GETCOUNT, 0, 0) - 1;
+    for (int i = 0; i < 20; ++i)
+        journal.add(JournalKind::Done, std::to_string(20 + i) + "F1.cl : d:\\lif écrit");
+    session.pump();
+    EXPECT_GT(SendMessageW(list, LB_GETTOPINDEX, 0, 0), failed);
+    EXPECT_TRUE(IsWindowVisible(mark));
+    EXPECT_EQ(textOf(mark), "\u26A0 1 échec non lu");
+    EXPECT_LT(placeOf(mark).bottom, placeOf(list).top);
+
+    session.click("unreadMark");
+    EXPECT_LE(SendMessageW(list, LB_GETTOPINDEX, 0, 0), failed);
+    EXPECT_FALSE(IsWindowVisible(mark));
+
+    // The scroll bar taken to the top by the user reads what comes into view.
+    journal.add(JournalKind::Warning, "14F1.cl : pas de copie Temp14F1");
+    journal.add(JournalKind::Failed, "15F1.cl : dossier absent");
+    SendMessageW(list, LB_SETTOPINDEX, 0, 0);
+    EXPECT_EQ(textOf(mark), "\u26A0 1 échec et 1 avertissement non lus");
+    SendMessageW(list, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    session.pump();
+    EXPECT_FALSE(IsWindowVisible(mark));
+}
+
+TEST_F(DesktopTest, F1AndTheHelpMenuOpenTheGuide) {
+    session.meeting();
+    auto& window = session.start();
+    SetFocus(session.control("startListFiles"));
+    session.press(VK_F1);
+    EXPECT_EQ(session.help.openings, 1);
+    session.menu(1);
+    SetFocus(session.control("workingFolder"));
+    session.press(VK_F1);
+    EXPECT_EQ(session.help.openings, 2);
+    session.menu(3);
+    EXPECT_EQ(session.help.openings, 3);
+    EXPECT_TRUE(IsWindowVisible(window.hwnd()));
+
+    // The real opening: guide.html beside the program, handed to the system (caught here);
+    // none there names where it should be.
+    const std::wstring folder = session.drives.native("c:\\prog").wstring();
+    std::vector<std::wstring> launched;
+    win32::Win32Help help(folder, [&](const std::wstring& file) -> INT_PTR {
+        launched.push_back(file);
+        return 33;
+    });
+    auto missing = help.openGuide();
+    EXPECT_FALSE(missing.found);
+    EXPECT_EQ(missing.where, utf8(folder + L"\\guide.html"));
+    EXPECT_TRUE(launched.empty());
+    session.drives.put("c:\\prog\\guide.html", "<html></html>");
+    auto found = help.openGuide();
+    EXPECT_TRUE(found.found && found.opened);
+    EXPECT_EQ(launched, std::vector<std::wstring>{folder + L"\\guide.html"});
+    auto refused = win32::Win32Help(folder, [](const std::wstring&) -> INT_PTR {
+                       return SE_ERR_NOASSOC;
+                   }).openGuide();
+    EXPECT_FALSE(refused.opened);
+    EXPECT_EQ(refused.why, "aucun navigateur n'est associé aux pages HTML sur ce PC");
+}
+
+// Pictures of every window for the operator's guide, over a meeting's folders, when asked for
+// (./dev screenshots).
 TEST_F(DesktopTest, Screenshots) {
     const char* folder = std::getenv("PASSERELLE_SCREENSHOTS");
     if (!folder || !*folder)
         GTEST_SKIP() << "PASSERELLE_SCREENSHOTS names no folder";
-    std::string to = std::string(folder) + "\\";
-    session.meeting();
-    session.putSettled("d:\\cl\\1F1.cl", "first");
-    session.putSettled("d:\\cl\\2F1.cl", "second");
-    session.drives.makeFolder("c:\\evt\\2019 Meeting d'été");
+    std::string to = std::string(folder) + "\\win-";
+    session.realConversions = true;
+    session.clock.now = test::MeetingPictures::kAfternoon;
+    test::MeetingPictures::write(session.drives, session.clock.now);
+    session.appFolder = "c:\\Passerelle";
+    session.drives.put("c:\\Passerelle\\TmpOmega\\TempDir.ini",
+                       test::MeetingPictures::settingsLine());
     auto& window = session.start();
-    session.chooseEntry("startListFiles", "a.evt");
-    writePicture(window.hwnd(), to + "main-tab1.bmp");
+    auto& program = window.program();
+    session.chooseEntry("startListFiles", "Meeting_ete.evt");
+    writePicture(window.hwnd(), to + "onglet-listes.bmp");
+
     // The run window once its lists are full, just before it closes.
     std::vector<ScopedConnection> watching;
-    watching.emplace_back(window.program().runWindowOpened.connect([&](RunWindow& run) {
+    watching.emplace_back(program.runWindowOpened.connect([&](RunWindow& run) {
         watching.emplace_back(run.finished.connect([&](const StartListOutcome&) {
             if (auto* view = window.runWindow())
-                writePicture(view->hwnd(), to + "run-window.bmp");
+                writePicture(view->hwnd(), to + "conversion.bmp");
         }));
     }));
     session.click("convertStartListButton");
     session.clickTab(1);
     session.click("autoModeButton");
-    writePicture(window.hwnd(), to + "main-tab2.bmp");
+    const std::string camera = test::MeetingPictures::kCamera;
+    session.putSettled(camera + "\\2S1CAM.cl", test::MeetingPictures::menHundred());
+    session.clock.advanceMs(61'000);
+    program.autoMode.pollTimer.fire();
+    session.pump();
+    writePicture(window.hwnd(), to + "onglet-resultats.bmp");
+
     session.menu(1);
-    writePicture(window.workingFolderDialog().hwnd(), to + "dialog.bmp");
+    writePicture(window.workingFolderDialog().hwnd(), to + "options.bmp");
+    SendMessageW(window.workingFolderDialog().hwnd(), WM_CLOSE, 0, 0);
+    session.pump();
+
+    // LOGICA's import folder is away when the next race comes.
+    const std::string import = test::MeetingPictures::kImport;
+    std::filesystem::rename(session.drives.native(import),
+                            session.drives.native(import + "-absent"));
+    session.putSettled(camera + "\\3F1SEF.cl", test::MeetingPictures::womenFourHundred());
+    session.clock.advanceMs(47'000);
+    program.autoMode.pollTimer.fire();
+    session.putSettled(camera + "\\6S1MIF.cl", test::MeetingPictures::raceNotInTheStartList());
+    session.clock.advanceMs(28'000);
+    program.autoMode.pollTimer.fire();
+    session.pump();
+    writePicture(window.hwnd(), to + "journal-echec.bmp");
+    std::filesystem::rename(session.drives.native(import + "-absent"),
+                            session.drives.native(import));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-#include "auto/ResultPanel.h"
+#include "results_ui/ResultPanel.h"
 
 #include "platform/WinPath.h"
 
 namespace passerelle {
 
-ResultPanel::ResultPanel(FileSystem& fs, StepFailures& failures, Links links,
+ResultPanel::ResultPanel(FileSystem& fs, FileWorker& worker, StepFailures& failures, Links links,
                          ResultConversion convert)
     : cameraFrame("cameraFrame", {480, 0, 6000, 3465}, "Répertoire Fichier *.cl"),
       cameraDrive("cameraDrive", fs, {120, 360, 2175, 315}),
@@ -19,10 +19,8 @@ ResultPanel::ResultPanel(FileSystem& fs, StepFailures& failures, Links links,
       writtenLifNames("writtenLifNames", false),
       lifFolderLabel("lifFolderLabel", {2985, 2520, 2895, 255}),
       convertResultButton("convertResultButton", {2520, 6480, 1935, 375}, "&Conv. cl -> lif"),
-      convertedNames("convertedNames", true), pollTimer("pollTimer", 4000), fs_(fs),
-      failures_(failures), links_(links), convert_(std::move(convert)) {
+      fs_(fs), worker_(worker), failures_(failures), links_(links), convert_(std::move(convert)) {
     writtenLifNames.setVisible(false);
-    convertedNames.setVisible(false);
 
     cameraDrive.changed.connect(
         [this] { failures_.record(cameraFolder.setPath(cameraDrive.drive())); });
@@ -45,24 +43,35 @@ ResultPanel::ResultPanel(FileSystem& fs, StepFailures& failures, Links links,
     lifFolder.changed.connect([this] {
         failures_.record(lifFiles.setFileName(lifFolder.path()));
         writtenLifNames.clear();
-        convertedNames.clear();
+        lifFolderChanged.emit();
     });
     auto followLifFolder = [this] {
         lifFolderLabel.setCaption(winpath::withTrailingSeparator(lifFiles.path()));
     };
     lifFiles.pathChanged.connect(followLifFolder);
     lifFiles.clicked.connect(followLifFolder);
-    convertResultButton.clicked.connect([this] {
-        if (beforeManualConversion)
-            beforeManualConversion();
-        convertChosenFile();
-    });
+    convertResultButton.clicked.connect([this] { convertChosenFile(); });
     // The labels the conversion reads name the folders the lists show from the start: the
     // restore may not move the lists (their saved folder is the one they start in, there is no
     // settings file, or the restore stops early), and a bare *.lif name would be written
     // nowhere anybody looks.
     chosenCameraFile.setCaption(winpath::withTrailingSeparator(cameraFiles.path()));
     followLifFolder();
+}
+
+ResultJob ResultPanel::jobFor(ConversionCause cause, const std::string& clPath,
+                              const std::string& clName) const {
+    ResultJob job;
+    job.cause = cause;
+    job.clName = clName;
+    job.inputs.clPath = clPath;
+    job.inputs.clName = clName;
+    job.inputs.lifFolder = lifFolderLabel.caption();
+    job.inputs.star = links_.cameraModelBox.value() == CheckBox::kChecked;
+    job.inputs.workFolder = links_.workingFolder.path();
+    job.convert = convert_;
+    job.lifFolder = lifFiles.path();
+    return job;
 }
 
 void ResultPanel::convertChosenFile() {
@@ -76,33 +85,28 @@ void ResultPanel::convertChosenFile() {
         converted.emit(run);
         return;
     }
-    convertChosenCameraFile(ConversionCause::Chosen);
+    worker_.post(path,
+                 [this, &fs = fs_,
+                  job = jobFor(ConversionCause::Chosen, path,
+                               links_.chosenCameraName.caption())]() -> FileWorker::Completion {
+                     auto end = std::make_shared<ResultJobEnd>(runResultJob(fs, job));
+                     return [this, end] {
+                         finish(*end);
+                     };
+                 });
 }
 
-ResultRun ResultPanel::convertChosenCameraFile(ConversionCause cause) {
-    ResultRun run;
-    run.clPath = chosenCameraFile.caption();
-    run.clName = links_.chosenCameraName.caption();
-    run.automatic = cause != ConversionCause::Chosen;
-    run.cause = cause;
-    if (run.clPath.empty())
-        return run;
-    ResultInputs inputs;
-    inputs.clPath = run.clPath;
-    inputs.clName = run.clName;
-    inputs.lifFolder = lifFolderLabel.caption();
-    inputs.star = links_.cameraModelBox.value() == CheckBox::kChecked;
-    inputs.workFolder = links_.workingFolder.path();
-    if (convert_)
-        run.outcome = convert_(fs_, inputs);
-    const bool failedAgain = cause == ConversionCause::Retry && onlyTheLifFailed(run.outcome);
-    if (run.outcome.writtenLifName && cause != ConversionCause::Retry)
+void ResultPanel::finish(const ResultJobEnd& end) {
+    if (end.kind != ResultJobEnd::Kind::Converted)
+        return;
+    const auto& run = end.run;
+    const bool failedAgain = run.cause == ConversionCause::Retry && onlyTheLifFailed(run.outcome);
+    if (run.outcome.writtenLifName && run.cause != ConversionCause::Retry)
         writtenLifNames.addItem(*run.outcome.writtenLifName);
     // The new file shows in the list; a folder that cannot be read is already in the report.
-    lifFiles.refresh();
+    lifFiles.showListing(end.lifFolder, end.lifListing);
     if (!failedAgain)
         converted.emit(run);
-    return run;
 }
 
 } // namespace passerelle

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "auto/ResultRun.h"
 #include "controls/Button.h"
 #include "controls/CheckBox.h"
 #include "controls/DriveList.h"
@@ -10,22 +9,18 @@
 #include "controls/Label.h"
 #include "controls/PlainList.h"
 #include "controls/StepFailures.h"
-#include "controls/Timer.h"
 #include "platform/FileSystem.h"
+#include "platform/FileWorker.h"
 #include "results/ResultConversion.h"
+#include "results_ui/ResultRun.h"
 
 #include <functional>
 
 namespace passerelle {
 
-// The result conversion as the panel calls it; the program passes convertResult, tests may
-// pass their own.
-using ResultConversion = std::function<ResultOutcome(FileSystem&, const ResultInputs&)>;
-
 // The second tab, "Fichier OMEGA -> LOGICA": the camera's result folder, the folder LOGICA
-// imports results from, the manual conversion, and the hidden lists and timer the automatic
-// mode works with. Positions are in twips within each control's frame (`cameraFrame`,
-// `lifFrame`) or the panel.
+// imports results from, and the conversion by hand. Positions are in twips within each
+// control's frame (`cameraFrame`, `lifFrame`) or the panel.
 //
 // Reactions wired here:
 // - `cameraDrive` Change: `cameraFolder` moves to that drive.
@@ -33,15 +28,14 @@ using ResultConversion = std::function<ResultOutcome(FileSystem&, const ResultIn
 //   re-reads it.
 // - `cameraFiles` PathChange: `chosenCameraFile` becomes its folder, ending in "\".
 //   `cameraFiles` Click: `chosenCameraFile` becomes the chosen file's path, `chosenCameraName`
-//   its name.
+//   its name. Nothing else sets them: they always name the file the user highlighted.
 // - `lifDrive` Change: `lifFolder` moves to that drive. `lifFolder` Change: `lifFiles` lists
-//   that folder; `writtenLifNames` and `convertedNames` are emptied, so the automatic mode hands
-//   every camera file over again, into the new folder.
+//   that folder; `writtenLifNames` is emptied and `lifFolderChanged` raised.
 // - `lifFiles` PathChange and Click: `lifFolderLabel` becomes its folder, ending in "\".
-// - `convertResultButton` ("&Conv. cl -> lif") Click: `beforeManualConversion` runs (the
-//   automatic mode stops), then the file `chosenCameraFile` names is converted. With no camera
+// - `convertResultButton` ("&Conv. cl -> lif") Click: the file `chosenCameraFile` names is
+//   converted on the file worker; `converted` tells the outcome once it is there. With no camera
 //   file chosen (`chosenCameraFile` is empty or names a folder) nothing is converted and
-//   `converted` tells why.
+//   `converted` tells why at once.
 // A step that fails (a folder or drive that cannot be read) goes to `failures`.
 class ResultPanel {
 public:
@@ -52,7 +46,8 @@ public:
         const FolderList& workingFolder; // the working folder (`WorkingFolderDialog`)
     };
 
-    ResultPanel(FileSystem& fs, StepFailures& failures, Links links, ResultConversion convert);
+    ResultPanel(FileSystem& fs, FileWorker& worker, StepFailures& failures, Links links,
+                ResultConversion convert);
     ResultPanel(const ResultPanel&) = delete;
     ResultPanel& operator=(const ResultPanel&) = delete;
 
@@ -69,30 +64,34 @@ public:
         writtenLifNames; // *.lif names written since the result folder last changed; never shown
     Label lifFolderLabel;
     Button convertResultButton;
-    PlainList convertedNames; // sorted: the camera files handed to the conversion; never shown
-    Timer pollTimer;          // the automatic mode's poll: 4000 ms as created, disabled
 
-    // `convertChosenCameraFile`: converts the camera file `chosenCameraFile` and `chosenCameraName`
-    // name into `lifFolderLabel`, lists the *.lif name in `writtenLifNames`, re-reads `lifFiles`,
-    // and raises `converted`. An empty `chosenCameraFile` does nothing. A retry that fails again
-    // the same way is neither listed nor raised: its failure was told the first time.
-    ResultRun convertChosenCameraFile(ConversionCause cause);
-
-    // The main window's `chosenCameraName`, which the conversion reads with `chosenCameraFile`.
+    // The main window's `chosenCameraName`, which the conversion by hand reads with
+    // `chosenCameraFile`.
     Label& chosenCameraName() { return links_.chosenCameraName; }
 
-    // Set by the automatic mode: what a manual conversion does first.
-    std::function<void()> beforeManualConversion;
+    // A conversion of the camera file `clPath` named `clName`, with the other inputs as the
+    // controls hold them now: the *.lif folder, the camera model, the working folder.
+    ResultJob jobFor(ConversionCause cause, const std::string& clPath,
+                     const std::string& clName) const;
+    // Back on the window's thread after runResultJob: lists the *.lif name in `writtenLifNames`,
+    // shows the *.lif folder's new listing, and raises `converted`. A retry that failed again
+    // the same way is neither listed nor raised: its failure was told the first time.
+    void finish(const ResultJobEnd& end);
 
+    // Every conversion that ran, by hand or automatic, once it has ended.
     Event<const ResultRun&> converted;
+    // The LOGICA result folder changed: what was converted into the old one counts for nothing.
+    Event<> lifFolderChanged;
 
 private:
     void convertChosenFile();
 
     FileSystem& fs_;
+    FileWorker& worker_;
     StepFailures& failures_;
     Links links_;
     ResultConversion convert_;
+    Lifetime life_;
 };
 
 } // namespace passerelle

@@ -1,0 +1,101 @@
+#include "results_ui/ResultRun.h"
+
+#include "platform/ContentHash.h"
+
+namespace passerelle {
+
+std::string notesSuffix(const Report& report) {
+    std::string out;
+    for (const auto& note : report.notes)
+        out += " ; " + note;
+    return out;
+}
+
+std::string problemsSuffix(const Report& report) {
+    auto n = report.problems.size();
+    if (n == 0)
+        return {};
+    const auto& first = report.problems.front();
+    std::string where = first.line > 0 ? "ligne " + std::to_string(first.line) + " : " : "";
+    if (n == 1)
+        return " ; 1 problème : " + where + first.message;
+    return " ; " + std::to_string(n) + " problèmes, dont : " + where + first.message;
+}
+
+std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
+    const auto& report = run.outcome.report;
+    if (run.clName.empty()) {
+        std::string why =
+            report.problems.empty() ? "aucun fichier *.cl choisi" : report.problems.front().message;
+        return "Conversion impossible : " + why;
+    }
+    const bool changed = run.cause == ConversionCause::Changed;
+    if (!run.outcome.lifPath.empty()) {
+        const char* done = run.outcome.lifUnchanged              ? " déjà à jour"
+                           : run.cause == ConversionCause::Retry ? " écrit au nouvel essai"
+                                                                 : " écrit";
+        return run.clName + (changed ? " modifié, reconverti : " : " : ") +
+               (shown ? shown(run.outcome.lifPath) : run.outcome.lifPath) + done +
+               notesSuffix(report) + problemsSuffix(report);
+    }
+    // It says itself which file it is and that nothing was written.
+    if (run.outcome.notCameraResult && !report.problems.empty())
+        return report.problems.front().message;
+    std::string why = "raison inconnue";
+    for (const auto& p : report.problems)
+        if (p.severity == Problem::Severity::Error) {
+            why = p.message;
+            break;
+        }
+    if (why == "raison inconnue" && !report.problems.empty())
+        why = report.problems.front().message;
+    return run.clName + (changed ? " modifié" : "") + " : aucun fichier *.lif écrit : " + why +
+           (run.automatic && onlyTheLifFailed(run.outcome) ? " ; nouvel essai chaque seconde" : "");
+}
+
+} // namespace passerelle
+
+namespace passerelle {
+
+ResultJobEnd runResultJob(FileSystem& fs, const ResultJob& job) {
+    ResultJobEnd end;
+    auto& run = end.run;
+    run.clPath = job.inputs.clPath;
+    run.clName = job.clName;
+    run.automatic = job.cause != ConversionCause::Chosen;
+    run.cause = job.cause;
+    if (job.unlessHeld && fs.isLockedByAnotherProgram(job.inputs.clPath)) {
+        end.kind = ResultJobEnd::Kind::Held;
+        return end;
+    }
+    // Size and time before the bytes: a save that falls between the two then shows as a
+    // change at the next look, never as bytes converted under the facts of older ones.
+    auto info = fs.fileInfo(job.inputs.clPath);
+    auto bytes = fs.readFile(job.inputs.clPath);
+    if (!bytes) {
+        // As the conversion says it of a camera file it cannot read: nothing written.
+        run.outcome.report.error(0, bytes.message());
+        end.lifFolder = job.lifFolder;
+        end.lifListing = fs.listFiles(job.lifFolder);
+        return end;
+    }
+    if (info) {
+        run.sourceRead = true;
+        run.sourceInfo = *info;
+        run.sourceHash = contentHash(*bytes);
+    }
+    if (run.sourceRead && job.unlessHash && *job.unlessHash == run.sourceHash) {
+        end.kind = ResultJobEnd::Kind::Unchanged;
+        return end;
+    }
+    if (job.convert) {
+        auto inputs = job.inputs;
+        inputs.bytes = &*bytes;
+        run.outcome = job.convert(fs, inputs);
+    }
+    end.lifFolder = job.lifFolder;
+    end.lifListing = fs.listFiles(job.lifFolder);
+    return end;
+}
+
+} // namespace passerelle

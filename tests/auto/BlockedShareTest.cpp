@@ -1,0 +1,125 @@
+#include "support/ProgramHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace passerelle {
+namespace {
+
+using test::Program;
+using Clock = std::chrono::steady_clock;
+
+// A folder whose calls block until released, as on a share whose PC went down.
+class Gate {
+public:
+    void close() {
+        std::lock_guard lock(m_);
+        open_ = false;
+    }
+    void open() {
+        {
+            std::lock_guard lock(m_);
+            open_ = true;
+        }
+        cv_.notify_all();
+    }
+    // Held until opened; a test that forgets, or a program that waits for the folder on the
+    // window's thread, is let through after 10 s and the test fails, rather than hang.
+    void pass() {
+        std::unique_lock lock(m_);
+        if (!cv_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; }))
+            forced = true;
+    }
+    std::atomic<bool> forced = false;
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool open_ = true;
+};
+
+struct Scene {
+    Gate camera; // outlives the program and its worker, which may be waiting at it
+    Program p;
+    MainWindow* frm = nullptr;
+
+    Scene() {
+        p.threadWorker = makeThreadFileWorker();
+        p.drives.makeFolder("c:\\cam");
+        p.drives.makeFolder("c:\\lif");
+        p.put("c:\\cam\\1F1.cl", "results of 1F1.cl");
+        p.saveSettings(";c:\\;c:\\;c:\\cam;c:\\lif;c:\\;0;\r\n");
+        p.fs.beforeListing = [this](const std::string& folder) {
+            if (folder == "c:\\cam")
+                camera.pass();
+        };
+        frm = &p.start();
+    }
+    ~Scene() { camera.open(); }
+
+    // Hands back what the worker has done, without waiting for what it is held up by.
+    void deliver() { p.threadWorker->deliver(); }
+    // Waits until the worker is done and everything it handed back is delivered.
+    bool settleWorker() { return p.settleWorker(); }
+    void tick() {
+        p.clock.advanceMs(frm->autoMode.pollTimer.interval());
+        frm->autoMode.pollTimer.fire();
+        deliver();
+    }
+    bool journalSays(const std::string& text) const {
+        for (const auto& e : frm->journal.entries())
+            if (e.text == text)
+                return true;
+        return false;
+    }
+};
+
+TEST(BlockedShare, AFolderThatStopsAnsweringHoldsNeitherTheWindowNorLeaving) {
+    Scene s;
+    ASSERT_TRUE(s.settleWorker());
+    s.camera.close();
+    s.frm->autoMode.autoModeButton.click();
+    // The worker has reached the folder and waits there (its thread may take a moment to run).
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    while (!s.p.threadWorker->busy() && Clock::now() < until)
+        std::this_thread::yield();
+    ASSERT_TRUE(s.p.threadWorker->busy());
+    const std::string silent = "Le dossier c:\\cam ne répond pas depuis 5 s (partage réseau ou "
+                               "PC arrêté ?) : le travail attend, la fenêtre reste utilisable";
+    // Said once the same piece of work has been seen held for 5 s on the program's clock.
+    for (int i = 0; i < 12 && !s.journalSays(silent); ++i)
+        s.tick();
+    // The window's objects answered all along, the folder still held; the journal said what
+    // holds the work.
+    EXPECT_FALSE(s.camera.forced);
+    EXPECT_TRUE(s.journalSays(silent));
+    EXPECT_TRUE(s.p.resultRuns.empty());
+
+    s.camera.open();
+    ASSERT_TRUE(s.settleWorker());
+    s.tick();
+    EXPECT_TRUE(s.journalSays("Le dossier c:\\cam répond de nouveau"));
+    for (int i = 0; i < 3 && s.p.resultRuns.empty(); ++i) {
+        s.tick();
+        ASSERT_TRUE(s.settleWorker());
+    }
+    EXPECT_EQ(s.p.converted(), std::vector<std::string>{"1F1.cl"});
+
+    // Leaving while the folder is held up again: the settings are saved and the program ends
+    // at once, whatever the worker is waiting for.
+    s.camera.close();
+    s.tick();
+    s.p.messages.questionAnswer = MessageBoxes::Answer::Yes;
+    EXPECT_TRUE(s.frm->requestClose());
+    EXPECT_EQ(s.p.application.quits, 1);
+    EXPECT_FALSE(s.p.threadWorker->idle());
+    EXPECT_FALSE(s.camera.forced);
+}
+
+} // namespace
+} // namespace passerelle

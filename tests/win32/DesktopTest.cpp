@@ -675,6 +675,9 @@ TEST_F(DesktopTest, NotificationsReachTheAutomaticModeInTheProgramsLoopAndUnderA
     session.clickTab(1);
     session.click("autoModeButton");
     ASSERT_TRUE(session.pumpUntil([&] { return mode.followingNotifications(); }));
+    // No tick of the mode's own comes while the test runs, however slow the machine: what is
+    // converted came through the notifications.
+    mode.pollTimer.setInterval(600'000);
 
     // A thread timer looks in on the loop: once the mode has asked to be woken, the quiet
     // period passes on the test's clock; the loop ends once `count` *.lif are listed, or in 10 s.
@@ -703,7 +706,6 @@ TEST_F(DesktopTest, NotificationsReachTheAutomaticModeInTheProgramsLoopAndUnderA
     KillTimer(nullptr, look);
     EXPECT_EQ(itemsOf(session.control("lifFiles")), (std::vector<std::string>{"1F1.lif"}));
     EXPECT_EQ(session.drives.get("d:\\lif\\1F1.lif"), "lif:first");
-    EXPECT_EQ(window.timer().interval(), 4000); // no tick came
 
     // The same while the version box is open: its own loop takes the worker's messages.
     session.desktop->messageBoxes().setShow(

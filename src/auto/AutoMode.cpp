@@ -25,18 +25,24 @@ std::string capitalised(std::string text) {
     return text;
 }
 
-// The facts of the files of `names` that match `pattern`, one call each.
-std::map<std::string, FileInfo> factsOf(FileSystem& fs, const std::string& folder,
-                                        const std::vector<std::string>& names,
-                                        const std::string& pattern) {
-    std::map<std::string, FileInfo> facts;
-    for (const auto& name : names) {
-        if (!text::matchesPattern(name, pattern))
-            continue;
-        if (auto info = fs.fileInfo(winpath::join(folder, name)))
-            facts.emplace(name, *info);
+// The names of a folder's files, and the facts of those that match `pattern`, from one
+// enumeration: on a share, a call per file costs a round trip each.
+void listWithFacts(FileSystem& fs, const std::string& folder, const std::string& pattern,
+                   Result<std::vector<std::string>>& names,
+                   std::map<std::string, FileInfo>& facts) {
+    auto listed = fs.listFilesWithInfo(folder);
+    if (!listed) {
+        names = listed.status();
+        return;
     }
-    return facts;
+    std::vector<std::string> found;
+    found.reserve(listed->size());
+    for (auto& file : *listed) {
+        if (text::matchesPattern(file.name, pattern))
+            facts.emplace(file.name, file.info);
+        found.push_back(std::move(file.name));
+    }
+    names = std::move(found);
 }
 
 std::optional<FolderIdentity> identityOf(FileSystem& fs, const std::string& folder) {
@@ -190,9 +196,11 @@ void AutoMode::look(bool sweep) {
     env_.worker.post("le dossier " + state->cameraFolder,
                      [&fs, state, cameraFacts, pattern]() -> FileWorker::Completion {
                          auto& l = *state;
-                         l.cameraNames = fs.listFiles(l.cameraFolder);
-                         if (l.cameraNames && cameraFacts)
-                             l.cameraFacts = factsOf(fs, l.cameraFolder, *l.cameraNames, pattern);
+                         if (cameraFacts)
+                             listWithFacts(fs, l.cameraFolder, pattern, l.cameraNames,
+                                           l.cameraFacts);
+                         else
+                             l.cameraNames = fs.listFiles(l.cameraFolder);
                          l.cameraIdentity = identityOf(fs, l.cameraFolder);
                          return [] {
                          };

@@ -367,14 +367,18 @@ TEST(AutoMode, FileLockedByTheCameraWaitsUntilReleased) {
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
 }
 
-TEST(AutoMode, TickWithNothingNewOpensNoFile) {
+TEST(AutoMode, TickWithNothingNewOpensNoFileAndAsksNoFactsFileByFile) {
     CameraScene s({"1F1.cl", "2F1.cl", "3F1.cl"});
     s.pressAndSettle();
     s.tick();
-    s.p.fs.opens = s.p.fs.listings = 0;
+    s.p.fs.opens = s.p.fs.listings = s.p.fs.infos = s.p.fs.infoListings = 0;
     s.tick();
     EXPECT_EQ(s.p.fs.opens, 0);
     EXPECT_EQ(s.p.fs.listings, 3); // camera, start lists, LOGICA results
+    // The camera folder's facts come with its one listing: on a share a call per file is a
+    // round trip per file each second.
+    EXPECT_EQ(s.p.fs.infoListings, 1);
+    EXPECT_EQ(s.p.fs.infos, 0);
     EXPECT_EQ(s.p.resultRuns.size(), 3u);
 }
 

@@ -21,6 +21,17 @@ struct Cl2LifOptions {
     bool star = false;
 };
 
+// The *.lif as the user typed its folder, in the bytes the terminal shows: the code page's on
+// Windows (as the folder came), UTF-8 on Linux (as the name is spelt on the disk there).
+std::string shownLifPath(const std::string& typedFolder, const std::string& lifName) {
+#ifdef _WIN32
+    return bytesFromNative(std::filesystem::path(nativeFromBytes(typedFolder)) /
+                           nativeFromBytes(lifName));
+#else
+    return (std::filesystem::path(typedFolder) / nativeFromBytes(lifName)).string();
+#endif
+}
+
 int runCl2Lif(const Cl2LifOptions& options, Context& context) {
     ResultInputs inputs;
     auto cl = programPathOf("cl2lif", options.cl, context.err);
@@ -36,12 +47,8 @@ int runCl2Lif(const Cl2LifOptions& options, Context& context) {
 
     auto fs = makeSystemFileSystem();
     auto outcome = convertResult(*fs, inputs);
-    // The *.lif as the user named its folder, its name as the system spells it.
     const auto lifPath =
-        outcome.writtenLifName
-            ? (std::filesystem::path(options.lifDir) / nativeFromBytes(*outcome.writtenLifName))
-                  .string()
-            : std::string();
+        outcome.writtenLifName ? shownLifPath(options.lifDir, *outcome.writtenLifName) : "";
     if (outcome.lifUnchanged)
         context.err << "cl2lif: note : " << lifPath << " déjà à jour, laissé tel quel\n";
     printProblems("cl2lif", outcome.report, context.err,

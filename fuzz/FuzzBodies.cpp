@@ -165,6 +165,15 @@ std::string startListInput(std::string_view data, Drives& drives) {
                 out.startListLines.size() == out.tempLines.size(),
             "the run window's three lists differ in length");
 
+    // A list with no race that can be read replaces nothing, and says so.
+    if (out.races.empty()) {
+        f.check(out.report.hasErrors() && out.report.written.empty(),
+                "a start list without a race wrote something or did not say why");
+        f.check(drives.everything() ==
+                    std::vector<std::string>{"c:\\meet\\", evtPath, "c:\\work\\", "d:\\cam\\"},
+                "a start list without a race left files");
+        return f.text();
+    }
     // The camera list is all of the run window's Startlist.csv lines after two empty lines, whole.
     f.check(drives.exists(csvPath) && contains(out.report.written, csvPath),
             "Startlist.csv was not written to a healthy camera folder");

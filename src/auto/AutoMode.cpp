@@ -178,6 +178,7 @@ void AutoMode::look(bool sweep) {
     auto& fs = env_.fs;
     auto state = std::make_shared<Look>();
     state->sweep = sweep;
+    state->startedNs = env_.clock.steadyNs();
     state->cameraFolder = results_.cameraFiles.path();
     state->startListFolder = startList_.startListFiles.path();
     state->lifFolder = results_.lifFiles.path();
@@ -438,8 +439,11 @@ void AutoMode::resultPass(const Look& look) {
         return;
     settleIn(folder);
     auto& book = converted_[folder];
-    // Names the listing lacks are no longer waited for.
-    std::erase_if(settling_, [&](const auto& s) { return look.cameraFacts.count(s.first) == 0; });
+    // Names the listing lacks are no longer waited for, unless the system told about them
+    // since it was read: the next look sees them.
+    std::erase_if(settling_, [&](const auto& s) {
+        return look.cameraFacts.count(s.first) == 0 && s.second.lastNoticeNs < look.startedNs;
+    });
     for (const auto& name : results_.cameraFiles.names()) {
         if (converting_.count(key(folder, name)))
             continue;

@@ -177,6 +177,7 @@ private:
     // One look at the folders, filled by its pieces of work.
     struct Look {
         bool sweep = false;
+        std::int64_t startedNs = 0; // on the steady clock, before any folder was read
         std::string cameraFolder;
         Result<std::vector<std::string>> cameraNames = std::vector<std::string>{};
         std::map<std::string, FileInfo> cameraFacts;

@@ -556,6 +556,27 @@ TEST(AutoMode, WithoutCloseNoticesAQuietFileWaitsUntilItsWriterLetsGo) {
     EXPECT_FALSE(s.mode->settleTimer.enabled());
 }
 
+// A look lists the camera folder, then the other folders, then hands its listings back: a file
+// the system tells about meanwhile is missing from a listing older than the news.
+TEST(AutoMode, FileHeardWhileALookIsUnderWayIsNotForgottenByItsOlderListing) {
+    CameraScene s({}, "c:\\cam", true);
+    s.pressAndSettle();
+    bool arrived = false;
+    s.p.fs.beforeListing = [&](const std::string& folder) {
+        if (arrived || folder != "c:\\lif")
+            return;
+        arrived = true;
+        s.addCameraFile("1F1.cl", 0);
+        s.hear(kWritten, "1F1.cl");
+        s.hear(kClosed, "1F1.cl");
+    };
+    s.tick();
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(s.mode->waitingFiles(), (Names{"c:\\cam\\1F1.cl"}));
+    s.settle();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
+}
+
 TEST(AutoMode, BurstOfFilesIsConvertedInListingOrderAtOneWakeUp) {
     CameraScene s({"5F1.cl"}, "c:\\cam", true);
     s.pressAndSettle();

@@ -146,9 +146,8 @@ void AutoMode::switchOn() {
     switched.emit(true);
     // What was converted before is compared by its bytes: a correction made while the mode was
     // off may keep its size and time.
-    for (auto& [name, c] : converted_[results_.cameraFiles.path()])
-        if (c.hashKnown)
-            settling_[name].compareBytes = true;
+    settlingFolder_.clear();
+    settleIn(results_.cameraFiles.path());
     followedCheck_ = true;
     followedWhy_ = FollowedStartList::Why::SwitchedOn;
     startLooking();
@@ -185,6 +184,10 @@ void AutoMode::look(bool sweep) {
     if (on_ && env_.followStartList)
         state->followed = followedPath();
     const bool cameraFacts = on_ && env_.followResults;
+    // A folder's identity only tells whether its watch still holds: none is asked where nothing
+    // watches (on a share each costs round trips).
+    const bool cameraWatched = env_.followResults && camera_.watcher;
+    const bool startListWatched = env_.followStartList && startListWatch_.watcher;
     const auto pattern = results_.cameraFiles.pattern();
 
     // Watched before the listings are read, so that no change falls between the two.
@@ -194,35 +197,33 @@ void AutoMode::look(bool sweep) {
         watchFolder(startListWatch_, state->startListFolder);
 
     // One piece of work per folder: the journal can then name the one that does not answer.
-    env_.worker.post("le dossier " + state->cameraFolder,
-                     [&fs, state, cameraFacts, pattern]() -> FileWorker::Completion {
-                         auto& l = *state;
-                         if (cameraFacts)
-                             listWithFacts(fs, l.cameraFolder, pattern, l.cameraNames,
-                                           l.cameraFacts);
-                         else
-                             l.cameraNames = fs.listFiles(l.cameraFolder);
-                         l.cameraIdentity = identityOf(fs, l.cameraFolder);
-                         return [] {
-                         };
-                     });
-    env_.worker.post("le dossier " + state->startListFolder,
-                     [&fs, state]() -> FileWorker::Completion {
-                         auto& l = *state;
-                         l.startListNames = fs.listFiles(l.startListFolder);
-                         l.startListIdentity = identityOf(fs, l.startListFolder);
-                         if (!l.followed.empty())
-                             l.followedFacts = fs.fileInfo(l.followed);
-                         return [] {
-                         };
-                     });
-    env_.worker.post("le dossier " + state->lifFolder,
-                     [this, &fs, state]() -> FileWorker::Completion {
-                         state->lifNames = fs.listFiles(state->lifFolder);
-                         return [this, state] {
-                             lookDone(*state);
-                         };
-                     });
+    post("le dossier " + state->cameraFolder,
+         [&fs, state, cameraFacts, cameraWatched, pattern]() -> FileWorker::Completion {
+             auto& l = *state;
+             if (cameraFacts)
+                 listWithFacts(fs, l.cameraFolder, pattern, l.cameraNames, l.cameraFacts);
+             else
+                 l.cameraNames = fs.listFiles(l.cameraFolder);
+             if (cameraWatched)
+                 l.cameraIdentity = identityOf(fs, l.cameraFolder);
+             return {};
+         });
+    post("le dossier " + state->startListFolder,
+         [&fs, state, startListWatched]() -> FileWorker::Completion {
+             auto& l = *state;
+             l.startListNames = fs.listFiles(l.startListFolder);
+             if (startListWatched)
+                 l.startListIdentity = identityOf(fs, l.startListFolder);
+             if (!l.followed.empty())
+                 l.followedFacts = fs.fileInfo(l.followed);
+             return {};
+         });
+    post("le dossier " + state->lifFolder, [this, &fs, state]() -> FileWorker::Completion {
+        state->lifNames = fs.listFiles(state->lifFolder);
+        return [this, state] {
+            lookDone(*state);
+        };
+    });
 }
 
 void AutoMode::lookDone(Look& look) {
@@ -290,6 +291,17 @@ void AutoMode::checkAnswering() {
 
 // --- notifications -----------------------------------------------------------------------
 
+void AutoMode::post(std::string what, FileWorker::Work work) {
+    // The guard is taken here, on the window's thread: the work never touches the mode.
+    env_.worker.post(std::move(what),
+                     [life = life_.watch(), work = std::move(work)]() -> FileWorker::Completion {
+                         auto done = work();
+                         if (!done)
+                             return {};
+                         return life.guard(std::move(done));
+                     });
+}
+
 void AutoMode::watchFolder(Watch& watch, const std::string& folder) {
     if (!watch.watcher || folder.empty())
         return;
@@ -300,28 +312,27 @@ void AutoMode::watchFolder(Watch& watch, const std::string& folder) {
     watch.watching = false;
     auto* watcher = watch.watcher;
     auto& fs = env_.fs;
-    env_.worker.post("le dossier " + folder,
-                     [this, &watch, watcher, &fs, folder]() -> FileWorker::Completion {
-                         auto set = watcher->watch(folder);
-                         auto identity = identityOf(fs, folder);
-                         return life_.guard([this, &watch, ok = set.ok(), identity, folder] {
-                             if (watch.folder != folder)
-                                 return; // another folder was asked for meanwhile
-                             watch.pending = false;
-                             // A folder that cannot be watched is tried again at the next
-                             // look; the looks do the work meanwhile.
-                             watch.watching = ok;
-                             watch.identity = identity;
-                             if (&watch != &camera_)
-                                 followedSettling_.lastNoticeNs = 0;
-                             else
-                                 // What was heard before is no guide to what was missed.
-                                 for (auto& [name, s] : settling_) {
-                                     s.lastNoticeNs = 0;
-                                     s.writerOpen = false;
-                                 }
-                         });
-                     });
+    post("le dossier " + folder, [this, &watch, watcher, &fs, folder]() -> FileWorker::Completion {
+        auto set = watcher->watch(folder);
+        auto identity = identityOf(fs, folder);
+        return [this, &watch, ok = set.ok(), identity, folder] {
+            if (watch.folder != folder)
+                return; // another folder was asked for meanwhile
+            watch.pending = false;
+            // A folder that cannot be watched is tried again at the next
+            // look; the looks do the work meanwhile.
+            watch.watching = ok;
+            watch.identity = identity;
+            if (&watch != &camera_)
+                followedSettling_.lastNoticeNs = 0;
+            else
+                // What was heard before is no guide to what was missed.
+                for (auto& [name, s] : settling_) {
+                    s.lastNoticeNs = 0;
+                    s.writerOpen = false;
+                }
+        };
+    });
 }
 
 void AutoMode::notice(Settling& s, FolderEvent::Kind kind, bool reportsClose) {
@@ -499,14 +510,13 @@ void AutoMode::convertCameraFile(const std::string& folder, const std::string& n
     job.unlessHash = unlessHash;
     job.unlessHeld = unlessHeld;
     auto& fs = env_.fs;
-    env_.worker.post(
-        "la conversion de " + name + " (" + folder + " -> " + job.inputs.lifFolder + ")",
-        [this, &fs, job = std::move(job), folder, name, cause]() -> FileWorker::Completion {
-            auto end = std::make_shared<ResultJobEnd>(runResultJob(fs, job));
-            return [this, end, folder, name, cause] {
-                cameraFileDone(folder, name, cause, *end);
-            };
-        });
+    post("la conversion de " + name + " (" + folder + " -> " + job.inputs.lifFolder + ")",
+         [this, &fs, job = std::move(job), folder, name, cause]() -> FileWorker::Completion {
+             auto end = std::make_shared<ResultJobEnd>(runResultJob(fs, job));
+             return [this, end, folder, name, cause] {
+                 cameraFileDone(folder, name, cause, *end);
+             };
+         });
 }
 
 void AutoMode::cameraFileDone(const std::string& folder, const std::string& name,
@@ -585,9 +595,19 @@ std::string AutoMode::followedPath() const {
     return path;
 }
 
-std::string AutoMode::startListInputsKey() const {
-    return startList_.csvFolder.path() + "|" + workingFolder_.path() + "|" +
-           (cameraModelBox_.value() == CheckBox::kChecked ? "1" : "0");
+// What else than the start list's bytes shapes what a conversion writes.
+std::string AutoMode::inputsKey(const StartListInputs& inputs) {
+    return inputs.cameraFolder + "|" + inputs.workFolder + "|" + (inputs.star ? "1" : "0");
+}
+
+std::optional<StartListChanges> AutoMode::remember(const StartListInputs& inputs,
+                                                   const StartListOutcome& outcome) {
+    writtenFrom_[inputs.cameraFolder] = {inputs.evtPath, outcome.sourceHash, inputsKey(inputs)};
+    std::optional<StartListChanges> changes;
+    if (auto before = summaries_.find(inputs.evtPath); before != summaries_.end())
+        changes = compareStartLists(before->second, outcome.races);
+    summaries_[inputs.evtPath] = outcome.races;
+    return changes;
 }
 
 void AutoMode::followedChanged() {
@@ -649,36 +669,37 @@ void AutoMode::convertFollowed(FollowedStartList::Why why, const FileInfo& facts
     if (auto w = writtenFrom_.find(inputs.cameraFolder); w != writtenFrom_.end())
         written = w->second;
     auto& fs = env_.fs;
-    env_.worker.post("la conversion de " + followed_,
-                     [this, &fs, convert = env_.convertStartList, inputs, written, why, facts,
-                      inputsKey = startListInputsKey()]() mutable -> FileWorker::Completion {
-                         auto bytes = fs.readFile(inputs.evtPath);
-                         bool unchanged = false;
-                         StartListOutcome outcome;
-                         if (bytes) {
-                             auto hash = contentHash(*bytes);
-                             unchanged = why != FollowedStartList::Why::Retry && written &&
-                                         written->evtPath == inputs.evtPath &&
-                                         written->hash == hash && written->inputs == inputsKey;
-                             if (!unchanged && convert) {
-                                 inputs.bytes = &*bytes;
-                                 outcome = convert(fs, inputs);
-                                 inputs.bytes = nullptr;
-                             }
-                             outcome.sourceHash = hash;
-                         } else {
-                             outcome.report.error(0, bytes.message());
-                         }
-                         auto result = std::make_shared<StartListOutcome>(std::move(outcome));
-                         return [this, why, path = inputs.evtPath, facts, unchanged, result] {
-                             followedDone(why, path, facts, unchanged, std::move(*result));
-                         };
-                     });
+    post("la conversion de " + followed_,
+         [this, &fs, convert = env_.convertStartList, inputs, written, why, facts,
+          key = inputsKey(inputs)]() mutable -> FileWorker::Completion {
+             auto bytes = fs.readFile(inputs.evtPath);
+             bool unchanged = false;
+             StartListOutcome outcome;
+             if (bytes) {
+                 auto hash = contentHash(*bytes);
+                 unchanged = why != FollowedStartList::Why::Retry && written &&
+                             written->evtPath == inputs.evtPath && written->hash == hash &&
+                             written->inputs == key;
+                 if (!unchanged && convert) {
+                     inputs.bytes = &*bytes;
+                     outcome = convert(fs, inputs);
+                     inputs.bytes = nullptr;
+                 }
+                 outcome.sourceHash = hash;
+             } else {
+                 outcome.report.error(0, bytes.message());
+             }
+             auto result = std::make_shared<StartListOutcome>(std::move(outcome));
+             return [this, why, inputs, facts, unchanged, result] {
+                 followedDone(why, inputs, facts, unchanged, std::move(*result));
+             };
+         });
 }
 
-void AutoMode::followedDone(FollowedStartList::Why why, const std::string& path,
+void AutoMode::followedDone(FollowedStartList::Why why, const StartListInputs& inputs,
                             const FileInfo& facts, bool unchanged, StartListOutcome outcome) {
     followedInFlight_ = false;
+    const auto& path = inputs.evtPath;
     const bool current = path == followed_;
     if (current) {
         followedTried_ = facts;
@@ -687,27 +708,16 @@ void AutoMode::followedDone(FollowedStartList::Why why, const std::string& path,
     FollowedStartList event;
     event.why = why;
     event.evtPath = path;
-    event.cameraFolder = startList_.csvFolder.path();
+    event.cameraFolder = inputs.cameraFolder;
     event.unchanged = unchanged;
     const bool read = outcome.begun;
-    bool csvWritten = false;
-    bool copyWritten = false;
+    const bool csvWritten = !writtenCsv(outcome.report).empty();
+    const bool copyWritten = outcome.report.written.size() > (csvWritten ? 1u : 0u);
     bool copyFailed = false;
-    for (const auto& w : outcome.report.written) {
-        if (text::equalIgnoringCase(winpath::fileName(w), "Startlist.csv"))
-            csvWritten = true;
-        else
-            copyWritten = true;
-    }
     for (const auto& p : outcome.report.problems)
         copyFailed = copyFailed || (p.severity == Problem::Severity::Error && p.line > 0);
-    if (!unchanged && read && csvWritten) {
-        writtenFrom_[event.cameraFolder] = {path, outcome.sourceHash, startListInputsKey()};
-        auto before = summaries_.find(path);
-        if (before != summaries_.end())
-            event.changes = compareStartLists(before->second, outcome.races);
-        summaries_[path] = outcome.races;
-    }
+    if (!unchanged && read && csvWritten)
+        event.changes = remember(inputs, outcome);
     // Only the writing failed, and for a reason that passes (camera folder or working folder
     // away, a file held): again every second. A copy refused by its name alone, or a list that
     // cannot be read, waits for the next save.
@@ -730,16 +740,8 @@ void AutoMode::followedDone(FollowedStartList::Why why, const std::string& path,
 
 void AutoMode::startListConvertedByHand(const StartListInputs& inputs,
                                         const StartListOutcome& outcome) {
-    bool csvWritten = false;
-    for (const auto& w : outcome.report.written)
-        if (text::equalIgnoringCase(winpath::fileName(w), "Startlist.csv"))
-            csvWritten = true;
-    if (!outcome.begun || !csvWritten || outcome.sourceHash == 0)
-        return;
-    writtenFrom_[inputs.cameraFolder] = {inputs.evtPath, outcome.sourceHash,
-                                         inputs.cameraFolder + "|" + inputs.workFolder + "|" +
-                                             (inputs.star ? "1" : "0")};
-    summaries_[inputs.evtPath] = outcome.races;
+    if (outcome.begun && !writtenCsv(outcome.report).empty() && outcome.sourceHash != 0)
+        remember(inputs, outcome);
 }
 
 } // namespace passerelle

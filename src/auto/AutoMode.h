@@ -201,6 +201,8 @@ private:
     void switchOff();
     void tick();
     void look(bool sweep);
+    // Posts file work whose completion does nothing once the mode is gone.
+    void post(std::string what, FileWorker::Work work);
     void lookDone(Look& look);
     void checkAnswering();
     void watchFolder(Watch& watch, const std::string& folder);
@@ -220,12 +222,16 @@ private:
     void recordByHand(const ResultRun& run);
 
     std::string followedPath() const;
-    std::string startListInputsKey() const;
+    static std::string inputsKey(const StartListInputs& inputs);
+    // Notes what Startlist.csv of the inputs' camera folder is now written from; says what
+    // changed since this start list was last written, when it was.
+    std::optional<StartListChanges> remember(const StartListInputs& inputs,
+                                             const StartListOutcome& outcome);
     void followedChanged();
     void startListPass(const Look& look);
     void convertFollowed(FollowedStartList::Why why, const FileInfo& facts);
-    void followedDone(FollowedStartList::Why why, const std::string& path, const FileInfo& facts,
-                      bool unchanged, StartListOutcome outcome);
+    void followedDone(FollowedStartList::Why why, const StartListInputs& inputs,
+                      const FileInfo& facts, bool unchanged, StartListOutcome outcome);
 
     StartListPanel& startList_;
     ResultPanel& results_;

@@ -86,13 +86,11 @@ void ResultPanel::convertChosenFile() {
         return;
     }
     worker_.post(path,
-                 [this, &fs = fs_,
+                 [this, &fs = fs_, life = life_.watch(),
                   job = jobFor(ConversionCause::Chosen, path,
                                links_.chosenCameraName.caption())]() -> FileWorker::Completion {
                      auto end = std::make_shared<ResultJobEnd>(runResultJob(fs, job));
-                     return [this, end] {
-                         finish(*end);
-                     };
+                     return life.guard([this, end] { finish(*end); });
                  });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ContentHash.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"
+#include "platform/WinPath.h"
 #include "startlist/CameraStartList.h"
 #include "startlist/LogicaReader.h"
 #include "startlist/RaceClassification.h"
@@ -198,6 +199,13 @@ StartListOutcome convertStartList(FileSystem& fs, const StartListInputs& inputs)
         inputs.progress(read, std::max(read, total));
     run.finish();
     return out;
+}
+
+std::string writtenCsv(const Report& report) {
+    for (const auto& path : report.written)
+        if (text::equalIgnoringCase(winpath::fileName(path), "Startlist.csv"))
+            return path;
+    return {};
 }
 
 } // namespace passerelle

@@ -61,4 +61,7 @@ struct StartListOutcome {
 // one entry per line used, in file order.
 StartListOutcome convertStartList(FileSystem& fs, const StartListInputs& inputs);
 
+// The Startlist.csv a conversion wrote (as its report names it), "" when it wrote none.
+std::string writtenCsv(const Report& report);
+
 } // namespace passerelle

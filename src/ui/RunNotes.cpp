@@ -51,13 +51,6 @@ void noteOtherProblems(Journal& journal, const std::string& file, const Report& 
     }
 }
 
-std::string writtenCsv(const Report& report) {
-    for (const auto& path : report.written)
-        if (text::equalIgnoringCase(winpath::fileName(path), "Startlist.csv"))
-            return path;
-    return {};
-}
-
 } // namespace
 
 JournalKind kindOf(const Report& report, bool mainFileWritten) {

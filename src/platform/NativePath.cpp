@@ -69,31 +69,6 @@ bool isAscii(std::string_view bytes) {
     return true;
 }
 
-// The code point of the well-formed UTF-8 sequence at `at` (advanced past it), or nothing.
-std::optional<char32_t> utf8At(std::string_view s, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(s[at]);
-    std::size_t length = lead < 0x80                    ? 1
-                         : lead >= 0xC2 && lead <= 0xDF ? 2
-                         : lead >= 0xE0 && lead <= 0xEF ? 3
-                         : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                        : 0;
-    if (length == 0 || at + length > s.size())
-        return std::nullopt;
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(s[at + i]);
-        if ((next & 0xC0) != 0x80)
-            return std::nullopt;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and code points past Unicode are no UTF-8.
-    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-        return std::nullopt;
-    at += length;
-    return cp;
-}
-
 } // namespace
 
 std::filesystem::path nativeFromBytes(const std::string& bytes) {
@@ -112,11 +87,12 @@ std::string bytesFromNativeName(std::string_view bytes) {
     std::string program;
     program.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size();) {
-        auto cp = utf8At(bytes, at);
-        auto byte = cp ? text::windows1252Byte(*cp) : std::nullopt;
+        auto [cp, length] = text::utf8At(bytes, at);
+        auto byte = cp == text::kInvalid ? std::nullopt : text::windows1252Byte(cp);
         if (!byte)
             return std::string(bytes);
         program += *byte;
+        at += length;
     }
     return program;
 }

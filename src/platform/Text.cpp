@@ -153,6 +153,37 @@ std::optional<char> windows1252Byte(char32_t cp) {
     return std::nullopt;
 }
 
+std::pair<char32_t, std::size_t> utf8At(std::string_view s, std::size_t at) {
+    auto byte = [&](std::size_t i) {
+        return static_cast<unsigned char>(s[i]);
+    };
+    auto lead = byte(at);
+    if (lead < 0x80)
+        return {lead, 1};
+    std::size_t len = 0;
+    char32_t cp = 0, least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2, cp = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3, cp = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4, cp = lead & 0x07, least = 0x10000;
+    } else {
+        return {kInvalid, 1};
+    }
+    if (at + len > s.size())
+        return {kInvalid, 1};
+    for (std::size_t i = 1; i < len; ++i) {
+        auto next = byte(at + i);
+        if ((next & 0xC0) != 0x80)
+            return {kInvalid, 1};
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return {kInvalid, 1};
+    return {cp, len};
+}
+
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);

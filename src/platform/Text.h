@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // File contents are 8-bit text in Windows-1252 and pass through the program unchanged; these
@@ -68,6 +69,13 @@ std::optional<char> windows1252Byte(char32_t cp);
 
 // Windows-1252 bytes to UTF-8, for showing file contents on screen.
 std::string decode1252(std::string_view s);
+
+// What utf8At gives where no well-formed sequence starts.
+inline constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+// One well-formed UTF-8 sequence at `at` (no overlong forms, no surrogates, nothing past
+// U+10FFFF): its code point and length, or kInvalid and 1.
+std::pair<char32_t, std::size_t> utf8At(std::string_view s, std::size_t at);
 
 // Appends the code point `cp` encoded in UTF-8.
 void appendUtf8(std::string& out, char32_t cp);

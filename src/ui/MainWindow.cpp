@@ -66,8 +66,10 @@ MainWindow::MainWindow(Environment env)
         } else {
             note(JournalKind::Information, "Mode automatique arrêté");
         }
-        state_.automaticMode = on;
-        saveProgramState();
+        if (state_.automaticMode != on) {
+            state_.automaticMode = on;
+            saveProgramState();
+        }
     });
     autoMode.said.connect([this](JournalKind kind, const std::string& text) { note(kind, text); });
     autoMode.startListFollowed.connect(
@@ -99,12 +101,15 @@ MainWindow::MainWindow(Environment env)
 
 MainWindow::~MainWindow() = default;
 
-RestoreOutcome MainWindow::load() {
-    const auto& screen = env_.screen;
+void MainWindow::centreOnScreen() {
     Rect outer = geometry();
-    outer.left = (screen.widthTwips - outer.width) / 2;
-    outer.top = (screen.heightTwips - outer.height) / 2;
+    outer.left = (env_.screen.widthTwips - outer.width) / 2;
+    outer.top = (env_.screen.heightTwips - outer.height) / 2;
     setGeometry(outer);
+}
+
+RestoreOutcome MainWindow::load() {
+    centreOnScreen();
     for (std::size_t i = 0; i < tabPanels.size(); ++i) {
         if (static_cast<long>(i) == tabs.selectedIndex())
             tabPanels[i].showPanel();
@@ -146,10 +151,9 @@ void MainWindow::restoreProgramState() {
     auto read = readProgramState(env_.fs, env_.applicationFolder);
     if (!read.problem.empty())
         note(JournalKind::Warning, "état du programme relu en partie : " + read.problem);
-    const auto saved = read.state;
-    state_.windowWidth = saved.windowWidth;
-    state_.windowHeight = saved.windowHeight;
-    state_.windowMaximized = saved.windowMaximized;
+    // Taken whole: restoring the choices below then writes nothing back.
+    state_ = read.state;
+    const auto& saved = read.state;
     applySavedWindowSize();
     if (!saved.startList.empty()) {
         // The start list chosen last, where the restored folder list shows it.
@@ -162,9 +166,10 @@ void MainWindow::restoreProgramState() {
             note(JournalKind::Warning, "La liste de départ choisie la dernière fois, " +
                                            saved.startList +
                                            ", est introuvable : choisissez-la de nouveau");
-            state_.startList = saved.startList;
         }
     }
+    if (!read.problem.empty())
+        saveProgramState(); // what could be read, whole again
     autoMode.startLooking();
     if (saved.automaticMode) {
         note(JournalKind::Information,
@@ -304,10 +309,7 @@ void MainWindow::applySavedWindowSize() {
     clientHeight_ = std::max(height, kClientHeight);
     maximised_ = state_.windowMaximized;
     layOutClientArea(clientWidth_, clientHeight_);
-    Rect outer = geometry();
-    outer.left = (screen.widthTwips - outer.width) / 2;
-    outer.top = (screen.heightTwips - outer.height) / 2;
-    setGeometry(outer);
+    centreOnScreen();
 }
 
 void MainWindow::journalRowsSeen(std::size_t first, std::size_t last) {

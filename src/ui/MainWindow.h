@@ -196,6 +196,7 @@ private:
     void closeRunWindow();
     void layOutClientArea(int width, int height);
     void applySavedWindowSize();
+    void centreOnScreen();
     void showOldestUnread();
 
     Environment env_;

@@ -50,7 +50,7 @@ std::string SystemClock::timeOfDay() {
     if (GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buffer, sizeof buffer) > 0)
         return buffer;
 #endif
-    return localText(std::time(nullptr), "%H:%M:%S");
+    return clockTime();
 }
 
 } // namespace passerelle

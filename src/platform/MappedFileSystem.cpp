@@ -294,7 +294,7 @@ Result<FileInfo> MappedFileSystem::fileInfo(const std::string& path) {
         (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
         data.ftLastWriteTime.dwLowDateTime);
 #else
-    // One call for both: the automatic mode asks this of every camera file at every tick.
+    // One call for both size and time.
     struct stat st;
     if (::stat(n->c_str(), &st) != 0)
         return failure("impossible de lire le fichier", path, describeErrno(errno));

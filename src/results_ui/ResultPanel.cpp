@@ -63,7 +63,6 @@ ResultJob ResultPanel::jobFor(ConversionCause cause, const std::string& clPath,
                               const std::string& clName) const {
     ResultJob job;
     job.cause = cause;
-    job.clName = clName;
     job.inputs.clPath = clPath;
     job.inputs.clName = clName;
     job.inputs.lifFolder = lifFolderLabel.caption();

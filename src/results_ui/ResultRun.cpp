@@ -61,7 +61,7 @@ ResultJobEnd runResultJob(FileSystem& fs, const ResultJob& job) {
     ResultJobEnd end;
     auto& run = end.run;
     run.clPath = job.inputs.clPath;
-    run.clName = job.clName;
+    run.clName = job.inputs.clName;
     run.automatic = job.cause != ConversionCause::Chosen;
     run.cause = job.cause;
     if (job.unlessHeld && fs.isLockedByAnotherProgram(job.inputs.clPath)) {

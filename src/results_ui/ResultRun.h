@@ -39,7 +39,6 @@ using ResultConversion = std::function<ResultOutcome(FileSystem&, const ResultIn
 // One conversion as it goes to the file worker: all it needs, taken from the windows before.
 struct ResultJob {
     ConversionCause cause = ConversionCause::Chosen;
-    std::string clName;
     ResultInputs inputs;
     ResultConversion convert;
     std::string lifFolder; // the folder `lifFiles` lists, read again after the conversion

@@ -9,22 +9,6 @@ namespace passerelle::win32 {
 Win32Help::Win32Help(std::wstring folder, Launch launch)
     : folder_(std::move(folder)), launch_(std::move(launch)) {}
 
-std::wstring Win32Help::programFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    auto slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
 Help::Opening Win32Help::openGuide() {
     Opening opening;
     std::wstring guide = folder_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SystemFileSystem.h"
 #include "ui/Help.h"
 
 #include <windows.h>
@@ -17,9 +18,7 @@ public:
     using Launch = std::function<INT_PTR(const std::wstring& file)>;
 
     // The folder holding guide.html; the program's own by default.
-    explicit Win32Help(std::wstring folder = programFolder(), Launch launch = {});
-
-    static std::wstring programFolder();
+    explicit Win32Help(std::wstring folder = executableFolder(), Launch launch = {});
 
     Opening openGuide() override;
 

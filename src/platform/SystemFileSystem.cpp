@@ -66,14 +66,12 @@ std::string programPathFromNative(const std::string& native) {
     return programPathFromWindows(full).value_or(std::string{});
 }
 
-std::string applicationFolder() {
+std::wstring executableFolder() {
     std::wstring module(MAX_PATH, L'\0');
     for (;;) {
         DWORD n = GetModuleFileNameW(nullptr, module.data(), static_cast<DWORD>(module.size()));
-        if (n == 0) {
-            module.clear();
-            break;
-        }
+        if (n == 0)
+            return {};
         if (n < module.size()) {
             module.resize(n);
             break;
@@ -81,8 +79,12 @@ std::string applicationFolder() {
         module.resize(module.size() * 2);
     }
     auto slash = module.find_last_of(L"\\/");
-    if (slash != std::wstring::npos)
-        if (auto folder = programPathFromWindows(module.substr(0, slash)))
+    return slash == std::wstring::npos ? std::wstring() : module.substr(0, slash);
+}
+
+std::string applicationFolder() {
+    if (auto module = executableFolder(); !module.empty())
+        if (auto folder = programPathFromWindows(module))
             return *folder;
     // A program started from a network folder has no drive to keep its settings on: they go
     // to the user's local application data instead.

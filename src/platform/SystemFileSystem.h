@@ -18,4 +18,9 @@ std::string programPathFromNative(const std::string& native);
 // per-user data folder + "passerelle" elsewhere; a program path without trailing separator.
 std::string applicationFolder();
 
+#ifdef _WIN32
+// The folder of the running executable as the system names it; empty when it cannot say.
+std::wstring executableFolder();
+#endif
+
 } // namespace passerelle

@@ -1,6 +1,8 @@
 #include "support/OtherProgram.h"
 
 #ifdef _WIN32
+#include "platform/SystemFileSystem.h"
+
 #include <windows.h>
 #else
 #include <spawn.h>
@@ -12,9 +14,7 @@ namespace passerelle::test {
 
 std::filesystem::path programBesideThisOne(const std::string& name) {
 #ifdef _WIN32
-    std::wstring self(MAX_PATH, L'\0');
-    self.resize(GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
-    return std::filesystem::path(self).parent_path() / (name + ".exe");
+    return std::filesystem::path(executableFolder()) / (name + ".exe");
 #else
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
 #endif

@@ -1,3 +1,4 @@
+#include "support/Gate.h"
 #include "support/ProgramHarness.h"
 
 #include <gtest/gtest.h>
@@ -14,34 +15,7 @@ namespace {
 using test::Program;
 using Clock = std::chrono::steady_clock;
 
-// A folder whose calls block until released, as on a share whose PC went down.
-class Gate {
-public:
-    void close() {
-        std::lock_guard lock(m_);
-        open_ = false;
-    }
-    void open() {
-        {
-            std::lock_guard lock(m_);
-            open_ = true;
-        }
-        cv_.notify_all();
-    }
-    // Held until opened; a test that forgets, or a program that waits for the folder on the
-    // window's thread, is let through after 10 s and the test fails, rather than hang.
-    void pass() {
-        std::unique_lock lock(m_);
-        if (!cv_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; }))
-            forced = true;
-    }
-    std::atomic<bool> forced = false;
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool open_ = true;
-};
+using test::Gate;
 
 struct Scene {
     Gate camera; // outlives the program and its worker, which may be waiting at it

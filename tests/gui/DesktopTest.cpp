@@ -14,6 +14,7 @@
 #include "platform/WinPath.h"
 
 #include "support/FakeClock.h"
+#include "support/Gate.h"
 #include "support/MeetingPictures.h"
 #include "support/ProgramHarness.h"
 #include "support/TempDrives.h"
@@ -115,6 +116,8 @@ struct Session {
     bool realConversions = false;
     // The program's folder, which holds TmpOmega.
     std::string appFolder = "c:\\prog";
+    // Where a test holds the worker, as a share whose PC went down would: it outlives it.
+    test::Gate share;
     // The file work on a thread of its own, as in the program, when a test asks for it; at once
     // on the window's thread otherwise.
     std::unique_ptr<FileWorker> worker;
@@ -756,21 +759,14 @@ void DesktopTest::closeBoxAsksFirstWhileTheModeRuns() {
 void DesktopTest::windowAnswersWhileAShareHoldsTheFileWorker() {
     session_->meeting();
     session_->worker = makeThreadFileWorker();
-    std::mutex m;
-    std::condition_variable cv;
-    bool held = false;
-    session_->fs.beforeListing = [&](const std::string& folder) {
-        std::unique_lock lock(m);
+    session_->fs.beforeListing = [&share = session_->share](const std::string& folder) {
         if (folder == "d:\\cl")
-            cv.wait_for(lock, std::chrono::seconds(10), [&] { return !held; });
+            share.pass();
     };
     auto& window = session_->start();
     auto& program = window.program();
     QTRY_VERIFY(program.fileWorker().idle());
-    {
-        std::lock_guard lock(m);
-        held = true;
-    }
+    session_->share.close();
     QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
     QTRY_VERIFY(program.fileWorker().busy().has_value());
 
@@ -784,11 +780,7 @@ void DesktopTest::windowAnswersWhileAShareHoldsTheFileWorker() {
     child<QAction>(window, "versionMenu")->trigger();
     QCOMPARE(shown, QStringLiteral("Version 3.65.00 Mai 2019"));
     QVERIFY(program.fileWorker().busy().has_value()); // still held: the window did not wait
-    {
-        std::lock_guard lock(m);
-        held = false;
-    }
-    cv.notify_all();
+    session_->share.open();
     QTRY_VERIFY(program.fileWorker().idle());
 }
 

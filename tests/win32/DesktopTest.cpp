@@ -23,6 +23,7 @@
 #include "platform/WinPath.h"
 
 #include "support/FakeClock.h"
+#include "support/Gate.h"
 #include "support/MeetingPictures.h"
 #include "support/ProgramHarness.h"
 #include "support/TempDrives.h"
@@ -206,6 +207,8 @@ struct Session {
     bool realConversions = false;
     // The program's folder, which holds TmpOmega.
     std::string appFolder = "c:\\prog";
+    // Where a test holds the worker, as a share whose PC went down would: it outlives it.
+    test::Gate share;
     // The file work on a thread of its own, as in the program, when a test asks for it; at once
     // on the window's thread otherwise.
     std::unique_ptr<FileWorker> worker;
@@ -873,21 +876,14 @@ TEST_F(DesktopTest, StartListSavedAgainReachesTheCameraWithoutAWindow) {
 TEST_F(DesktopTest, WindowAnswersWhileAShareHoldsTheFileWorker) {
     session.meeting();
     session.worker = makeThreadFileWorker();
-    std::mutex m;
-    std::condition_variable cv;
-    bool held = false;
-    session.fs.beforeListing = [&](const std::string& folder) {
-        std::unique_lock lock(m);
+    session.fs.beforeListing = [&share = session.share](const std::string& folder) {
         if (folder == "d:\\cl")
-            cv.wait_for(lock, std::chrono::seconds(10), [&] { return !held; });
+            share.pass();
     };
     auto& window = session.start();
     auto& program = window.program();
     ASSERT_TRUE(session.pumpUntil([&] { return program.fileWorker().idle(); }));
-    {
-        std::lock_guard lock(m);
-        held = true;
-    }
+    session.share.close();
     session.click("autoModeButton");
     ASSERT_TRUE(session.pumpUntil([&] { return program.fileWorker().busy().has_value(); }));
 
@@ -900,11 +896,7 @@ TEST_F(DesktopTest, WindowAnswersWhileAShareHoldsTheFileWorker) {
     session.menu(2);
     EXPECT_EQ(win32::utf8(shown), "Version 3.65.00 Mai 2019");
     EXPECT_TRUE(program.fileWorker().busy().has_value()); // still held: the window did not wait
-    {
-        std::lock_guard lock(m);
-        held = false;
-    }
-    cv.notify_all();
+    session.share.open();
     EXPECT_TRUE(session.pumpUntil([&] { return program.fileWorker().idle(); }));
 }
 

@@ -285,12 +285,20 @@ private:
             } catch (...) {
                 // Work that throws (memory exhausted) hands nothing back; the worker goes on.
             }
+            // Done and handed back in one step: whoever sees the worker idle finds what it
+            // handed back already waiting.
+            std::function<void()> wake;
             {
                 std::lock_guard lock(mutex_);
                 busy_.reset();
+                if (completion) {
+                    done_.push_back(std::move(completion));
+                    ready_.raise();
+                    wake = wake_;
+                }
             }
-            if (completion)
-                queue(std::move(completion));
+            if (wake)
+                wake();
         }
     }
 

@@ -224,6 +224,9 @@ struct Program {
         auto& w = *threadWorker;
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         for (;;) {
+            // Idle first: the worker hands back what it did as it becomes idle, so nothing can
+            // be handed back after an idle worker's handle was seen quiet.
+            const bool idle = w.idle();
             bool waiting = false;
 #ifdef _WIN32
             waiting =
@@ -232,7 +235,7 @@ struct Program {
             pollfd fd{static_cast<int>(w.readyHandle()), POLLIN, 0};
             waiting = ::poll(&fd, 1, 5) > 0;
 #endif
-            if (!waiting && w.idle())
+            if (!waiting && idle)
                 return true;
             if (std::chrono::steady_clock::now() > until)
                 return false;

@@ -165,8 +165,8 @@ int runWatch(const WatchSystem& system, const WatchOptions& options, Conversions
         panel.lifFolderLabel.setCaption(winpath::withTrailingSeparator(panel.lifFiles.path()));
     }
     if (startLists) {
-        startList.startListFiles.setPath(startList.startListFolder.path());
-        if (!startList.startListFiles.setFileName(winpath::fileName(options.evtPath))) {
+        // A full path moves the list to its folder and picks the file there.
+        if (!startList.startListFiles.setFileName(options.evtPath)) {
             err << "passerelle-cli: liste de départ introuvable : " << shownPath(options.evtPath)
                 << "\n";
             return kUsage;

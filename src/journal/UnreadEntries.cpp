@@ -52,15 +52,11 @@ void UnreadEntries::seen(std::size_t first, std::size_t last) {
     if (last >= rows)
         last = rows - 1;
     const auto from = firstNumber() + first, to = firstNumber() + last;
-    std::size_t erased = 0;
-    for (auto* unread : {&failures_, &warnings_})
-        erased += static_cast<std::size_t>(
-            std::distance(unread->lower_bound(from), unread->upper_bound(to)));
-    if (erased == 0)
-        return;
+    const auto before = failures_.size() + warnings_.size();
     for (auto* unread : {&failures_, &warnings_})
         unread->erase(unread->lower_bound(from), unread->upper_bound(to));
-    changed.emit();
+    if (failures_.size() + warnings_.size() != before)
+        changed.emit();
 }
 
 std::optional<std::size_t> UnreadEntries::oldestRow() const {

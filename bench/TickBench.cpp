@@ -134,7 +134,7 @@ Figures measure(const fs::path& base, std::size_t n, int runs) {
     // Every file already handed over, as after the passes that converted them; a first tick
     // takes note of their sizes and times.
     for (const auto& name : panel.cameraFiles.names())
-        mode.convertedNames.addItem(name);
+        mode.countAsConverted(name);
     mode.autoModeButton.click();
 
     std::vector<double> listing, facts, fsFacts, tick;

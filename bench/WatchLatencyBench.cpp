@@ -1,6 +1,8 @@
-// Time from the camera closing a result file to its *.lif renamed into place, as
+// Time from the camera's last write to a result file to its *.lif renamed into place, as
 // `passerelle-cli watch` runs: a local camera folder, camera files written at random intervals
-// (opened, written in a few pieces, closed), the real conversion. Then the start-list side: a
+// (opened, written in a few pieces, closed), the real conversion. The first files of a folder
+// wait the full stability time; once the camera has shown that it closes its files for good,
+// the short one. Then the start-list side: a
 // 500-race start list saved again and again by "LOGICA" (in pieces), from its close to
 // Startlist.csv renamed into place. Each twice in the same run: with the system's folder
 // notifications, and with the one-second pass alone.
@@ -57,6 +59,8 @@ std::string cameraFile(int race) {
 struct Figures {
     double median = 0, p95 = 0, max = 0;
     std::size_t converted = 0;
+    // Of the first files of the folder, and of those once it earned the short time.
+    double firstMedian = 0, laterMedian = 0;
 };
 
 // Written as a program writes a file it builds: opened, a few pieces a moment apart, closed.
@@ -89,8 +93,8 @@ void watchUntil(const cli::WatchSystem& system, const cli::WatchOptions& options
     std::ostringstream out, err;
     cli::runWatch(
         system, options, std::move(convert),
-        [&](FolderWatcher::Handle h, long timeoutMs) {
-            return cli::waitInSteps(h, timeoutMs, 50, [&] { return done.load(); });
+        [&](const cli::WatchHandles& handles, long timeoutMs) {
+            return cli::waitInSteps(handles, timeoutMs, 50, [&] { return done.load(); });
         },
         [](const std::string& p) { return p; }, out, err);
     done = true;
@@ -170,15 +174,31 @@ Figures measure(const fs::path& base, bool notifications, int files, int gapMs, 
 
     cli::WatchOptions options{root + "\\cam", root + "\\lif", root + "\\work", false, {}, {}};
     auto worker = makeThreadFileWorker();
-    watchUntil({*files_, clock, *worker, watcher.get()}, options, {{}, convert}, done);
+    auto resultWorker = makeThreadFileWorker();
+    watchUntil({*files_, clock, *worker, watcher.get(), nullptr, resultWorker.get()}, options,
+               {{}, convert}, done);
     camera.join();
     guard.join();
 
-    std::vector<double> seconds;
+    // In the camera's order: the first files of the folder, and those written once the folder
+    // could have earned the short time (two files closed and left alone for 10 s).
+    std::vector<std::pair<Steady::time_point, double>> ordered;
     for (const auto& [name, at] : closed)
         if (auto r = renamed.find(name); r != renamed.end())
-            seconds.push_back(std::chrono::duration<double>(r->second - at).count());
-    return figuresOf(std::move(seconds));
+            ordered.emplace_back(at, std::chrono::duration<double>(r->second - at).count());
+    std::sort(ordered.begin(), ordered.end());
+    std::vector<double> seconds, first, later;
+    for (const auto& [at, s] : ordered) {
+        seconds.push_back(s);
+        if (first.size() < 5 && at - ordered.front().first < std::chrono::seconds(3))
+            first.push_back(s);
+        else if (at - ordered.front().first > std::chrono::seconds(16))
+            later.push_back(s);
+    }
+    auto f = figuresOf(std::move(seconds));
+    f.firstMedian = figuresOf(std::move(first)).median;
+    f.laterMedian = figuresOf(std::move(later)).median;
+    return f;
 }
 
 // A meeting's start list: 500 races of eight, the first competitor's club marking the save.
@@ -232,7 +252,7 @@ Figures measureStartLists(const fs::path& base, bool notifications, int saves, i
             closed.push_back(Steady::now());
         }
         // Time for the last save to be taken.
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        std::this_thread::sleep_for(std::chrono::seconds(5));
         done = true;
     });
     std::thread guard([&] {
@@ -247,7 +267,8 @@ Figures measureStartLists(const fs::path& base, bool notifications, int saves, i
     options.evtPath = root + "\\evt\\meeting.evt";
     options.csvFolder = root + "\\cam";
     auto worker = makeThreadFileWorker();
-    watchUntil({*files_, clock, *worker, nullptr, watcher.get()}, options, {convert, {}}, done);
+    watchUntil({*files_, clock, *worker, nullptr, watcher.get(), nullptr}, options, {convert, {}},
+               done);
     logica.join();
     guard.join();
 
@@ -278,15 +299,19 @@ int main(int argc, char** argv) {
             dir = argv[i + 1];
     }
     auto base = dir / ("passerelle-watch-bench-" + std::to_string(std::random_device{}()));
-    std::printf("camera close -> *.lif in place, %d files, a gap of 0 to %d ms between them\n",
+    std::printf("camera's last write -> *.lif in place, %d files, a gap of 0 to %d ms between "
+                "them\n",
                 files, 2 * gapMs);
-    std::printf("%-28s %9s %9s %9s %6s\n", "", "median s", "p95 s", "max s", "files");
+    std::printf("%-28s %9s %9s %9s %6s %9s %9s\n", "", "median s", "p95 s", "max s", "files",
+                "first s", "later s");
     for (bool notifications : {true, false}) {
         auto f = measure(base, notifications, files, gapMs, 20261213);
-        std::printf("%-28s %9.3f %9.3f %9.3f %6zu\n",
+        std::printf("%-28s %9.3f %9.3f %9.3f %6zu %9.3f %9.3f\n",
                     notifications ? "notifications + pass" : "one-second pass alone", f.median,
-                    f.p95, f.max, f.converted);
+                    f.p95, f.max, f.converted, f.firstMedian, f.laterMedian);
     }
+    std::printf("(first: the folder's first files, median; later: once it could have earned the "
+                "short time, median)\n");
     std::printf("\nLOGICA close -> Startlist.csv in place, a 500-race list saved %d times\n",
                 saves);
     std::printf("%-28s %9s %9s %9s %6s\n", "", "median s", "p95 s", "max s", "saves");

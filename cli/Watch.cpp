@@ -23,8 +23,8 @@ extern "C" void requestStop(int) {
 }
 
 // Short steps, so that Ctrl+C or SIGTERM stops the watch at once.
-Wake waitUnlessStopped(FolderWatcher::Handle handle, long timeoutMs) {
-    return waitInSteps(handle, timeoutMs, 100, [] { return stopRequested != 0; });
+Wake waitUnlessStopped(const WatchHandles& handles, long timeoutMs) {
+    return waitInSteps(handles, timeoutMs, 100, [] { return stopRequested != 0; });
 }
 
 } // namespace
@@ -76,15 +76,16 @@ void addWatch(CLI::App& app, Context& context) {
         auto startListWatcher = makeSystemFolderWatcher(systemNativeFolderOf);
         SystemClock clock;
         auto worker = makeThreadFileWorker();
+        auto resultWorker = makeThreadFileWorker();
         stopRequested = 0;
         auto previousInt = std::signal(SIGINT, requestStop);
         auto previousTerm = std::signal(SIGTERM, requestStop);
-        context.exitCode =
-            runWatch({*fs, clock, *worker, cameraWatcher.get(), startListWatcher.get()}, program,
-                     realConversions(), waitUnlessStopped, shownPath, context.out, context.err);
+        context.exitCode = runWatch(
+            {*fs, clock, *worker, cameraWatcher.get(), startListWatcher.get(), resultWorker.get()},
+            program, realConversions(), waitUnlessStopped, shownPath, context.out, context.err);
         std::signal(SIGINT, previousInt);
         std::signal(SIGTERM, previousTerm);
-        if (!worker->idle()) {
+        if (!worker->idle() || !resultWorker->idle()) {
             // A folder that stopped answering holds the worker in a system call no one can
             // cut short: leave without waiting for it, nothing of ours is half written.
             context.out.flush();

@@ -78,7 +78,7 @@ long earliest(long a, long b) {
 
 } // namespace
 
-Wake waitInSteps(FolderWatcher::Handle handle, long timeoutMs, long stepMs,
+Wake waitInSteps(const WatchHandles& handles, long timeoutMs, long stepMs,
                  const std::function<bool()>& stopped) {
     using namespace std::chrono;
     auto until = steady_clock::now() + milliseconds(std::max(0L, timeoutMs));
@@ -89,22 +89,34 @@ Wake waitInSteps(FolderWatcher::Handle handle, long timeoutMs, long stepMs,
                         ? stepMs
                         : static_cast<long>(
                               duration_cast<milliseconds>(until - steady_clock::now()).count());
-        if (timeoutMs >= 0 && left <= 0)
-            return Wake::TimedOut;
-        long step = std::min(left, stepMs);
-        if (handle == -1) {
-            std::this_thread::sleep_for(milliseconds(step));
-            continue;
-        }
+        // Due already: still a look at the handles, so that what waits is never starved by
+        // timers that keep coming due.
+        long step = std::max(0L, std::min(left, stepMs));
 #ifdef _WIN32
-        if (WaitForSingleObject(reinterpret_cast<HANDLE>(handle), static_cast<DWORD>(step)) ==
-            WAIT_OBJECT_0)
-            return Wake::Notified;
+        std::vector<HANDLE> waited;
+        for (auto handle : handles)
+            if (handle != -1)
+                waited.push_back(reinterpret_cast<HANDLE>(handle));
+        if (waited.empty()) {
+            std::this_thread::sleep_for(milliseconds(step));
+        } else {
+            auto got = WaitForMultipleObjects(static_cast<DWORD>(waited.size()), waited.data(),
+                                              FALSE, static_cast<DWORD>(step));
+            if (got >= WAIT_OBJECT_0 && got < WAIT_OBJECT_0 + waited.size())
+                return Wake::Notified;
+        }
 #else
-        pollfd fd{static_cast<int>(handle), POLLIN, 0};
-        if (::poll(&fd, 1, static_cast<int>(step)) > 0)
+        std::vector<pollfd> fds;
+        for (auto handle : handles)
+            if (handle != -1)
+                fds.push_back({static_cast<int>(handle), POLLIN, 0});
+        if (fds.empty())
+            std::this_thread::sleep_for(milliseconds(step));
+        else if (::poll(fds.data(), fds.size(), static_cast<int>(step)) > 0)
             return Wake::Notified;
 #endif
+        if (timeoutMs >= 0 && left <= step)
+            return Wake::TimedOut;
     }
 }
 
@@ -129,6 +141,7 @@ int runWatch(const WatchSystem& system, const WatchOptions& options, Conversions
                                       std::move(convert.startList),
                                       results ? system.cameraWatcher : nullptr,
                                       startLists ? system.startListWatcher : nullptr};
+    environment.resultWorker = system.resultWorker;
     environment.followResults = results;
     environment.followStartList = startLists;
     AutoMode mode({startList, panel, cameraModel, workingFolder}, std::move(environment));
@@ -194,14 +207,22 @@ int runWatch(const WatchSystem& system, const WatchOptions& options, Conversions
     TimerSchedule wakeUps(mode.settleTimer, system.clock);
     TimerSchedule looks(mode.lookTimer, system.clock);
     mode.autoModeButton.click();
+    auto* resultWorker = system.resultWorker && system.resultWorker != &system.worker
+                             ? system.resultWorker
+                             : nullptr;
+    WatchHandles handles{system.worker.readyHandle()};
+    if (resultWorker)
+        handles.push_back(resultWorker->readyHandle());
     for (;;) {
-        auto woke =
-            wait(system.worker.readyHandle(),
-                 earliest(earliest(ticks.msUntilDue(), wakeUps.msUntilDue()), looks.msUntilDue()));
+        auto woke = wait(handles, earliest(earliest(ticks.msUntilDue(), wakeUps.msUntilDue()),
+                                           looks.msUntilDue()));
         if (woke == Wake::Stop)
             break;
-        if (woke == Wake::Notified)
+        if (woke == Wake::Notified) {
             system.worker.deliver();
+            if (resultWorker)
+                resultWorker->deliver();
+        }
         wakeUps.fireIfDue();
         ticks.fireIfDue();
         looks.fireIfDue();

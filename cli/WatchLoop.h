@@ -9,6 +9,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace passerelle::cli {
 
@@ -30,13 +31,14 @@ enum class Wake {
     TimedOut, // the time asked for has passed
 };
 
-// Waits until `handle` is ready (never when it is -1) or `timeoutMs` has passed (never when it
-// is negative).
-using WatchWait = std::function<Wake(FolderWatcher::Handle handle, long timeoutMs)>;
+// Waits until one of `handles` is ready (never one that is -1) or `timeoutMs` has passed (never
+// when it is negative).
+using WatchHandles = std::vector<FolderWatcher::Handle>;
+using WatchWait = std::function<Wake(const WatchHandles& handles, long timeoutMs)>;
 
 // A WatchWait on the real system: waits in steps of `stepMs`, asking `stopped` before each, so
 // that a stop request is taken within one step.
-Wake waitInSteps(FolderWatcher::Handle handle, long timeoutMs, long stepMs,
+Wake waitInSteps(const WatchHandles& handles, long timeoutMs, long stepMs,
                  const std::function<bool()>& stopped);
 
 // What the watch works with besides its options.
@@ -47,12 +49,15 @@ struct WatchSystem {
     // Notifications of the camera folder and of the start list's folder; may be null.
     FolderWatcher* cameraWatcher = nullptr;
     FolderWatcher* startListWatcher = nullptr;
+    // The results' own worker, so that a camera share that hangs holds up the results only;
+    // null: `worker`.
+    FileWorker* resultWorker = nullptr;
 };
 
 // The automatic mode without a window, on the same objects as the desktop program: a pass at
 // once, then one at each of the mode's ticks (every second) and wake-ups, and whenever the
 // folders' notifications say something changed; it stops when `wait` says so. The loop waits
-// on the file worker's handle: a folder that stops answering never holds it. Prints one line
+// on the file workers' handles: a folder that stops answering never holds it. Prints one line
 // per conversion on `out` (time of day, the journal's words) and each failed step on `err`;
 // `shownPath` turns a program path into the path the user typed, in every line. Returns the
 // exit status: 0 after a stop, 2 when a folder or the start list cannot be read at the start.

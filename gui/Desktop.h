@@ -32,6 +32,8 @@ public:
         // Opens the operator's guide; none: guide.html beside the program or where it is
         // installed, in the system's browser.
         Help* help = nullptr;
+        // Where the automatic mode's results run their file work; none: `worker`.
+        FileWorker* resultWorker = nullptr;
     };
 
     explicit Desktop(Options options);

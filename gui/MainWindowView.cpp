@@ -127,22 +127,25 @@ MainWindowView::~MainWindowView() {
     qApp->removeEventFilter(this);
 }
 
-// What the file worker hands back (the outcomes of file work, the folders' notifications)
+// What the file workers hand back (the outcomes of file work, the folders' notifications)
 // reaches the program through the event loop, on this thread like everything else; a message
 // box's own loop delivers it too.
 void MainWindowView::followFileWorker() {
-    auto handle = program_.fileWorker().readyHandle();
-    if (handle == -1)
-        return;
+    std::vector<FileWorker*> workers{&program_.fileWorker()};
+    if (&program_.resultWorker() != &program_.fileWorker())
+        workers.push_back(&program_.resultWorker());
+    for (auto* worker : workers) {
+        auto handle = worker->readyHandle();
+        if (handle == -1)
+            continue;
 #ifdef _WIN32
-    auto* notifier = new QWinEventNotifier(reinterpret_cast<HANDLE>(handle), this);
-    connect(notifier, &QWinEventNotifier::activated, this,
-            [this] { program_.fileWorker().deliver(); });
+        auto* notifier = new QWinEventNotifier(reinterpret_cast<HANDLE>(handle), this);
+        connect(notifier, &QWinEventNotifier::activated, this, [worker] { worker->deliver(); });
 #else
-    auto* notifier = new QSocketNotifier(handle, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this,
-            [this] { program_.fileWorker().deliver(); });
+        auto* notifier = new QSocketNotifier(handle, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [worker] { worker->deliver(); });
 #endif
+    }
 }
 
 void MainWindowView::buildMenus() {

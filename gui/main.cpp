@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     auto cameraWatcher = passerelle::makeSystemFolderWatcher(passerelle::systemNativeFolderOf);
     auto startListWatcher = passerelle::makeSystemFolderWatcher(passerelle::systemNativeFolderOf);
     auto worker = passerelle::makeThreadFileWorker();
+    // The results' own: a camera share that hangs holds up nothing else.
+    auto resultWorker = passerelle::makeThreadFileWorker();
     passerelle::gui::Desktop desktop({*fs,
                                       clock,
                                       passerelle::applicationFolder(),
@@ -38,12 +40,14 @@ int main(int argc, char** argv) {
                                       {},
                                       cameraWatcher.get(),
                                       startListWatcher.get(),
-                                      worker.get()});
+                                      worker.get(),
+                                      nullptr,
+                                      resultWorker.get()});
     desktop.start();
     int code = QApplication::exec();
     // A folder that stopped answering holds the worker in a call no one can cut short: leave
     // without waiting for it. The settings and the journal are written already.
-    if (!worker->idle())
+    if (!worker->idle() || !resultWorker->idle())
         std::_Exit(code);
     return code;
 }

@@ -75,6 +75,9 @@ MainWindowView::MainWindowView(MainWindow& program) : program_(program) {
     settleTimer_ = std::make_unique<TimerView>(*this, program.autoMode.settleTimer);
     lookTimer_ = std::make_unique<TimerView>(*this, program.autoMode.lookTimer);
     program.fileWorker().setWake([window = hwnd_] { PostMessageW(window, kFileWorkDone, 0, 0); });
+    if (&program.resultWorker() != &program.fileWorker())
+        program.resultWorker().setWake(
+            [window = hwnd_] { PostMessageW(window, kFileWorkDone, 0, 0); });
     dialog_ =
         std::make_unique<WorkingFolderDialogView>(program.workingFolderDialog, failures_, hwnd_);
 
@@ -99,6 +102,7 @@ MainWindowView::~MainWindowView() {
     run_.reset();
     dialog_.reset();
     program_.fileWorker().setWake({});
+    program_.resultWorker().setWake({});
     timer_.reset();
     settleTimer_.reset();
     lookTimer_.reset();
@@ -340,7 +344,9 @@ LRESULT MainWindowView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         program_.requestClose();
         return 0;
     case kFileWorkDone:
+        // Either worker: both deliver what waits, which costs nothing when nothing does.
         program_.fileWorker().deliver();
+        program_.resultWorker().deliver();
         return 0;
     case WM_GETMINMAXINFO: {
         // The layout wants its whole client area, even on a screen too small for it: never

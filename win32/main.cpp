@@ -16,6 +16,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     auto cameraWatcher = passerelle::makeSystemFolderWatcher(passerelle::systemNativeFolderOf);
     auto startListWatcher = passerelle::makeSystemFolderWatcher(passerelle::systemNativeFolderOf);
     auto worker = passerelle::makeThreadFileWorker();
+    // The results' own: a camera share that hangs holds up nothing else.
+    auto resultWorker = passerelle::makeThreadFileWorker();
     passerelle::win32::Desktop desktop({*fs,
                                         clock,
                                         passerelle::applicationFolder(),
@@ -23,12 +25,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                                         {},
                                         cameraWatcher.get(),
                                         startListWatcher.get(),
-                                        worker.get()});
+                                        worker.get(),
+                                        nullptr,
+                                        resultWorker.get()});
     desktop.start();
     int code = desktop.run();
     // A folder that stopped answering holds the worker in a call no one can cut short: leave
     // without waiting for it. The settings and the journal are written already.
-    if (!worker->idle())
+    if (!worker->idle() || !resultWorker->idle())
         std::_Exit(code);
     return code;
 }

@@ -16,7 +16,8 @@ namespace passerelle {
 struct FolderEvent {
     enum class Kind {
         Written, // created or written; its writer may still hold it open
-        Closed,  // its writer closed it after writing, or it was renamed into the folder whole
+        Closed,  // its writer closed it after writing
+        Renamed, // renamed into the folder whole (written elsewhere and closed before)
         Removed, // deleted or renamed away
     };
     std::string name; // without folder, in the program's bytes

@@ -94,7 +94,9 @@ private:
         if (name.empty() || (event.mask & IN_ISDIR))
             return;
         FolderEvent::Kind kind = FolderEvent::Kind::Written;
-        if (event.mask & (IN_CLOSE_WRITE | IN_MOVED_TO))
+        if (event.mask & IN_MOVED_TO)
+            kind = FolderEvent::Kind::Renamed;
+        else if (event.mask & IN_CLOSE_WRITE)
             kind = FolderEvent::Kind::Closed;
         else if (event.mask & (IN_DELETE | IN_MOVED_FROM))
             kind = FolderEvent::Kind::Removed;

@@ -421,10 +421,12 @@ bool WindowsFileSystem::isLockedByAnotherProgram(const std::string& path) {
     auto wide = resolve(path);
     if (!wide)
         return false;
-    // The look shares everything: while it is open the camera can still reopen, delete or
-    // replace its file. So only a holder that denies others reading is seen; one that lets
-    // others read while it writes is not.
-    HANDLE file = openToLook(*wide, FILE_ATTRIBUTE_NORMAL);
+    // An open that refuses to share writing fails while any other program holds the file open
+    // for writing, one that lets others read included. It is asked only of a file waited for,
+    // never while it is read, and closed at once: the writer's own reopen could be refused only
+    // in that instant.
+    HANDLE file = CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;

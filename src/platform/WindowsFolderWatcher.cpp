@@ -79,12 +79,22 @@ public:
 
     FolderEvents takeEvents() override {
         FolderEvents out;
-        if (!read_ || !read_->pending)
+        if (!read_ || !read_->pending) {
+            // A read given up on a dead share completed at last and signalled the event: the
+            // worker's wait would return at once for ever.
+            ResetEvent(event_);
             return out;
+        }
         DWORD bytes = 0;
         if (!GetOverlappedResult(read_->dir, &read_->overlapped, &bytes, FALSE)) {
-            if (GetLastError() == ERROR_IO_INCOMPLETE)
+            if (GetLastError() == ERROR_IO_INCOMPLETE) {
+                // Signalled by an abandoned read, not by ours: quiet the event, unless ours
+                // completed in between.
+                ResetEvent(event_);
+                if (HasOverlappedIoCompleted(&read_->overlapped))
+                    SetEvent(event_);
                 return out;
+            }
             // The folder went away or the share dropped: nothing is watched any more.
             read_->pending = false;
             out.lost = true;
@@ -141,7 +151,7 @@ private:
                 kind = FolderEvent::Kind::Removed;
             // A file renamed into the folder was written elsewhere and closed before.
             else if (info.Action == FILE_ACTION_RENAMED_NEW_NAME)
-                kind = FolderEvent::Kind::Closed;
+                kind = FolderEvent::Kind::Renamed;
             out.events.push_back({bytesFromWide(name), kind});
             if (info.NextEntryOffset == 0)
                 break;

@@ -192,6 +192,7 @@ struct LifTarget {
     std::string name;                    // what `writtenLifNames` lists
     std::string path;                    // empty when no name could be given
     std::optional<std::string> existing; // the bytes of the file there, when there is one
+    bool held = false; // a file in the way could not be read: another program holds it
 };
 
 // The *.lif name for a race: its usual name, unless that file holds another race's results
@@ -212,6 +213,14 @@ LifTarget chooseLifTarget(FileSystem& fs, const std::string& folder, const std::
             bytesThere.emplace();
         } else if (info) {
             auto existing = fs.readFile(path);
+            // Held by another program (LOGICA importing it): which race it holds is unknown
+            // for now, and a copy name would leave one of them stale for good. Wait for it.
+            if (!existing && existing.status().heldByAnotherProgram()) {
+                report.error(0, name +
+                                    " est ouvert par un autre programme (LOGICA l'importe ?) : " +
+                                    existing.message());
+                return {name, {}, {}, true};
+            }
             if (!race)
                 race = raceOf(lifBytes);
             if (!existing || raceOf(*existing) != *race) {
@@ -274,7 +283,9 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
     while (cursor.next(line))
         conversion.handle(line);
 
-    const auto& race = conversion.race();
+    auto race = conversion.race();
+    // A file cut after its race line never reached the look-up that trims the name.
+    race.lifName = std::string(text::trim(race.lifName));
     // Without a race name the *.lif would be named ".lif" (hidden on Linux, and no race
     // LOGICA could tell), written again for every such file.
     if (text::trim(race.lifName).empty()) {
@@ -285,6 +296,11 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
                                          "rien d'écrit");
         return outcome;
     }
+    if (inputs.requireResults && conversion.results().empty()) {
+        outcome.noResults = true;
+        outcome.report.warn(0, "aucune ligne de résultat");
+        return outcome;
+    }
     if (auto warning = conversion.startListWarning())
         outcome.report.warn(0, std::move(*warning));
 
@@ -293,6 +309,10 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
     const auto lif = std::move(conversion.lif());
     auto target = chooseLifTarget(fs, inputs.lifFolder, race.lifName, lif, outcome.report);
     outcome.writtenLifName = target.name;
+    if (target.held) {
+        outcome.lifHeld = true;
+        return outcome;
+    }
     if (target.path.empty()) {
         outcome.noFreeName = true;
         return outcome;

@@ -20,6 +20,9 @@ struct ResultInputs {
     // The camera file's bytes when the caller has read them already (then `clPath` is only
     // named, not read again); null to read `clPath`.
     const std::string* bytes = nullptr;
+    // Picked by the automatic mode: a file with no result line (cut after its header, or a
+    // race saved before anyone finished) writes nothing; the camera saves it again.
+    bool requireResults = false;
 };
 
 struct ResultOutcome {
@@ -37,6 +40,11 @@ struct ResultOutcome {
     // Every name the race's *.lif may take holds another race: trying again gives the same
     // until someone tidies the folder.
     bool noFreeName = false;
+    // `requireResults` and the file holds no result line: nothing written.
+    bool noResults = false;
+    // The race's *.lif is held by another program (LOGICA importing it): nothing written, the
+    // same name is written once it is free.
+    bool lifHeld = false;
     Report report;
 };
 

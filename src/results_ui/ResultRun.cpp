@@ -1,6 +1,7 @@
 #include "results_ui/ResultRun.h"
 
 #include "platform/ContentHash.h"
+#include "wholefile/WholeFile.h"
 
 namespace passerelle {
 
@@ -38,6 +39,10 @@ std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
                (shown ? shown(run.outcome.lifPath) : run.outcome.lifPath) + done +
                notesSuffix(report) + problemsSuffix(report);
     }
+    if (run.outcome.noResults)
+        return run.clName + " : aucune ligne de résultat, pas de fichier *.lif écrit "
+                            "automatiquement (la caméra l'enregistrera de nouveau ; « Conv. cl -> "
+                            "lif » le convertit tel quel)";
     // It says itself which file it is and that nothing was written.
     if (run.outcome.notCameraResult && !report.problems.empty())
         return report.problems.front().message;
@@ -50,7 +55,9 @@ std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
     if (why == "raison inconnue" && !report.problems.empty())
         why = report.problems.front().message;
     return run.clName + (changed ? " modifié" : "") + " : aucun fichier *.lif écrit : " + why +
-           (run.automatic && onlyTheLifFailed(run.outcome) ? " ; nouvel essai chaque seconde" : "");
+           (run.automatic && onlyTheLifFailed(run.outcome) ? " ; nouvel essai chaque seconde"
+            : run.retryingRead ? " ; nouvel essai dans 1 s, puis de plus en plus espacé"
+                               : "");
 }
 
 } // namespace passerelle
@@ -72,6 +79,19 @@ ResultJobEnd runResultJob(FileSystem& fs, const ResultJob& job) {
     // change at the next look, never as bytes converted under the facts of older ones.
     auto info = fs.fileInfo(job.inputs.clPath);
     auto bytes = fs.readFile(job.inputs.clPath);
+    if (bytes && job.approved) {
+        auto after = fs.fileInfo(job.inputs.clPath);
+        auto check = whole::checkRead(*job.approved, info ? std::optional(*info) : std::nullopt,
+                                      after ? std::optional(*after) : std::nullopt, *bytes,
+                                      job.acceptUnterminated);
+        if (check != whole::ReadCheck::Fine) {
+            end.kind = check == whole::ReadCheck::Changed ? ResultJobEnd::Kind::Changed
+                                                          : ResultJobEnd::Kind::Unterminated;
+            if (after)
+                run.sourceInfo = *after;
+            return end;
+        }
+    }
     if (!bytes) {
         // As the conversion says it of a camera file it cannot read: nothing written.
         run.outcome.report.error(0, bytes.message());

@@ -31,6 +31,9 @@ struct ResultRun {
     bool sourceRead = false;
     FileInfo sourceInfo;
     std::uint64_t sourceHash = 0;
+    // The automatic mode could not read the camera file and tries it again at growing
+    // intervals.
+    bool retryingRead = false;
 };
 
 // The result conversion as the windows call it, also what the *.lif folder should read now.
@@ -46,13 +49,20 @@ struct ResultJob {
     bool unlessHeld = false;
     // The hash of the bytes last converted: the same bytes again are not converted.
     std::optional<std::uint64_t> unlessHash;
+    // The size and time the automatic mode judged whole: bytes read under other facts are not
+    // converted (the file changed meanwhile).
+    std::optional<FileInfo> approved;
+    // The file waited the long time given to one whose last line has no line end.
+    bool acceptUnterminated = false;
 };
 
 struct ResultJobEnd {
     enum class Kind {
-        Converted, // `run` holds what the conversion did
-        Held,      // another program holds the camera file open: nothing done
-        Unchanged, // the bytes are those converted last: nothing done
+        Converted,    // `run` holds what the conversion did
+        Held,         // another program holds the camera file open: nothing done
+        Unchanged,    // the bytes are those converted last: nothing done
+        Changed,      // not as approved when read (written again meanwhile): nothing done
+        Unterminated, // its last line has no line end: nothing done, it waits longer
     };
     Kind kind = Kind::Converted;
     ResultRun run;
@@ -92,6 +102,7 @@ std::string problemsSuffix(const Report& report);
 //   "12F1.cl : c:\lif\12F1.lif écrit au nouvel essai"
 //   "12F1.cl : c:\lif\12F1.lif déjà à jour"                     (the same bytes: not rewritten)
 //   "Photo.cl n'est pas un fichier de résultats de la caméra : rien d'écrit"
+//   "12F1.cl : aucune ligne de résultat, pas de fichier *.lif écrit automatiquement ...
 //   "Conversion impossible : aucun fichier *.cl choisi dans c:\cam\"
 std::string describeResultRun(const ResultRun& run, const PathShown& shown = {});
 

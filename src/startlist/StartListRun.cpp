@@ -38,7 +38,8 @@ struct RaceGroup {
 
 class Run {
 public:
-    Run(FileSystem& fs, const StartListInputs& inputs, StartListOutcome& out)
+    // Without a file system nothing is written: the lists and races only.
+    Run(FileSystem* fs, const StartListInputs& inputs, StartListOutcome& out)
         : fs_(fs), inputs_(inputs), out_(out) {}
 
     void add(const LogicaLine& line) {
@@ -65,6 +66,8 @@ public:
 
     void finish() {
         endGroup();
+        if (!fs_)
+            return; // summarised only
         if (out_.races.empty()) {
             // Replacing the camera's list with an empty one would leave the next race without
             // names; the last good list is worth more than none.
@@ -74,7 +77,7 @@ public:
         }
         for (const auto& copy : copies_) {
             auto bytes = std::string_view(tempBytes_).substr(0, copy.bytes);
-            if (auto s = writeFileAtomically(fs_, copy.path, bytes, Durability::Renamed))
+            if (auto s = writeFileAtomically(*fs_, copy.path, bytes, Durability::Renamed))
                 out_.report.written.push_back(copy.path);
             else
                 out_.report.error(copy.line, copy.path + " non écrit : " + s.message());
@@ -82,7 +85,7 @@ public:
         const auto path = startlistCsvPath(inputs_.cameraFolder);
         // The camera may read its start list at any moment: it must see the old one or the
         // new one, never half of either, even after a power cut.
-        if (auto s = writeFileAtomically(fs_, path, startlistCsvBytes(out_.csvLines),
+        if (auto s = writeFileAtomically(*fs_, path, startlistCsvBytes(out_.csvLines),
                                          Durability::Flushed))
             out_.report.written.push_back(path);
         else
@@ -154,7 +157,7 @@ private:
         long line;
     };
 
-    FileSystem& fs_;
+    FileSystem* fs_;
     const StartListInputs& inputs_;
     StartListOutcome& out_;
     RaceClassification classification_;
@@ -186,7 +189,7 @@ StartListOutcome convertStartList(FileSystem& fs, const StartListInputs& inputs)
         while (counter.next(ignored))
             ++total;
     }
-    Run run(fs, inputs, out);
+    Run run(&fs, inputs, out);
     LogicaReader reader(*text);
     LogicaLine line;
     long read = 0;
@@ -199,6 +202,21 @@ StartListOutcome convertStartList(FileSystem& fs, const StartListInputs& inputs)
         inputs.progress(read, std::max(read, total));
     run.finish();
     return out;
+}
+
+std::vector<RaceSummary> startListRaces(std::string bytes) {
+    StartListOutcome out;
+    auto text = text::asWindows1252(std::move(bytes), out.report);
+    if (!text)
+        return {};
+    StartListInputs inputs;
+    Run run(nullptr, inputs, out);
+    LogicaReader reader(*text);
+    LogicaLine line;
+    while (reader.next(line))
+        run.add(line);
+    run.finish();
+    return std::move(out.races);
 }
 
 std::string writtenCsv(const Report& report) {

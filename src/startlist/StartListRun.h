@@ -61,6 +61,9 @@ struct StartListOutcome {
 // one entry per line used, in file order.
 StartListOutcome convertStartList(FileSystem& fs, const StartListInputs& inputs);
 
+// The races a start list's bytes hold, as a conversion would summarise them, writing nothing.
+std::vector<RaceSummary> startListRaces(std::string bytes);
+
 // The Startlist.csv a conversion wrote (as its report names it), "" when it wrote none.
 std::string writtenCsv(const Report& report);
 

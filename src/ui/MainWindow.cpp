@@ -36,7 +36,7 @@ MainWindow::MainWindow(Environment env)
                   env.conversions.result),
       autoMode({startListPanel, resultPanel, cameraModelBox, workingFolderDialog.workingFolder},
                {env.fs, env.worker, env.clock, failures, env.conversions.startList,
-                env.cameraWatcher, env.startListWatcher}),
+                env.cameraWatcher, env.startListWatcher, true, true, env.resultWorker}),
       env_(std::move(env)), journalFile_(env_.fs, settingsFolder(env_.applicationFolder)) {
     journalFile_.follow(journal);
     unreadMark.setVisible(false);

@@ -48,7 +48,8 @@ namespace passerelle {
 // - the ticks of a real timer that follows `autoMode.pollTimer` (its `settingsChanged`)
 //   to autoMode.pollTimer.fire(), and likewise for `autoMode.settleTimer` and
 //   `autoMode.lookTimer`;
-// - the readiness of the file worker's handle (or its wake-up) to its deliver().
+// - the readiness of each file worker's handle (or its wake-up) to its deliver():
+//   fileWorker() and resultWorker() (the same one when the front end made one only).
 // Every text shown is a plain UTF-8 string (paths as the file system gives them).
 class MainWindow : public Window {
 public:
@@ -68,6 +69,9 @@ public:
         FolderWatcher* startListWatcher = nullptr;
         // Opens the operator's guide; without one, F1 and the menu entry say it is missing.
         Help* help = nullptr;
+        // Where the automatic mode's results (camera -> LOGICA) run their file work, apart from
+        // the rest, so that a camera share that hangs holds up nothing else; null: `worker`.
+        FileWorker* resultWorker = nullptr;
     };
 
     // The journal's list lies under the controls, across the whole window, which grows by its
@@ -177,8 +181,9 @@ public:
     // for the user's attention (the task bar button flashes).
     Event<> attentionRequested;
 
-    // Where the file work runs; a front end delivers what it hands back.
+    // Where the file work runs; a front end delivers what both hand back.
     FileWorker& fileWorker() { return env_.worker; }
+    FileWorker& resultWorker() { return env_.resultWorker ? *env_.resultWorker : env_.worker; }
 
     // What the program remembers beside the settings line, as it stands now.
     const ProgramState& programState() const { return state_; }

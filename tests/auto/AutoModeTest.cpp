@@ -22,14 +22,14 @@ struct CameraScene {
         p.drives.makeFolder("c:\\lif");
         p.drives.makeFolder("d:\\lif");
         for (const auto& name : cameraFiles)
-            p.put(winpath::join(cameraFolder, name), "results of " + name);
+            p.put(winpath::join(cameraFolder, name), "results of " + name + "\r\n");
         p.saveSettings(";c:\\;c:\\;" + cameraFolder + ";c:\\lif;c:\\;0;\r\n");
         frm = &p.start();
         panel = &frm->resultPanel;
         mode = &frm->autoMode;
     }
     void addCameraFile(const std::string& name, std::int64_t ageMs = 10'000) {
-        p.put(winpath::join(panel->cameraFiles.path(), name), "results of " + name, ageMs);
+        p.put(winpath::join(panel->cameraFiles.path(), name), "results of " + name + "\r\n", ageMs);
     }
     void tick() {
         p.clock.advanceMs(mode->pollTimer.interval());
@@ -67,16 +67,18 @@ constexpr auto kClosed = FolderEvent::Kind::Closed;
 TEST(AutoMode, FirstSwitchOnConvertsEveryCameraFileOnceTwoLooksAgreeInListingOrder) {
     CameraScene s({"3F1.cl", "12F1.cl", "1S1.cl", "b.lif"});
     s.press();
-    // One look says nothing of a file still being written.
+    // One look says nothing of a file still being written, nor two a second apart.
     EXPECT_TRUE(s.p.resultRuns.empty());
     ASSERT_TRUE(s.mode->settleTimer.enabled());
-    EXPECT_EQ(s.mode->settleTimer.interval(), 800);
+    EXPECT_EQ(s.mode->settleTimer.interval(), 1000);
+    s.wake();
+    EXPECT_TRUE(s.p.resultRuns.empty());
     s.wake();
     EXPECT_EQ(s.p.converted(), (Names{"12F1.cl", "1S1.cl", "3F1.cl"}));
-    EXPECT_EQ(s.mode->convertedNames.items(), s.panel->cameraFiles.names());
+    EXPECT_EQ(s.mode->convertedNames(), s.panel->cameraFiles.names());
     EXPECT_EQ(s.p.resultRuns.back().clPath, "c:\\cam\\3F1.cl");
     EXPECT_EQ(s.p.resultRuns.back().lifFolder, "c:\\lif\\");
-    EXPECT_EQ(s.p.drives.get("c:\\lif\\12F1.lif"), "results of 12F1.cl");
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\12F1.lif"), "results of 12F1.cl\r\n");
     EXPECT_EQ(s.panel->writtenLifNames.items(), (Names{"12F1.lif", "1S1.lif", "3F1.lif"}));
     EXPECT_EQ(s.panel->lifFiles.names(), (Names{"12F1.lif", "1S1.lif", "3F1.lif"}));
     EXPECT_TRUE(s.mode->isOn());
@@ -100,7 +102,7 @@ TEST(AutoMode, NewFilesAreConvertedOnceWhereverTheySort) {
 
     s.addCameraFile("1F1.cl"); // sorts before every known name
     s.tick();
-    s.tick();
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
 
     s.addCameraFile("9F1.cl");
@@ -112,8 +114,7 @@ TEST(AutoMode, NewFilesAreConvertedOnceWhereverTheySort) {
     s.tick();
     s.tick();
     EXPECT_EQ(s.p.resultRuns.size(), 3u);
-    EXPECT_EQ(s.mode->convertedNames.items(),
-              (Names{"1F1.cl", "5F1.cl", "6F1.cl", "7F1.cl", "9F1.cl"}));
+    EXPECT_EQ(s.mode->convertedNames(), (Names{"1F1.cl", "5F1.cl", "6F1.cl", "7F1.cl", "9F1.cl"}));
 }
 
 TEST(AutoMode, FilesGoneFromTheListingNeitherHideNewFilesNorBringOldOnesBack) {
@@ -125,15 +126,14 @@ TEST(AutoMode, FilesGoneFromTheListingNeitherHideNewFilesNorBringOldOnesBack) {
     std::filesystem::remove(s.p.drives.native("c:\\cam\\1F1.cl"));
     s.addCameraFile("4F1.cl");
     s.tick();
-    s.tick();
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"4F1.cl"}));
 
     std::filesystem::remove(s.p.drives.native("c:\\cam\\3F1.cl"));
     s.addCameraFile("0F1.cl");
     s.addCameraFile("5F1.cl");
     s.tick();
-    s.tick();
-    s.tick();
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"4F1.cl", "0F1.cl", "5F1.cl"}));
 }
 
@@ -163,7 +163,7 @@ TEST(AutoMode, BrowsingAwayAndBackKeepsCorrectionsAndRetries) {
 
     // Meanwhile the camera corrects a race with as many bytes and keeps its time, and the
     // LOGICA folder goes away.
-    s.p.put("c:\\cam\\2F1.cl", "RESULTS OF 2F1.CL", 10'000);
+    s.p.put("c:\\cam\\2F1.cl", "RESULTS OF 2F1.CL\r\n", 10'000);
     std::filesystem::remove_all(s.p.drives.native("c:\\lif"));
     ASSERT_TRUE(s.panel->cameraFolder.setPath("c:\\cam"));
     s.tick();
@@ -178,7 +178,7 @@ TEST(AutoMode, BrowsingAwayAndBackKeepsCorrectionsAndRetries) {
     ASSERT_TRUE(s.panel->cameraFolder.setPath("c:\\cam"));
     s.tick();
     s.settle();
-    EXPECT_EQ(s.p.drives.get("c:\\lif\\2F1.lif"), "RESULTS OF 2F1.CL");
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\2F1.lif"), "RESULTS OF 2F1.CL\r\n");
     EXPECT_EQ(s.statusAfterTime(), "2F1.cl : c:\\lif\\2F1.lif écrit au nouvel essai");
 }
 
@@ -263,7 +263,7 @@ TEST(AutoMode, NewLogicaResultFolderConvertsEveryCameraFileAgainIntoIt) {
     s.p.resultRuns.clear();
     s.panel->lifDrive.setDrive("d:");
     EXPECT_EQ(s.panel->lifFolderLabel.caption(), "d:\\");
-    EXPECT_EQ(s.mode->convertedNames.listCount(), 0);
+    EXPECT_TRUE(s.mode->convertedNames().empty());
     EXPECT_EQ(s.panel->writtenLifNames.listCount(), 0);
     ASSERT_TRUE(s.panel->lifFolder.setPath("d:\\lif"));
     s.tick();
@@ -280,7 +280,7 @@ TEST(AutoMode, CameraFolderAtADriveRoot) {
     s.pressAndSettle();
     ASSERT_EQ(s.p.resultRuns.size(), 1u);
     EXPECT_EQ(s.p.resultRuns[0].clPath, "d:\\\\1F1.cl");
-    EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl");
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl\r\n");
 }
 
 TEST(AutoMode, EmptyCameraFolderConvertsNothingAndLeavesTheChosenNames) {
@@ -290,7 +290,7 @@ TEST(AutoMode, EmptyCameraFolderConvertsNothingAndLeavesTheChosenNames) {
     EXPECT_TRUE(s.p.resultRuns.empty());
     EXPECT_EQ(s.panel->chosenCameraFile.caption(), "c:\\cam\\");
     EXPECT_EQ(s.frm->chosenCameraName.caption(), "old.cl");
-    EXPECT_EQ(s.mode->convertedNames.listCount(), 0);
+    EXPECT_TRUE(s.mode->convertedNames().empty());
 }
 
 TEST(AutoMode, FileStillBeingWrittenWaitsUntilTwoLooksAgree) {
@@ -299,18 +299,20 @@ TEST(AutoMode, FileStillBeingWrittenWaitsUntilTwoLooksAgree) {
     s.press();
     EXPECT_TRUE(s.p.resultRuns.empty());
     EXPECT_EQ(s.mode->waitingFiles(), (Names{"c:\\cam\\1F1.cl"}));
-    EXPECT_EQ(s.mode->convertedNames.listCount(), 0);
+    EXPECT_TRUE(s.mode->convertedNames().empty());
 
-    // Grows between two looks: waits again.
-    s.p.clock.advanceMs(700);
-    s.p.put("c:\\cam\\1F1.cl", "results of 1F1.cl, and more", 0);
+    // Grows between two looks: waits again, 2 s from the look that found it grown.
+    s.p.clock.advanceMs(1500);
+    s.p.put("c:\\cam\\1F1.cl", "results of 1F1.cl, and more\r\n", 0);
+    s.wake();
+    EXPECT_TRUE(s.p.resultRuns.empty());
     s.wake();
     EXPECT_TRUE(s.p.resultRuns.empty());
 
-    // Unchanged 800 ms later: complete.
+    // Unchanged 2 s later: complete.
     s.wake();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
-    EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl, and more");
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl, and more\r\n");
     EXPECT_TRUE(s.mode->waitingFiles().empty());
 }
 
@@ -326,11 +328,11 @@ TEST(AutoMode, AnotherMachinesClockNeverMakesAFileComplete) {
         EXPECT_TRUE(s.p.resultRuns.empty());
         // The camera writes on, a line at a time, each time with a time far from ours.
         s.p.clock.advanceMs(500);
-        s.p.put("c:\\cam\\1F1.cl", "results of 1F1.cl, line 2", ageMs);
+        s.p.put("c:\\cam\\1F1.cl", "results of 1F1.cl, line 2\r\n", ageMs);
         s.wake();
         EXPECT_TRUE(s.p.resultRuns.empty());
         s.settle();
-        EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl, line 2");
+        EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl, line 2\r\n");
         EXPECT_EQ(s.p.resultRuns.size(), 1u);
     }
 }
@@ -343,8 +345,8 @@ TEST(AutoMode, WallClockStepsChangeNoInterval) {
         s.addCameraFile("1F1.cl", 0);
         s.tick();
         s.p.clock.stepWallMs(stepMs);
-        // 800 ms of steady time: no sooner, whatever the wall clock did.
-        s.p.clock.advanceMs(700);
+        // 2 s of steady time: no sooner, whatever the wall clock did.
+        s.p.clock.advanceMs(1900);
         s.mode->settleTimer.fire();
         EXPECT_TRUE(s.p.resultRuns.empty());
         s.p.clock.advanceMs(100);
@@ -364,6 +366,7 @@ TEST(AutoMode, FileLockedByTheCameraWaitsUntilReleased) {
     EXPECT_TRUE(s.p.resultRuns.empty());
     s.p.fs.locked.clear();
     s.tick();
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
 }
 
@@ -384,15 +387,15 @@ TEST(AutoMode, TickWithNothingNewOpensNoFileAndAsksNoFactsFileByFile) {
 
 TEST(AutoMode, LifThatCouldNotBeWrittenIsTriedAgainUntilTheFolderIsBack) {
     CameraScene s({"1F1.cl", "2F1.cl"});
-    s.p.fs.unreadable.insert("c:\\cam\\2F1.cl"); // bad input: never tried again
+    s.p.fs.unreadable.insert("c:\\cam\\2F1.cl"); // tried again, less and less often
     std::filesystem::remove_all(s.p.drives.native("c:\\lif"));
     s.pressAndSettle();
     // 2F1.cl cannot even be read: said, and not converted.
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
     EXPECT_EQ(s.statusAfterTime(),
               "2F1.cl : aucun fichier *.lif écrit : impossible de lire le fichier c:\\cam\\2F1.cl "
-              ": accès refusé");
-    EXPECT_EQ(s.mode->convertedNames.items(), (Names{"1F1.cl", "2F1.cl"}));
+              ": accès refusé ; nouvel essai dans 1 s, puis de plus en plus espacé");
+    EXPECT_EQ(s.mode->convertedNames(), (Names{"1F1.cl", "2F1.cl"}));
     EXPECT_EQ(s.mode->pollTimer.interval(), 1000); // not four seconds away
     std::string told = s.statusAfterTime();
     s.tick(); // each failure is told once, at the first attempt
@@ -403,7 +406,7 @@ TEST(AutoMode, LifThatCouldNotBeWrittenIsTriedAgainUntilTheFolderIsBack) {
 
     s.p.drives.makeFolder("c:\\lif");
     s.tick();
-    EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl");
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl\r\n");
     EXPECT_EQ(s.statusAfterTime(), "1F1.cl : c:\\lif\\1F1.lif écrit au nouvel essai");
     s.tick();
     s.tick();
@@ -431,14 +434,16 @@ TEST(AutoMode, CameraFileSavedAgainWithOtherBytesIsConvertedAgainOnceSettled) {
     CameraScene s({"1F1.cl", "2F1.cl"});
     s.pressAndSettle();
     s.tick();
-    s.p.put("c:\\cam\\2F1.cl", "corrected results", 0);
+    s.p.put("c:\\cam\\2F1.cl", "corrected results\r\n", 0);
     s.tick(); // written just now: may still be being written
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
     s.tick();
+    EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl", "2F1.cl"}));
-    EXPECT_EQ(s.p.drives.get("c:\\lif\\2F1.lif"), "corrected results");
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\2F1.lif"), "corrected results\r\n");
     EXPECT_EQ(s.statusAfterTime(), "2F1.cl modifié, reconverti : c:\\lif\\2F1.lif écrit");
-    EXPECT_EQ(s.mode->convertedNames.items(), (Names{"1F1.cl", "2F1.cl"}));
+    EXPECT_EQ(s.mode->convertedNames(), (Names{"1F1.cl", "2F1.cl"}));
 
     // Not changed since: never converted again.
     for (int i = 0; i < 4; ++i)
@@ -448,7 +453,7 @@ TEST(AutoMode, CameraFileSavedAgainWithOtherBytesIsConvertedAgainOnceSettled) {
     // Only its time changed (saved again with the same bytes): nothing to convert.
     s.p.touch("c:\\cam\\1F1.cl", 5000);
     s.tick();
-    s.tick();
+    s.settle();
     EXPECT_EQ(s.p.resultRuns.size(), 3u);
 }
 
@@ -463,7 +468,7 @@ TEST(AutoMode, CorrectionKeepingSizeAndTimeIsCaughtByItsBytes) {
         s.p.drives.put("c:\\cam\\2F1.cl", bytes);
         std::filesystem::last_write_time(native, time);
     };
-    same("RESULTS OF 2F1.CL"); // as many bytes, the same time
+    same("RESULTS OF 2F1.CL\r\n"); // as many bytes, the same time
     s.tick();
     s.tick();
     EXPECT_EQ(s.p.resultRuns.size(), 2u); // nobody said anything: sizes and times look the same
@@ -473,14 +478,14 @@ TEST(AutoMode, CorrectionKeepingSizeAndTimeIsCaughtByItsBytes) {
     s.hear(kClosed, "2F1.cl");
     s.settle();
     EXPECT_EQ(s.p.converted().back(), "2F1.cl");
-    EXPECT_EQ(s.p.drives.get("c:\\lif\\2F1.lif"), "RESULTS OF 2F1.CL");
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\2F1.lif"), "RESULTS OF 2F1.CL\r\n");
 
     // Corrected while the mode was off: compared at the switch-on.
     s.press();
-    same("results of 2F1.cl");
+    same("results of 2F1.cl\r\n");
     s.pressAndSettle();
     EXPECT_EQ(s.p.resultRuns.size(), 4u);
-    EXPECT_EQ(s.p.drives.get("c:\\lif\\2F1.lif"), "results of 2F1.cl");
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\2F1.lif"), "results of 2F1.cl\r\n");
 }
 
 TEST(AutoMode, NotifiedFileIsConvertedOnceClosedAndQuiet) {
@@ -491,31 +496,34 @@ TEST(AutoMode, NotifiedFileIsConvertedOnceClosedAndQuiet) {
 
     s.addCameraFile("1F1.cl", 0);
     s.hear(kWritten, "1F1.cl");
-    // Its writer has it open: it says when done (or a few seconds go by without a word).
+    // Its writer has it open: a look once the burst of writes is over, then it waits for the
+    // close (or half a minute without a word).
     ASSERT_TRUE(s.mode->settleTimer.enabled());
-    EXPECT_GE(s.mode->settleTimer.interval(), 1000);
+    EXPECT_EQ(s.mode->settleTimer.interval(), 200);
     s.hear(kClosed, "1F1.cl");
     ASSERT_TRUE(s.mode->settleTimer.enabled());
-    EXPECT_EQ(s.mode->settleTimer.interval(), AutoMode::kQuietMs);
+    EXPECT_LE(s.mode->settleTimer.interval(), 50); // a look at once; never whole on a notice
 
     // The writer goes on before the quiet period is over: wait for it again.
     s.p.clock.advanceMs(100);
-    s.p.put("c:\\cam\\1F1.cl", "results of 1F1.cl, then the rest", 0);
+    s.p.put("c:\\cam\\1F1.cl", "results of 1F1.cl, then the rest\r\n", 0);
     s.hear(kWritten, "1F1.cl");
     s.p.clock.advanceMs(100);
     s.mode->settleTimer.fire();
     EXPECT_TRUE(s.p.resultRuns.empty());
     s.hear(kClosed, "1F1.cl");
     s.wake();
+    EXPECT_TRUE(s.p.resultRuns.empty()); // never on a notice alone
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
-    EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl, then the rest");
+    EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl, then the rest\r\n");
     EXPECT_FALSE(s.mode->settleTimer.enabled());
 
-    // Saved again later: converted again as soon as it is quiet.
-    s.p.put("c:\\cam\\1F1.cl", "corrected", 0);
+    // Saved again later: converted again once quiet.
+    s.p.put("c:\\cam\\1F1.cl", "corrected\r\n", 0);
     s.hear(kWritten, "1F1.cl");
     s.hear(kClosed, "1F1.cl");
-    s.wake();
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "1F1.cl"}));
     EXPECT_EQ(s.statusAfterTime(), "1F1.cl modifié, reconverti : c:\\lif\\1F1.lif écrit");
 
@@ -532,12 +540,16 @@ TEST(AutoMode, WriterNeverSaidToCloseIsNotWaitedForWithoutEnd) {
     s.pressAndSettle();
     s.addCameraFile("1F1.cl", 0);
     s.hear(kWritten, "1F1.cl");
-    s.p.clock.advanceMs(2900);
+    const auto heardAt = s.p.clock.steady;
+    // Past the stability time: a writer may keep its file open between pieces.
+    s.p.clock.advanceMs(5000);
     s.mode->settleTimer.fire();
     EXPECT_TRUE(s.p.resultRuns.empty());
-    s.settle();
+    for (int i = 0; i < 3 && s.p.resultRuns.empty(); ++i)
+        s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
-    EXPECT_LE(s.p.clock.steady - 1'000 * test::FakeClock::kSecond, 6 * test::FakeClock::kSecond);
+    EXPECT_GE(s.p.clock.steady - heardAt, 30 * test::FakeClock::kSecond);
+    EXPECT_LE(s.p.clock.steady - heardAt, 36 * test::FakeClock::kSecond);
 }
 
 TEST(AutoMode, WithoutCloseNoticesAQuietFileWaitsUntilItsWriterLetsGo) {
@@ -588,7 +600,7 @@ TEST(AutoMode, BurstOfFilesIsConvertedInListingOrderAtOneWakeUp) {
     }
     s.p.watcher.queued.push_back({"notes.txt", kClosed});
     s.p.hear();
-    s.wake();
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "3F1.cl", "7F1.cl", "9F1.cl"}));
     EXPECT_FALSE(s.mode->settleTimer.enabled());
 }
@@ -599,7 +611,7 @@ TEST(AutoMode, WhatNotificationsMissTheTickStillConverts) {
     // Nothing heard of this one at all.
     s.addCameraFile("1F1.cl");
     s.tick();
-    s.tick();
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
 
     // The system dropped notifications: the next look watches the folder again.
@@ -611,7 +623,7 @@ TEST(AutoMode, WhatNotificationsMissTheTickStillConverts) {
     s.tick();
     EXPECT_EQ(s.p.watcher.watches, watches + 1);
     EXPECT_TRUE(s.mode->followingNotifications());
-    s.tick();
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
 
     // A folder that cannot be watched: the looks alone, and a new try at each.
@@ -670,7 +682,7 @@ TEST(AutoMode, CameraFolderGoneIsReportedOnceAndTheModeGoesOn) {
 
     s.p.put("c:\\cam\\2F1.cl", "");
     s.tick();
-    s.tick();
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl", "2F1.cl"}));
 }
 

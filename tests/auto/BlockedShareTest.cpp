@@ -26,7 +26,7 @@ struct Scene {
         p.threadWorker = makeThreadFileWorker();
         p.drives.makeFolder("c:\\cam");
         p.drives.makeFolder("c:\\lif");
-        p.put("c:\\cam\\1F1.cl", "results of 1F1.cl");
+        p.put("c:\\cam\\1F1.cl", "results of 1F1.cl\r\n");
         p.saveSettings(";c:\\;c:\\;c:\\cam;c:\\lif;c:\\;0;\r\n");
         p.fs.beforeListing = [this](const std::string& folder) {
             if (folder == "c:\\cam")
@@ -92,6 +92,46 @@ TEST(BlockedShare, AFolderThatStopsAnsweringHoldsNeitherTheWindowNorLeaving) {
     EXPECT_TRUE(s.frm->requestClose());
     EXPECT_EQ(s.p.application.quits, 1);
     EXPECT_FALSE(s.p.threadWorker->idle());
+    EXPECT_FALSE(s.camera.forced);
+}
+
+// Each direction has its own worker: a camera share that stops answering holds up the results
+// only, and LOGICA's new start list still reaches the camera.
+TEST(BlockedShare, AHungCameraShareHoldsUpTheResultsOnly) {
+    struct TwoWorkers {
+        Gate camera;
+        Program p;
+        ~TwoWorkers() { camera.open(); }
+    } s;
+    auto& p = s.p;
+    p.threadWorker = makeThreadFileWorker();
+    p.resultThreadWorker = makeThreadFileWorker();
+    for (const char* folder : {"c:\\cam", "c:\\lif", "c:\\csv", "c:\\work"})
+        p.drives.makeFolder(folder);
+    p.put("c:\\meet\\meeting.evt", "1,1,1,100m CAF\r\n,11,1,DUPONT,Marie,ES LYON\r\n");
+    p.put("c:\\cam\\1F1.cl", "results of 1F1.cl\r\n");
+    p.saveSettings(";c:\\meet;c:\\csv;c:\\cam;c:\\lif;c:\\work;0;\r\n");
+    p.fs.beforeListing = [&s](const std::string& folder) {
+        if (folder == "c:\\cam")
+            s.camera.pass();
+    };
+    auto& frm = p.start();
+    ASSERT_TRUE(p.settleWorker());
+    frm.startListPanel.startListFiles.click(0);
+    ASSERT_EQ(frm.startListPanel.startListPath.caption(), "c:\\meet\\meeting.evt");
+
+    s.camera.close();
+    frm.autoMode.autoModeButton.click();
+    for (int i = 0; i < 10 && !p.drives.exists("c:\\csv\\Startlist.csv"); ++i) {
+        p.clock.advanceMs(1000);
+        frm.autoMode.pollTimer.fire();
+        frm.autoMode.settleTimer.fire();
+        ASSERT_TRUE(p.settleWorker());
+        p.resultThreadWorker->deliver();
+    }
+    EXPECT_TRUE(p.drives.exists("c:\\csv\\Startlist.csv"));
+    EXPECT_FALSE(p.resultThreadWorker->idle());
+    EXPECT_TRUE(p.resultRuns.empty());
     EXPECT_FALSE(s.camera.forced);
 }
 

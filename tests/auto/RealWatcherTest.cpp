@@ -57,8 +57,8 @@ struct Scene {
 };
 
 // A file linked into the folder whole: the system says it was created, never that a writer
-// closed it. It is not waited for beyond a few seconds.
-TEST(RealWatcher, FileNeverSaidClosedIsConvertedAfterAFewSeconds) {
+// closed it. It is not waited for without end.
+TEST(RealWatcher, FileNeverSaidClosedIsConvertedInTheEnd) {
     Scene s;
     if (!s.available())
         GTEST_SKIP() << "no folder notifications here";
@@ -69,11 +69,60 @@ TEST(RealWatcher, FileNeverSaidClosedIsConvertedAfterAFewSeconds) {
     std::filesystem::create_hard_link(s.p.drives.native("c:\\meet\\made-elsewhere"),
                                       s.p.drives.native("c:\\meet\\cam\\1F1.cl"));
     ASSERT_TRUE(s.heardOf());
-    s.wakeAfter(AutoMode::kQuietMs);
-    for (int i = 0; i < 10 && s.p.resultRuns.empty(); ++i)
+    s.wakeAfter(200);
+    for (int i = 0; i < 60 && s.p.resultRuns.empty(); ++i)
         s.wakeAfter(s.mode().settleTimer.enabled() ? s.mode().settleTimer.interval() : 500);
     EXPECT_EQ(s.p.converted(), std::vector<std::string>{"1F1.cl"});
-    EXPECT_LE(s.p.clock.steady - 1'000 * test::FakeClock::kSecond, 5 * test::FakeClock::kSecond);
+    EXPECT_LE(s.p.clock.steady - 1'000 * test::FakeClock::kSecond, 35 * test::FakeClock::kSecond);
+}
+
+// Writers as the system tells of them: one that closes and reopens its file between pieces, one
+// that writes aside and renames into place. Only whole files reach LOGICA.
+TEST(RealWatcher, WritersThatReopenOrRenameHandOverWholeFilesOnly) {
+    Scene s;
+    if (!s.available())
+        GTEST_SKIP() << "no folder notifications here";
+    std::vector<std::string> versions;
+    s.frm->resultPanel.converted.connect([&](const ResultRun& run) {
+        if (!run.outcome.lifPath.empty())
+            versions.push_back(s.p.drives.get(run.outcome.lifPath));
+    });
+    s.mode().autoModeButton.click();
+    ASSERT_TRUE(s.quiet());
+    ASSERT_TRUE(s.mode().followingNotifications());
+    auto runFor = [&](std::int64_t ms) {
+        for (std::int64_t t = 0; t < ms; t += 100) {
+            s.p.threadWorker->deliver();
+            s.p.clock.advanceMs(100);
+            if (s.mode().settleTimer.enabled())
+                s.mode().settleTimer.fire();
+            if (t % 1000 == 0)
+                s.mode().pollTimer.fire();
+            s.quiet();
+        }
+    };
+    {
+        std::ofstream camera(s.p.drives.native("c:\\meet\\cam\\1F1.cl"), std::ios::binary);
+        camera << "race 1F1\r\nline 1\r\n";
+    }
+    s.deliverUntil([&] { return s.mode().settleTimer.enabled(); });
+    runFor(1500);
+    {
+        std::ofstream camera(s.p.drives.native("c:\\meet\\cam\\1F1.cl"),
+                             std::ios::binary | std::ios::app);
+        camera << "line 2\r\n";
+    }
+    s.deliverUntil([&] { return s.mode().settleTimer.enabled(); });
+    runFor(5000);
+    EXPECT_EQ(versions, std::vector<std::string>{"race 1F1\r\nline 1\r\nline 2\r\n"});
+
+    s.p.drives.put("c:\\meet\\~2F1.tmp", "race 2F1\r\nline 1\r\n");
+    std::filesystem::rename(s.p.drives.native("c:\\meet\\~2F1.tmp"),
+                            s.p.drives.native("c:\\meet\\cam\\2F1.cl"));
+    s.deliverUntil([&] { return s.mode().settleTimer.enabled(); });
+    runFor(3000);
+    ASSERT_EQ(versions.size(), 2u);
+    EXPECT_EQ(versions.back(), "race 2F1\r\nline 1\r\n");
 }
 
 // The camera folder's parent renamed and a new camera folder made at the same path: what the old
@@ -88,7 +137,7 @@ TEST(RealWatcher, FolderReplacedUnderItsPathIsWatchedAnew) {
     s.p.drives.makeFolder("c:\\meet\\cam");
     // The new folder's 2F1.cl is being written; the old one's is written and closed.
     std::ofstream writing(s.p.drives.native("c:\\meet\\cam\\2F1.cl"), std::ios::binary);
-    writing << "results of 2F1.cl, the first half" << std::flush;
+    writing << "results of 2F1.cl, the first half\r\n" << std::flush;
     s.p.drives.put("c:\\old\\cam\\2F1.cl", "another race");
     s.deliverUntil([&] { return s.mode().settleTimer.enabled(); });
 
@@ -98,13 +147,13 @@ TEST(RealWatcher, FolderReplacedUnderItsPathIsWatchedAnew) {
     s.wakeAfter(200);
     EXPECT_TRUE(s.p.resultRuns.empty());
 
-    writing << ", then the rest";
+    writing << "then the rest\r\n";
     writing.close();
-    for (int i = 0; i < 10 && s.p.resultRuns.empty(); ++i)
+    for (int i = 0; i < 30 && s.p.resultRuns.empty(); ++i)
         s.wakeAfter(s.mode().settleTimer.enabled() ? s.mode().settleTimer.interval() : 500);
     ASSERT_EQ(s.p.converted(), std::vector<std::string>{"2F1.cl"});
     EXPECT_EQ(s.p.drives.get("c:\\lif\\2F1.lif"),
-              "results of 2F1.cl, the first half, then the rest");
+              "results of 2F1.cl, the first half\r\nthen the rest\r\n");
 }
 
 } // namespace

@@ -60,11 +60,13 @@ struct FollowScene {
         p.clock.advanceMs(mode->pollTimer.interval());
         mode->pollTimer.fire();
     }
-    // LOGICA saves the start list anew; seen by two looks, a second apart.
+    // LOGICA saves the start list anew; seen by looks until it is whole (2 s unchanged, and a
+    // later look when it takes races or competitors away).
     void save(const std::string& bytes) {
         p.put("c:\\meet\\meeting.evt", bytes, 0);
         tick();
-        tick();
+        p.settle();
+        p.settle(); // an empty save waits the long time twice: no line end, and no race left
     }
     std::string csv() const { return p.drives.get("c:\\cam\\Startlist.csv"); }
     std::string status() const { return test::lastJournalLine(*frm).substr(10); }
@@ -112,7 +114,7 @@ TEST(StartListFollow, ASaveWithTheSameBytesWritesNothingAndSaysSoBriefly) {
         std::filesystem::last_write_time(s.p.drives.native("c:\\cam\\Startlist.csv"));
     s.p.touch("c:\\meet\\meeting.evt", 0);
     s.tick();
-    s.tick();
+    s.p.settle();
     EXPECT_EQ(s.status(), "meeting.evt enregistré à nouveau, contenu inchangé : rien d'écrit");
     EXPECT_EQ(std::filesystem::last_write_time(s.p.drives.native("c:\\cam\\Startlist.csv")),
               written);
@@ -147,7 +149,31 @@ TEST(StartListFollow, AHalfWrittenSaveWaitsUntilTwoLooksAgree) {
     s.tick();
     EXPECT_EQ(s.csv(), s.byHand(kFirstList));
     s.tick();
+    EXPECT_EQ(s.csv(), s.byHand(kFirstList));
+    s.p.settle();
     EXPECT_EQ(s.csv(), s.byHand(kSecondList));
+}
+
+// LOGICA caught halfway through a save: what it wrote so far takes races and competitors away
+// from the camera's list. Converted only if a later look finds the same bytes.
+TEST(StartListFollow, ASaveThatTakesRacesAwayIsConvertedOnlyOnceALaterLookAgrees) {
+    FollowScene s;
+    s.switchOn();
+    const auto partial = kFirstList.substr(0, kFirstList.find("13,4,1"));
+    s.p.put("c:\\meet\\meeting.evt", partial, 0);
+    // Unchanged for 2 s: whole by the listings, but it takes a race away.
+    for (int i = 0; i < 3; ++i)
+        s.tick();
+    EXPECT_EQ(s.csv(), s.byHand(kFirstList));
+    // LOGICA writes the rest before the later look.
+    s.p.put("c:\\meet\\meeting.evt", kSecondList, 0);
+    s.p.settle();
+    EXPECT_EQ(s.csv(), s.byHand(kSecondList));
+
+    // A save that really takes a race away gets there all the same, 2 s later.
+    s.save(partial);
+    EXPECT_EQ(s.csv(), s.byHand(partial));
+    EXPECT_TRUE(s.status().find("2 courses retirées") != std::string::npos) << s.status();
 }
 
 TEST(StartListFollow, AListThatCannotBeReadKeepsTheOldFilesIsSaidOnceAndWaitsForTheNextSave) {
@@ -227,8 +253,11 @@ TEST(StartListFollow, NotificationsBringASaveWithinAQuietPeriod) {
     s.p.startListWatcher.queued.push_back({"meeting.evt", FolderEvent::Kind::Written});
     s.p.startListWatcher.queued.push_back({"meeting.evt", FolderEvent::Kind::Closed});
     s.p.hear();
+    // A look at once; whole 2 s later, never on the notice alone.
     ASSERT_TRUE(s.mode->settleTimer.enabled());
-    EXPECT_EQ(s.mode->settleTimer.interval(), AutoMode::kQuietMs);
+    EXPECT_LE(s.mode->settleTimer.interval(), 50);
+    s.mode->settleTimer.fire();
+    EXPECT_EQ(s.csv(), s.byHand(kFirstList));
     s.p.settle();
     EXPECT_EQ(s.csv(), s.byHand(kSecondList));
 }

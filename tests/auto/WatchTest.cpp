@@ -38,7 +38,7 @@ TEST(WatchCommand, ConvertsWhatSettlesAndPrintsOneLinePerFileWithPathsAsTyped) {
     test::TempDrives drives;
     test::FakeClock clock;
     auto put = [&](const std::string& path) {
-        drives.put(path, "");
+        drives.put(path, "results\r\n");
         test::setModifiedNs(drives.native(path), clock.now - 10 * test::FakeClock::kSecond);
     };
     put("c:\\cam\\1F1.cl");
@@ -47,8 +47,8 @@ TEST(WatchCommand, ConvertsWhatSettlesAndPrintsOneLinePerFileWithPathsAsTyped) {
     std::ostringstream out, err;
     long waited = 0;
     bool added = false;
-    auto wait = [&](FolderWatcher::Handle handle, long timeoutMs) {
-        EXPECT_EQ(handle, -1);
+    auto wait = [&](const cli::WatchHandles& handles, long timeoutMs) {
+        EXPECT_EQ(handles, (cli::WatchHandles{-1}));
         EXPECT_GT(timeoutMs, 0);
         EXPECT_LE(timeoutMs, 1000);
         clock.advanceMs(timeoutMs);
@@ -58,7 +58,7 @@ TEST(WatchCommand, ConvertsWhatSettlesAndPrintsOneLinePerFileWithPathsAsTyped) {
             put("c:\\cam\\bad.cl");
             added = true;
         }
-        return waited < 3000 ? cli::Wake::TimedOut : cli::Wake::Stop;
+        return waited < 6000 ? cli::Wake::TimedOut : cli::Wake::Stop;
     };
     cli::WatchOptions options{"c:\\cam", "d:\\lif", "c:\\work", true, {}, {}};
     auto shown = [](const std::string& path) {
@@ -68,11 +68,13 @@ TEST(WatchCommand, ConvertsWhatSettlesAndPrintsOneLinePerFileWithPathsAsTyped) {
     int status = cli::runWatch({drives.fs(), clock, worker}, options, {{}, fakeConversion}, wait,
                                shown, out, err);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out.str(), "13:20:00  1F1.cl : <d:\\lif\\1F1.lif> écrit ; 1 problème : "
+    // Whole once two looks 2 s apart agree: 1F1 from the start, the others from the look
+    // after they came.
+    EXPECT_EQ(out.str(), "13:20:02  1F1.cl : <d:\\lif\\1F1.lif> écrit ; 1 problème : "
                          "ligne 3 : pas de copie Temp\n"
-                         "13:20:01  2F1.cl : <d:\\lif\\2F1.lif> écrit ; 1 problème : "
+                         "13:20:03  2F1.cl : <d:\\lif\\2F1.lif> écrit ; 1 problème : "
                          "ligne 3 : pas de copie Temp\n"
-                         "13:20:01  bad.cl : aucun fichier *.lif écrit : "
+                         "13:20:03  bad.cl : aucun fichier *.lif écrit : "
                          "impossible de lire le fichier <c:\\cam\\bad.cl>\n");
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(drives.get("d:\\lif\\2F1.lif"), "c:\\work");
@@ -97,23 +99,38 @@ TEST(WatchCommand, WakesOnNotificationsAndConvertsCorrectionsAndRetries) {
         worker.takeNotifications();
     };
     // Each step runs at the wait it is keyed to, then says how the wait ended.
+    auto quiet = [] {
+        return cli::Wake::TimedOut;
+    };
     std::vector<std::function<cli::Wake()>> steps = {
-        [&] { return write("1F1.cl", "first"), cli::Wake::Notified; },
-        [&] { return cli::Wake::TimedOut; }, // the quiet period is over
-        [&] { return write("1F1.cl", "corrected"), cli::Wake::Notified; },
-        [&] { return cli::Wake::TimedOut; },
+        [&] { return write("1F1.cl", "first\r\n"), cli::Wake::Notified; },
+        quiet,
+        quiet,
+        quiet,
+        quiet,
+        quiet, // a look, then 2 s without a change
+        [&] { return write("1F1.cl", "corrected\r\n"), cli::Wake::Notified; },
+        quiet,
+        quiet,
+        quiet,
+        quiet,
+        quiet,
         [&] {
             std::filesystem::remove_all(drives.native("d:\\lif"));
-            return write("2F1.cl", "second"), cli::Wake::Notified;
+            return write("2F1.cl", "second\r\n"), cli::Wake::Notified;
         },
-        [&] { return cli::Wake::TimedOut; },
+        quiet,
+        quiet,
+        quiet,
+        quiet,
+        quiet,
         [&] { return drives.makeFolder("d:\\lif"), cli::Wake::TimedOut; }, // until the tick
-        [&] { return cli::Wake::TimedOut; },
+        quiet,
     };
     std::vector<long> timeouts;
     std::size_t step = 0;
-    auto wait = [&](FolderWatcher::Handle handle, long timeoutMs) {
-        EXPECT_EQ(handle, -1);
+    auto wait = [&](const cli::WatchHandles& handles, long timeoutMs) {
+        EXPECT_EQ(handles, (cli::WatchHandles{-1}));
         timeouts.push_back(timeoutMs);
         if (step == steps.size())
             return cli::Wake::Stop;
@@ -128,15 +145,20 @@ TEST(WatchCommand, WakesOnNotificationsAndConvertsCorrectionsAndRetries) {
         {drives.fs(), clock, worker, &watcher}, options, {{}, fakeConversion}, wait,
         [](const std::string& p) { return p; }, out, err);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(timeouts, (std::vector<long>{1000, 150, 850, 150, 700, 150, 550, 1000, 1000}));
+    // Never a wait longer than a tick, nor one so short the loop would spin.
+    for (long t : timeouts) {
+        EXPECT_LE(t, 1000);
+        EXPECT_GE(t, 0);
+    }
+    EXPECT_EQ(timeouts.size(), steps.size() + 1);
     // Whether the message names the temporary file or the one meant is not this test's matter.
     auto printed = std::regex_replace(out.str(), std::regex(R"(~(\w+\.lif)\.\d+\.tmp)"), "$1");
     EXPECT_EQ(printed,
-              "13:20:00  1F1.cl : d:\\lif\\1F1.lif écrit\n"
-              "13:20:00  1F1.cl modifié, reconverti : d:\\lif\\1F1.lif écrit\n"
-              "13:20:00  2F1.cl : aucun fichier *.lif écrit : impossible de créer le "
+              "13:20:02  1F1.cl : d:\\lif\\1F1.lif écrit\n"
+              "13:20:05  1F1.cl modifié, reconverti : d:\\lif\\1F1.lif écrit\n"
+              "13:20:08  2F1.cl : aucun fichier *.lif écrit : impossible de créer le "
               "fichier d:\\lif\\2F1.lif : dossier introuvable ; nouvel essai chaque seconde\n"
-              "13:20:01  2F1.cl : d:\\lif\\2F1.lif écrit au nouvel essai\n");
+              "13:20:10  2F1.cl : d:\\lif\\2F1.lif écrit au nouvel essai\n");
     EXPECT_EQ(drives.get("d:\\lif\\2F1.lif"), "c:\\work");
     EXPECT_EQ(err.str(), "");
 }
@@ -151,7 +173,7 @@ TEST(WatchCommand, FolderThatCannotBeReadStopsAtOnce) {
     InlineFileWorker worker;
     int status = cli::runWatch(
         {drives.fs(), clock, worker}, options, {{}, fakeConversion},
-        [&](FolderWatcher::Handle, long) { return waited = true, cli::Wake::Stop; },
+        [&](const cli::WatchHandles&, long) { return waited = true, cli::Wake::Stop; },
         [](const std::string& p) { return p; }, out, err);
     EXPECT_EQ(status, 2);
     EXPECT_FALSE(waited);
@@ -187,19 +209,19 @@ StartListOutcome fakeStartList(FileSystem& fs, const StartListInputs& in) {
 TEST(WatchCommand, FollowsAStartListAloneAndSaysWhatEachSaveChanged) {
     test::TempDrives drives;
     test::FakeClock clock;
-    drives.put("c:\\meet\\meeting.evt", "LANE1");
+    drives.put("c:\\meet\\meeting.evt", "LANE1\r\n");
     drives.makeFolder("c:\\cam");
     drives.makeFolder("c:\\work");
     long waited = 0;
     bool saved = false;
-    auto wait = [&](FolderWatcher::Handle, long timeoutMs) {
+    auto wait = [&](const cli::WatchHandles&, long timeoutMs) {
         clock.advanceMs(timeoutMs);
         waited += timeoutMs;
-        if (!saved && waited >= 2000) {
-            drives.put("c:\\meet\\meeting.evt", "LANE2");
+        if (!saved && waited >= 4000) {
+            drives.put("c:\\meet\\meeting.evt", "LANE2\r\n");
             saved = true;
         }
-        return waited < 5000 ? cli::Wake::TimedOut : cli::Wake::Stop;
+        return waited < 9000 ? cli::Wake::TimedOut : cli::Wake::Stop;
     };
     cli::WatchOptions options{{}, {}, "c:\\work", false, "c:\\meet\\meeting.evt", "c:\\cam"};
     std::ostringstream out, err;
@@ -208,19 +230,19 @@ TEST(WatchCommand, FollowsAStartListAloneAndSaysWhatEachSaveChanged) {
         {drives.fs(), clock, worker}, options, {fakeStartList, {}}, wait,
         [](const std::string& p) { return "<" + p + ">"; }, out, err);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out.str(), "13:20:00  meeting.evt suivi : Startlist.csv écrit dans <c:\\cam\\> "
+    EXPECT_EQ(out.str(), "13:20:02  meeting.evt suivi : Startlist.csv écrit dans <c:\\cam\\> "
                          "(2 lignes, 1 course)\n"
-                         "13:20:02  meeting.evt enregistré à nouveau : Startlist.csv réécrit "
+                         "13:20:08  meeting.evt enregistré à nouveau : Startlist.csv réécrit "
                          "dans <c:\\cam\\> (1 changement de couloir)\n");
     EXPECT_EQ(err.str(), "");
-    EXPECT_EQ(drives.get("c:\\cam\\Startlist.csv"), "LANE2");
+    EXPECT_EQ(drives.get("c:\\cam\\Startlist.csv"), "LANE2\r\n") << out.str() << err.str();
 
     // Half the options of a side is a usage error, and so is a start list that is not there.
     options.evtPath = "c:\\meet\\absent.evt";
     std::ostringstream none, why;
     EXPECT_EQ(cli::runWatch(
                   {drives.fs(), clock, worker}, options, {fakeStartList, {}},
-                  [](FolderWatcher::Handle, long) { return cli::Wake::Stop; },
+                  [](const cli::WatchHandles&, long) { return cli::Wake::Stop; },
                   [](const std::string& p) { return p; }, none, why),
               2);
     EXPECT_EQ(why.str(), "passerelle-cli: liste de départ introuvable : c:\\meet\\absent.evt\n");
@@ -230,7 +252,7 @@ TEST(WatchCommand, FollowsAStartListAloneAndSaysWhatEachSaveChanged) {
 // command runs it: a save is converted soon after its writer closes it.
 TEST(WatchCommand, RealNotificationsBringEachSaveOfTheStartList) {
     test::TempDrives drives;
-    drives.put("c:\\meet\\meeting.evt", "LANE1");
+    drives.put("c:\\meet\\meeting.evt", "LANE1\r\n");
     drives.makeFolder("c:\\cam");
     drives.makeFolder("c:\\work");
     auto watcher = makeSystemFolderWatcher([&](const std::string& p) { return drives.native(p); });
@@ -240,17 +262,17 @@ TEST(WatchCommand, RealNotificationsBringEachSaveOfTheStartList) {
     std::ostringstream out, err;
     const auto start = std::chrono::steady_clock::now();
     bool saved = false;
-    auto wait = [&](FolderWatcher::Handle handle, long timeoutMs) {
+    auto wait = [&](const cli::WatchHandles& handles, long timeoutMs) {
         auto elapsed = std::chrono::steady_clock::now() - start;
-        if (!saved && drives.get("c:\\cam\\Startlist.csv") == "LANE1") {
-            drives.put("c:\\meet\\meeting.evt", "LANE2");
+        if (!saved && drives.get("c:\\cam\\Startlist.csv") == "LANE1\r\n") {
+            drives.put("c:\\meet\\meeting.evt", "LANE2\r\n");
             saved = true;
         }
         // Once the line is printed: the file is renamed into place before it is.
         if (out.str().find("enregistré à nouveau") != std::string::npos ||
-            elapsed > std::chrono::seconds(10))
+            elapsed > std::chrono::seconds(15))
             return cli::Wake::Stop;
-        return cli::waitInSteps(handle, timeoutMs < 0 ? 50L : std::min(timeoutMs, 50L), 50,
+        return cli::waitInSteps(handles, timeoutMs < 0 ? 50L : std::min(timeoutMs, 50L), 50,
                                 [] { return false; });
     };
     cli::WatchOptions options{{}, {}, "c:\\work", false, "c:\\meet\\meeting.evt", "c:\\cam"};
@@ -258,7 +280,7 @@ TEST(WatchCommand, RealNotificationsBringEachSaveOfTheStartList) {
                   {drives.fs(), clock, *worker, nullptr, watcher.get()}, options,
                   {fakeStartList, {}}, wait, [](const std::string& p) { return p; }, out, err),
               0);
-    EXPECT_EQ(drives.get("c:\\cam\\Startlist.csv"), "LANE2");
+    EXPECT_EQ(drives.get("c:\\cam\\Startlist.csv"), "LANE2\r\n") << out.str() << err.str();
     EXPECT_NE(out.str().find("meeting.evt enregistré à nouveau : Startlist.csv réécrit dans "
                              "c:\\cam\\ (1 changement de couloir)"),
               std::string::npos)

@@ -424,7 +424,7 @@ void DesktopTest::convertStartListButtonRunsTheChosenFile() {
 
 void DesktopTest::automaticModeConvertsACameraFileThatAppears() {
     session_->meeting();
-    session_->putSettled("d:\\cl\\1F1.cl", "first");
+    session_->putSettled("d:\\cl\\1F1.cl", "first\r\n");
     auto& window = session_->start();
     auto* tabs = child<QTabBar>(window, "tabsBar");
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
@@ -432,22 +432,22 @@ void DesktopTest::automaticModeConvertsACameraFileThatAppears() {
     auto& mode = window.program().autoMode;
     QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
     QCOMPARE(child<QLabel>(window, "pollTimeLabel")->text(), QStringLiteral("13:20:00"));
-    // The settle timer's wake-up, once two looks 800 ms apart can agree.
-    session_->clock.advanceMs(800);
+    // The settle timer's wake-up, once two looks 2 s apart can agree.
+    session_->clock.advanceMs(2000);
     QTRY_COMPARE(itemsOf(child<QListWidget>(window, "lifFiles")), (QStringList{"1F1.lif"}));
 
-    session_->putSettled("d:\\cl\\2F1.cl", "second");
+    session_->putSettled("d:\\cl\\2F1.cl", "second\r\n");
     session_->clock.advanceMs(1000);
     mode.pollTimer.setInterval(20); // the first tick sooner than in 4 s
     QTRY_COMPARE(mode.waitingFiles().size(), std::size_t{1});
-    session_->clock.advanceMs(800);
+    session_->clock.advanceMs(2000);
     QTRY_COMPARE(itemsOf(child<QListWidget>(window, "lifFiles")),
                  (QStringList{"1F1.lif", "2F1.lif"}));
 
-    QCOMPARE(session_->drives.get("d:\\lif\\2F1.lif"), std::string("lif:second"));
+    QCOMPARE(session_->drives.get("d:\\lif\\2F1.lif"), std::string("lif:second\r\n"));
     QCOMPARE(q(session_->results.back().clPath), QStringLiteral("d:\\cl\\2F1.cl"));
     QCOMPARE(itemsOf(child<QListWidget>(window, "cameraFiles")), (QStringList{"1F1.cl", "2F1.cl"}));
-    QCOMPARE(lastRow(window), q("13:20:02  2F1.cl : d:\\lif\\2F1.lif écrit"));
+    QCOMPARE(lastRow(window), q("13:20:05  2F1.cl : d:\\lif\\2F1.lif écrit"));
     QCOMPARE(window.timerDriver().qtimer().interval(), 1000);
 }
 
@@ -472,12 +472,12 @@ void DesktopTest::logicaFolderShownIsTheOneWrittenToWhateverTheRestoreDid() {
         std::filesystem::remove(session_->drives.native("c:\\prog\\TmpOmega\\TempDir.ini"));
         if (c.settings)
             session_->putSettings(c.settings);
-        session_->putSettled(winpath::join(c.cameraFolder, "1F1.cl"), "first");
+        session_->putSettled(winpath::join(c.cameraFolder, "1F1.cl"), "first\r\n");
         auto& window = session_->start();
 
         QCOMPARE(child<QLabel>(window, "lifFolderLabel")->text(), QStringLiteral("d:\\lif\\"));
         QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
-        session_->clock.advanceMs(800);
+        session_->clock.advanceMs(2000);
         QTRY_VERIFY2(session_->drives.exists("d:\\lif\\1F1.lif"), c.what);
         QVERIFY2(itemsOf(child<QListWidget>(window, "lifFiles")).contains("1F1.lif"), c.what);
     }
@@ -498,14 +498,19 @@ void DesktopTest::cameraFolderNotificationsWakeTheAutomaticMode() {
     QTRY_VERIFY(!mode.settleTimer.enabled());
     QCOMPARE(window.timerDriver().qtimer().interval(), 4000);
 
-    session_->drives.put("d:\\cl\\1F1.cl", "first");
-    // Heard through the socket notifier: the mode asks to be woken once the file is quiet.
+    session_->drives.put("d:\\cl\\1F1.cl", "first\r\n");
+    // Heard through the socket notifier: the mode asks to be woken to look at it.
     QTRY_VERIFY_WITH_TIMEOUT(mode.settleTimer.enabled(), 2000);
     QVERIFY(window.settleTimerDriver().qtimer().isActive());
-    session_->clock.advanceMs(AutoMode::kQuietMs);
+    QTRY_COMPARE_WITH_TIMEOUT(mode.waitingFiles().size(), std::size_t{1}, 2000);
+    // A look registers it; two looks 2 s apart on the test's clock make it whole.
+    QTest::qWait(200);
+    session_->clock.advanceMs(2100);
+    QTest::qWait(1200);
+    session_->clock.advanceMs(2100);
     QTRY_COMPARE_WITH_TIMEOUT(itemsOf(child<QListWidget>(window, "lifFiles")),
-                              (QStringList{"1F1.lif"}), 2000);
-    QCOMPARE(session_->drives.get("d:\\lif\\1F1.lif"), std::string("lif:first"));
+                              (QStringList{"1F1.lif"}), 3000);
+    QCOMPARE(session_->drives.get("d:\\lif\\1F1.lif"), std::string("lif:first\r\n"));
     QVERIFY(!mode.settleTimer.enabled());
 }
 
@@ -710,7 +715,7 @@ void DesktopTest::startListSavedAgainReachesTheCameraWithoutAWindow() {
     auto& program = window.program();
     clickItem(child<QListWidget>(window, "startListFiles"), "a.evt");
     QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
-    session_->clock.advanceMs(800);
+    session_->clock.advanceMs(2000);
     QTRY_COMPARE(session_->drives.get("c:\\cam\\Startlist.csv"),
                  std::string("\r\n\r\n1,1,1,Haies\r\n12,3,MARTIN,Léa,ASPTT\r\n"));
 
@@ -718,11 +723,11 @@ void DesktopTest::startListSavedAgainReachesTheCameraWithoutAWindow() {
                          "1,1,1,Haies\r\n12,3,MARTIN,Léa,ASPTT\r\n13,4,X,Y,Z\r\n");
     bool runWindowSeen = false;
     auto watching = program.runWindowOpened.connect([&](RunWindow&) { runWindowSeen = true; });
-    for (int look = 0; look < 2; ++look) {
+    for (int look = 0; look < 3; ++look) {
         session_->clock.advanceMs(1000);
         program.autoMode.pollTimer.fire();
     }
-    QTRY_VERIFY2(lastRow(window).startsWith(q("13:20:02  a.evt enregistré à nouveau : "
+    QTRY_VERIFY2(lastRow(window).startsWith(q("13:20:05  a.evt enregistré à nouveau : "
                                               "Startlist.csv réécrit dans c:\\cam\\")),
                  qPrintable(lastRow(window)));
     QCOMPARE(session_->drives.get("c:\\cam\\Startlist.csv"),
@@ -920,6 +925,8 @@ void DesktopTest::pictures() {
                  test::MeetingPictures::menHundred());
     s.clock.advanceMs(61'000);
     program.autoMode.pollTimer.fire();
+    s.clock.advanceMs(2'000); // whole: two looks 2 s apart
+    program.autoMode.pollTimer.fire();
 
     // LOGICA's import folder is away when the next race comes; it is back a moment later.
     const std::string import = test::MeetingPictures::kImport;
@@ -928,9 +935,13 @@ void DesktopTest::pictures() {
                  test::MeetingPictures::womenFourHundred());
     s.clock.advanceMs(47'000);
     program.autoMode.pollTimer.fire();
+    s.clock.advanceMs(2'000); // whole: two looks 2 s apart
+    program.autoMode.pollTimer.fire();
     s.putSettled(std::string(test::MeetingPictures::kCamera) + "\\6S1MIF.cl",
                  test::MeetingPictures::raceNotInTheStartList());
     s.clock.advanceMs(28'000);
+    program.autoMode.pollTimer.fire();
+    s.clock.advanceMs(2'000); // whole: two looks 2 s apart
     program.autoMode.pollTimer.fire();
     window.resize(window.width(), window.height() + 160);
     QTRY_VERIFY(child(window, "journalList")->height() > 200);
@@ -971,16 +982,16 @@ void DesktopTest::waitForAHeldFileRepaintsAndRunsNothingElse() {
 // lists and the journal.
 void DesktopTest::accentedNamesShowAsTheyAreWrittenOnTheDisk() {
     session_->meeting();
-    session_->putSettled("d:\\cl\\200M MIF S\xC9RIE 1.cl", "first");
+    session_->putSettled("d:\\cl\\200M MIF S\xC9RIE 1.cl", "first\r\n");
     auto& window = session_->start();
     QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
-    session_->clock.advanceMs(800); // two looks that agree
+    session_->clock.advanceMs(2000); // two looks that agree
     QTRY_COMPARE(itemsOf(child<QListWidget>(window, "lifFiles")),
                  (QStringList{q("200M MIF SÉRIE 1.lif")}));
     QCOMPARE(itemsOf(child<QListWidget>(window, "cameraFiles")),
              (QStringList{q("200M MIF SÉRIE 1.cl")}));
     QCOMPARE(lastRow(window),
-             q("13:20:00  200M MIF SÉRIE 1.cl : d:\\lif\\200M MIF SÉRIE 1.lif écrit"));
+             q("13:20:02  200M MIF SÉRIE 1.cl : d:\\lif\\200M MIF SÉRIE 1.lif écrit"));
     QVERIFY(std::filesystem::exists(session_->drives.root('d') / "lif" / "200M MIF SÉRIE 1.lif"));
 }
 

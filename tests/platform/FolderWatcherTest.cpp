@@ -74,16 +74,18 @@ TEST(FolderWatcher, TellsWhatHappensInTheWatchedFolder) {
     std::filesystem::rename(drives.native("c:\\elsewhere.cl"), drives.native("c:\\cam\\2F1.cl"));
     std::filesystem::remove(drives.native("c:\\cam\\old.cl"));
     auto heard = gather(*watcher, [](const FolderEvents& e) {
-        return (has(e, "2F1.cl", Kind::Closed) || has(e, "2F1.cl", Kind::Written)) &&
+        return (has(e, "2F1.cl", Kind::Renamed) || has(e, "2F1.cl", Kind::Written)) &&
                has(e, "old.cl", Kind::Removed);
     });
     EXPECT_TRUE(has(heard, "1F1.cl", Kind::Written));
     if (watcher->reportsClose()) {
         EXPECT_TRUE(has(heard, "1F1.cl", Kind::Closed));
     }
-    // Windows tells of a file moved in from another folder as of one created.
-    EXPECT_TRUE(has(heard, "2F1.cl", Kind::Closed) || !watcher->reportsClose());
-    EXPECT_TRUE(has(heard, "2F1.cl", Kind::Closed) || has(heard, "2F1.cl", Kind::Written));
+    // A file renamed into place is whole: said so, for it needs only a short wait. Windows
+    // tells of a file moved in from another folder as of one created.
+    EXPECT_TRUE(has(heard, "2F1.cl", Kind::Renamed) || !watcher->reportsClose());
+    EXPECT_TRUE(has(heard, "2F1.cl", Kind::Renamed) || has(heard, "2F1.cl", Kind::Written));
+    EXPECT_FALSE(has(heard, "2F1.cl", Kind::Closed));
     EXPECT_TRUE(has(heard, "old.cl", Kind::Removed));
     EXPECT_FALSE(heard.lost);
 

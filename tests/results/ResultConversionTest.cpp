@@ -763,3 +763,78 @@ TEST(ResultConversion, RandomBytesNeverLeadOutOfTheLifFolder) {
 
 } // namespace
 } // namespace passerelle
+
+namespace passerelle {
+namespace {
+
+// The first `lines` lines of a camera file: what a camera cut short leaves.
+std::string firstLines(const std::string& bytes, int lines) {
+    std::size_t at = 0;
+    for (int i = 0; i < lines && at != std::string::npos; ++i) {
+        at = bytes.find('\n', at);
+        if (at != std::string::npos)
+            ++at;
+    }
+    return bytes.substr(0, at);
+}
+
+// A camera file with a race and no result (cut after its header, or a race saved before anyone
+// finished) gives no *.lif automatically; by hand it does, and no *.lif name ends in spaces.
+TEST(ResultConversion, AFileWithoutResultsIsLeftToTheButtonAndNoNameEndsInSpaces) {
+    const auto camera = readFixture("results/scanovision.cl");
+    struct Row {
+        const char* what;
+        std::string bytes;
+        bool automatic;
+        bool written;
+    };
+    const Row rows[] = {
+        {"cut after the race name, automatic", firstLines(camera, 10), true, false},
+        {"cut after the race name, by hand", firstLines(camera, 10), false, true},
+        {"cut after the column header, automatic", firstLines(camera, 17), true, false},
+        {"whole, automatic", camera, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDrives drives;
+        drives.put("c:\\camera\\12S2CAF.cl", row.bytes);
+        drives.put("c:\\work\\Temp12S2CAF", kSovCopy);
+        drives.makeFolder("d:\\lif");
+        auto inputs = inputsFor("12S2CAF.cl", false);
+        inputs.requireResults = row.automatic;
+        auto outcome = convertResult(drives.fs(), inputs);
+        EXPECT_EQ(outcome.noResults, !row.written);
+        EXPECT_EQ(drives.namesIn("d:\\lif"), row.written ? Names{"100M HAIES CAF.lif"} : Names{});
+        EXPECT_EQ(outcome.lifPath.empty(), !row.written);
+    }
+}
+
+// LOGICA holds the race's *.lif open while it imports it: the correction waits for it, and
+// never goes to a "(2)" file that would keep a stale time for good.
+TEST(ResultConversion, AHeldLifOfTheSameRaceIsWaitedForNeverNumbered) {
+    TempDrives drives;
+    drives.makeFolder("d:\\lif");
+    drives.put("c:\\work\\Temp12S2CAF", kSovCopy);
+    const auto camera = readFixture("results/scanovision.cl");
+    drives.put("c:\\camera\\12S2CAF.cl", camera);
+    FaultyFileSystem fs(drives.fs());
+    ASSERT_FALSE(convertResult(fs, inputsFor("12S2CAF.cl", false)).lifPath.empty());
+
+    auto corrected = camera;
+    corrected.replace(corrected.find("13.52"), 5, "13.50");
+    drives.put("c:\\camera\\12S2CAF.cl", corrected);
+    fs.holdOperations("read d:\\lif\\100M HAIES CAF.lif", 1);
+    auto held = convertResult(fs, inputsFor("12S2CAF.cl", false));
+    EXPECT_TRUE(held.lifHeld);
+    EXPECT_TRUE(held.lifPath.empty());
+    EXPECT_EQ(held.writtenLifName, "100M HAIES CAF.lif");
+    EXPECT_EQ(drives.namesIn("d:\\lif"), Names{"100M HAIES CAF.lif"});
+
+    auto freed = convertResult(fs, inputsFor("12S2CAF.cl", false));
+    EXPECT_EQ(freed.lifPath, "d:\\lif\\100M HAIES CAF.lif");
+    EXPECT_EQ(drives.namesIn("d:\\lif"), Names{"100M HAIES CAF.lif"});
+    EXPECT_NE(drives.get("d:\\lif\\100M HAIES CAF.lif").find("13.50"), std::string::npos);
+}
+
+} // namespace
+} // namespace passerelle

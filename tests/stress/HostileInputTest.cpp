@@ -208,6 +208,9 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
                  s.tick();
                  EXPECT_EQ(s.p.drives.exists("c:\\lif\\100M CAF.lif"), false) << part;
              }
+             // Whole once two looks 2 s apart agree.
+             s.tick();
+             EXPECT_FALSE(s.p.drives.exists("c:\\lif\\100M CAF.lif"));
              s.tick();
              auto lif = s.p.drives.get("c:\\lif\\100M CAF.lif");
              EXPECT_TRUE(lif.ends_with("12.34,\r\n")) << lif;

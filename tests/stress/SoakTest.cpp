@@ -248,21 +248,30 @@ TEST(Soak, EveryCameraFileIsConvertedOnceAndAgainPerCorrectionSoonWholeAndInList
                 m.drop(name);
                 present.insert(name);
             }
-            // The judge corrects a converted race now and then; not just before the result
-            // folder changes, where the correction and the change would make one conversion,
-            // nor in the last ticks, like the arrivals.
-            const bool nearLifChange = m.tick > lifChange - 4 && m.tick <= lifChange;
+            // The judge corrects a converted race now and then; not around the moment the
+            // result folder changes, where the correction and the change make one conversion
+            // (the file waits to be whole again either way), nor in the last ticks, like the
+            // arrivals.
+            const bool nearLifChange = m.tick > lifChange - 4 && m.tick <= lifChange + 3;
             if (random() % 6 == 0 && !m.conversions.empty() && !nearLifChange && m.tick <= kTicks) {
                 auto race = m.conversions[random() % m.conversions.size()].name;
+                // Only a race whose last save was converted already: a correction of one still
+                // waited for is one conversion with it.
+                int lastConverted = -1;
+                for (const auto& c : m.conversions)
+                    if (c.name == race)
+                        lastConverted = c.tick;
                 if (present.count(race) && !m.beingWritten(race) &&
-                    m.tick - m.lastWrite().at(race) > 3)
+                    m.tick - m.lastWrite().at(race) > 3 && lastConverted >= m.lastWrite().at(race))
                     m.correct(race);
             }
             // The operator tidies up now and then: a converted file is deleted (not one the
             // camera has just saved again).
             if (random() % 8 == 0 && !m.conversions.empty()) {
                 auto victim = m.conversions[random() % m.conversions.size()].name;
-                if (present.count(victim) && m.tick - m.lastWrite().at(victim) > 3) {
+                // Nor a file the new result folder still waits for.
+                if (present.count(victim) && m.tick - m.lastWrite().at(victim) > 3 &&
+                    !nearLifChange) {
                     std::filesystem::remove(m.p.drives.native("d:\\cam\\" + victim));
                     present.erase(victim);
                 }
@@ -292,7 +301,14 @@ TEST(Soak, EveryCameraFileIsConvertedOnceAndAgainPerCorrectionSoonWholeAndInList
     EXPECT_EQ(count.size(), m.lastWrite().size()) << "files never converted";
     for (const auto& [name, lastWrite] : m.lastWrite()) {
         const bool again = presentAtLifChange.count(name) && convertedBeforeChange.count(name);
-        EXPECT_EQ(count[name], 1 + m.corrections(name) + (again ? 1 : 0)) << name;
+        EXPECT_EQ(count[name], 1 + m.corrections(name) + (again ? 1 : 0)) << name << [&] {
+            std::string ticks;
+            for (const auto& c : m.conversions)
+                if (c.name == name)
+                    ticks += " " + std::to_string(c.tick);
+            return ticks + " last " + std::to_string(lastWrite) + " lifChange " +
+                   std::to_string(lifChange);
+        }();
     }
 
     long previousIndex = -1;

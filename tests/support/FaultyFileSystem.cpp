@@ -68,6 +68,8 @@ bool FaultyFileSystem::shouldHold(const std::string& what, const std::string& pa
 }
 
 Result<std::string> FaultyFileSystem::readFile(const std::string& path) {
+    if (shouldHold("read", path))
+        return heldFailure("read", path);
     if (shouldFail("read", path))
         return injected("read", path);
     return inner_.readFile(path);

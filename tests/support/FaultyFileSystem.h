@@ -24,9 +24,10 @@ public:
     void failPathsContaining(std::string fragment) { failPath_ = std::move(fragment); }
     // Neither counts nor fails the operations whose path contains `fragment` (empty: none).
     void passPathsContaining(std::string fragment) { passPath_ = std::move(fragment); }
-    // The next `times` creates, renames and removals whose logged form ("create c:\x",
-    // "rename c:\target", "remove c:\x") contains `fragment` fail as a file another program
-    // holds for a moment (Status::held); -1: every one. They are neither counted nor logged.
+    // The next `times` reads, creates, renames and removals whose logged form ("read c:\x",
+    // "create c:\x", "rename c:\target", "remove c:\x") contains `fragment` fail as a file
+    // another program holds for a moment (Status::held); -1: every one. They are neither
+    // counted nor logged.
     void holdOperations(std::string fragment, int times) {
         holdWhat_ = std::move(fragment);
         holdsLeft_ = times;

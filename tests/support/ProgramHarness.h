@@ -188,6 +188,8 @@ struct Program {
     // The file work runs at once, on the test's thread, unless a test gives a worker thread.
     InlineFileWorker worker;
     std::unique_ptr<FileWorker> threadWorker;
+    // The results' own worker, when a test gives one (else they share the one above).
+    std::unique_ptr<FileWorker> resultThreadWorker;
     // The notifications of the camera folder and of the start list's folder, made up by the
     // test; only when `notifications`.
     FakeFolderWatcher watcher;
@@ -207,7 +209,7 @@ struct Program {
             systemWatcher   ? systemWatcher.get()
             : notifications ? &watcher
                             : nullptr,
-            notifications ? &startListWatcher : nullptr, &help});
+            notifications ? &startListWatcher : nullptr, &help, resultThreadWorker.get()});
         restored = frm->load();
         return *frm;
     }

@@ -698,7 +698,7 @@ TEST_F(DesktopTest, NotificationsReachTheAutomaticModeInTheProgramsLoopAndUnderA
             done();
     };
 
-    session.drives.put("d:\\cl\\1F1.cl", "first");
+    session.drives.put("d:\\cl\\1F1.cl", "first\r\n");
     until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     count = 1;
     done = [] {
@@ -708,12 +708,12 @@ TEST_F(DesktopTest, NotificationsReachTheAutomaticModeInTheProgramsLoopAndUnderA
     session.desktop->run();
     KillTimer(nullptr, look);
     EXPECT_EQ(itemsOf(session.control("lifFiles")), (std::vector<std::string>{"1F1.lif"}));
-    EXPECT_EQ(session.drives.get("d:\\lif\\1F1.lif"), "lif:first");
+    EXPECT_EQ(session.drives.get("d:\\lif\\1F1.lif"), "lif:first\r\n");
 
     // The same while the version box is open: its own loop takes the worker's messages.
     session.desktop->messageBoxes().setShow(
         [&](HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) {
-            session.drives.put("d:\\cl\\2F1.cl", "second");
+            session.drives.put("d:\\cl\\2F1.cl", "second\r\n");
             until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             count = 2;
             done = [] {
@@ -732,34 +732,34 @@ TEST_F(DesktopTest, NotificationsReachTheAutomaticModeInTheProgramsLoopAndUnderA
 
 TEST_F(DesktopTest, AutomaticModeConvertsACameraFileThatAppears) {
     session.meeting();
-    session.putSettled("d:\\cl\\1F1.cl", "first");
+    session.putSettled("d:\\cl\\1F1.cl", "first\r\n");
     auto& window = session.start();
     auto& mode = window.program().autoMode;
     session.clickTab(1);
 
     session.click("autoModeButton");
     EXPECT_EQ(textOf(session.control("pollTimeLabel")), "13:20:00");
-    // The wake-up once two looks 800 ms apart can agree.
-    session.clock.advanceMs(800);
+    // The wake-up once two looks 2 s apart can agree.
+    session.clock.advanceMs(2000);
     EXPECT_TRUE(
         session.pumpUntil([&] { return itemsOf(session.control("lifFiles")).size() == 1; }));
 
-    session.putSettled("d:\\cl\\2F1.cl", "second");
+    session.putSettled("d:\\cl\\2F1.cl", "second\r\n");
     session.clock.advanceMs(1000);
     mode.pollTimer.setInterval(20); // the first tick sooner than in 4 s
     EXPECT_TRUE(session.pumpUntil([&] { return mode.waitingFiles().size() == 1; }));
-    session.clock.advanceMs(800);
+    session.clock.advanceMs(2000);
     EXPECT_TRUE(
         session.pumpUntil([&] { return itemsOf(session.control("lifFiles")).size() == 2; }));
 
     EXPECT_EQ(itemsOf(session.control("lifFiles")),
               (std::vector<std::string>{"1F1.lif", "2F1.lif"}));
-    EXPECT_EQ(session.drives.get("d:\\lif\\2F1.lif"), "lif:second");
+    EXPECT_EQ(session.drives.get("d:\\lif\\2F1.lif"), "lif:second\r\n");
     ASSERT_FALSE(session.results.empty());
     EXPECT_EQ(session.results.back().clPath, "d:\\cl\\2F1.cl");
     EXPECT_EQ(itemsOf(session.control("cameraFiles")),
               (std::vector<std::string>{"1F1.cl", "2F1.cl"}));
-    EXPECT_EQ(session.lastJournalEntry(), "13:20:02  2F1.cl : d:\\lif\\2F1.lif écrit");
+    EXPECT_EQ(session.lastJournalEntry(), "13:20:05  2F1.cl : d:\\lif\\2F1.lif écrit");
     EXPECT_EQ(window.timer().interval(), 1000);
 }
 
@@ -849,13 +849,13 @@ TEST_F(DesktopTest, StartListSavedAgainReachesTheCameraWithoutAWindow) {
     auto& program = window.program();
     session.chooseEntry("startListFiles", "a.evt");
     session.click("autoModeButton");
-    session.clock.advanceMs(800);
+    session.clock.advanceMs(2000);
     EXPECT_TRUE(session.pumpUntil([&] { return session.drives.exists("c:\\cam\\Startlist.csv"); }));
 
     session.drives.put("c:\\evt\\a.evt", "1,1,1,Haies\r\n13,4,X,Y,Z\r\n");
     bool runWindowSeen = false;
     auto watching = program.runWindowOpened.connect([&](RunWindow&) { runWindowSeen = true; });
-    for (int look = 0; look < 2; ++look) {
+    for (int look = 0; look < 3; ++look) {
         session.clock.advanceMs(1000);
         program.autoMode.pollTimer.fire();
         session.pump();
@@ -863,7 +863,7 @@ TEST_F(DesktopTest, StartListSavedAgainReachesTheCameraWithoutAWindow) {
     EXPECT_EQ(session.drives.get("c:\\cam\\Startlist.csv"),
               "\r\n\r\n1,1,1,Haies\r\n13,4,X,Y,Z\r\n");
     const auto last = session.lastJournalEntry();
-    EXPECT_TRUE(last.starts_with("13:20:02  a.evt enregistré à nouveau : Startlist.csv réécrit "
+    EXPECT_TRUE(last.starts_with("13:20:05  a.evt enregistré à nouveau : Startlist.csv réécrit "
                                  "dans c:\\cam\\"))
         << last;
     EXPECT_FALSE(runWindowSeen);
@@ -1217,6 +1217,8 @@ TEST_F(DesktopTest, Screenshots) {
     session.putSettled(camera + "\\2S1CAM.cl", test::MeetingPictures::menHundred());
     session.clock.advanceMs(61'000);
     program.autoMode.pollTimer.fire();
+    session.clock.advanceMs(2'000); // whole: two looks 2 s apart
+    program.autoMode.pollTimer.fire();
     session.pump();
     writePicture(window.hwnd(), to + "onglet-resultats.bmp");
 
@@ -1232,8 +1234,12 @@ TEST_F(DesktopTest, Screenshots) {
     session.putSettled(camera + "\\3F1SEF.cl", test::MeetingPictures::womenFourHundred());
     session.clock.advanceMs(47'000);
     program.autoMode.pollTimer.fire();
+    session.clock.advanceMs(2'000); // whole: two looks 2 s apart
+    program.autoMode.pollTimer.fire();
     session.putSettled(camera + "\\6S1MIF.cl", test::MeetingPictures::raceNotInTheStartList());
     session.clock.advanceMs(28'000);
+    program.autoMode.pollTimer.fire();
+    session.clock.advanceMs(2'000); // whole: two looks 2 s apart
     program.autoMode.pollTimer.fire();
     session.pump();
     writePicture(window.hwnd(), to + "journal-echec.bmp");

@@ -514,6 +514,10 @@ TEST(WindowsFileSystem, CameraKeepsItsFileWhileWeLookAtIt) {
         // Windows 10 replaces a file others hold open, when they share deleting; wine, as
         // Windows did before, refuses to replace any file someone holds open.
         bool refusedUnderWine = false;
+        // The probe shares no writing, so that it sees a writer that lets others read: in the
+        // instant it is open, a reopen to write is refused (it is asked only of a file waited
+        // for, never while reading).
+        bool refusedWhileProbing = false;
     };
     const Camera cameras[] = {
         {"reopens it to write",
@@ -524,7 +528,8 @@ TEST(WindowsFileSystem, CameraKeepsItsFileWhileWeLookAtIt) {
              if (ok)
                  CloseHandle(h);
              return ok;
-         }},
+         },
+         false, true},
         {"deletes it",
          [&] {
              return DeleteFileW(native.c_str()) != FALSE;
@@ -554,7 +559,8 @@ TEST(WindowsFileSystem, CameraKeepsItsFileWhileWeLookAtIt) {
                 EXPECT_FALSE(fs.isLockedByAnotherProgram(file));
             fs.whileLooking = nullptr;
             EXPECT_EQ(looks, 1);
-            if (camera.refusedUnderWine && runsUnderWine())
+            if ((camera.refusedUnderWine && runsUnderWine()) ||
+                (camera.refusedWhileProbing && !reading))
                 EXPECT_FALSE(cameraDidIt);
             else
                 EXPECT_TRUE(cameraDidIt) << GetLastError();
@@ -562,9 +568,9 @@ TEST(WindowsFileSystem, CameraKeepsItsFileWhileWeLookAtIt) {
     }
 }
 
-// Held open by another program: seen when it lets nobody read the file; a writer that lets
-// others read is not seen (the automatic mode then waits for the file to stay unchanged).
-TEST(WindowsFileSystem, LockedWhileAnotherProgramHoldsItWithoutSharing) {
+// Held open by another program for writing, or so that nobody may read it: seen, a writer
+// that lets others read included (the camera writing its file in pieces); a reader is not.
+TEST(WindowsFileSystem, LockedWhileAnotherProgramWritesItOrSharesNothing) {
     SystemTempFolder temp;
     WindowsFileSystem fs;
     const auto file = temp.join("12S2CAF.cl");
@@ -576,13 +582,16 @@ TEST(WindowsFileSystem, LockedWhileAnotherProgramHoldsItWithoutSharing) {
         DWORD access;
         DWORD share;
         bool locked;
+        bool readable;
     };
     const Row rows[] = {
-        {GENERIC_WRITE, 0, true},
-        {GENERIC_WRITE, FILE_SHARE_WRITE, true},
-        {GENERIC_READ, 0, true},
-        {GENERIC_WRITE, FILE_SHARE_READ, false},
-        {GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false},
+        {GENERIC_WRITE, 0, true, false},
+        {GENERIC_WRITE, FILE_SHARE_WRITE, true, false},
+        {GENERIC_READ, 0, true, false},
+        {GENERIC_WRITE, FILE_SHARE_READ, true, true},
+        {GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true, true},
+        {GENERIC_READ, FILE_SHARE_READ, false, true},
+        {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false, true},
     };
     for (const auto& row : rows) {
         HANDLE holder =
@@ -590,7 +599,7 @@ TEST(WindowsFileSystem, LockedWhileAnotherProgramHoldsItWithoutSharing) {
         ASSERT_NE(holder, INVALID_HANDLE_VALUE);
         EXPECT_EQ(fs.isLockedByAnotherProgram(file), row.locked) << row.access << " " << row.share;
         auto read = fs.readFile(file);
-        if (row.locked)
+        if (!row.readable)
             EXPECT_EQ(read.message(), "impossible d'ouvrir le fichier " + file +
                                           " : fichier utilisé par un autre programme");
         else

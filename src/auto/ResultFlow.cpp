@@ -1,0 +1,526 @@
+#include "auto/ResultFlow.h"
+
+#include "platform/Text.h"
+#include "platform/WinPath.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace passerelle {
+
+ResultFlow::ResultFlow(ResultPanel& panel, FlowEnvironment env)
+    : panel_(panel), env_(std::move(env)) {
+    watch_.watcher = env_.watcher;
+    if (watch_.watcher)
+        env_.worker.follow(*watch_.watcher,
+                           life_.guard([this](FolderEvents batch) { heard(std::move(batch)); }));
+}
+
+ResultFlow::~ResultFlow() {
+    if (watch_.watcher)
+        env_.worker.unfollow(*watch_.watcher);
+}
+
+std::string ResultFlow::key(const std::string& folder, const std::string& name) const {
+    return folder + '\\' + name;
+}
+
+void ResultFlow::setOn(bool on) {
+    on_ = on;
+    pending_.clear();
+    sweepEveryNs_ = kTickNs;
+    nextSweepNs_ = 0;
+    if (on) {
+        // What was converted before is compared by its bytes: a correction made while the mode
+        // was off may keep its size and time.
+        folder_.clear();
+        settleIn(panel_.cameraFiles.path());
+    }
+    env_.wakeChanged();
+}
+
+// --- looking ------------------------------------------------------------------------------
+
+void ResultFlow::tick() {
+    // Spaced out only while nothing changes in a folder whose notifications are followed.
+    if (sweepEveryNs_ > kTickNs && env_.clock.steadyNs() < nextSweepNs_)
+        return;
+    look(true);
+}
+
+void ResultFlow::wake() {
+    const auto now = env_.clock.steadyNs();
+    if (nextWakeNs() > now)
+        return;
+    listSoonNs_ = kNeverNs;
+    look(false);
+}
+
+void ResultFlow::checkAnswering() {
+    answering_.check(env_.worker, env_.clock.steadyNs(), env_.say);
+}
+
+void ResultFlow::look(bool sweep) {
+    if (lookInFlight_) {
+        lookAgain_ = true;
+        sweepAgain_ = sweepAgain_ || sweep;
+        return;
+    }
+    lookInFlight_ = true;
+    auto& fs = env_.fs;
+    auto& clock = env_.clock;
+    auto state = std::make_shared<Look>();
+    state->sweep = sweep;
+    state->facts = on_;
+    state->cameraFolder = panel_.cameraFiles.path();
+    state->lifFolder = panel_.lifFiles.path();
+    // A folder's identity only tells whether its watch still holds: none is asked where nothing
+    // watches (on a share each costs round trips).
+    const bool watched = watch_.watcher != nullptr;
+    const auto pattern = panel_.cameraFiles.pattern();
+
+    // Watched before the listing is read, so that no change falls between the two.
+    watchFolder(state->cameraFolder);
+
+    // One piece of work per folder: the journal can then name the one that does not answer.
+    postGuarded(env_.worker, life_, "le dossier " + state->cameraFolder,
+                [&fs, &clock, state, watched, pattern]() -> FileWorker::Completion {
+                    auto& l = *state;
+                    // Stamped here, not when the outcome is handled: a busy worker must not
+                    // make two listings taken close together pass for a long quiet.
+                    l.takenNs = clock.steadyNs();
+                    if (l.facts)
+                        listWithFacts(fs, l.cameraFolder, pattern, l.cameraNames, l.cameraFacts);
+                    else
+                        l.cameraNames = fs.listFiles(l.cameraFolder);
+                    if (watched)
+                        l.cameraIdentity = identityOf(fs, l.cameraFolder);
+                    return {};
+                });
+    postGuarded(env_.worker, life_, "le dossier " + state->lifFolder,
+                [this, &fs, state]() -> FileWorker::Completion {
+                    state->lifNames = fs.listFiles(state->lifFolder);
+                    return [this, state] {
+                        lookDone(*state);
+                    };
+                });
+}
+
+void ResultFlow::lookDone(Look& look) {
+    lookInFlight_ = false;
+    lastLookDoneNs_ = env_.clock.steadyNs();
+
+    // A folder replaced under its path is watched anew; what its old self said is dropped
+    // with the watch.
+    if (watch_.watching && look.cameraIdentity && watch_.identity &&
+        *look.cameraIdentity != *watch_.identity) {
+        watch_.watching = false;
+        watchFolder(watch_.folder);
+    }
+
+    auto shown = panel_.cameraFiles.showListing(look.cameraFolder, look.cameraNames);
+    if (look.cameraFolder == panel_.cameraFiles.path()) {
+        // Said once per outage, not at every look.
+        if (!shown && cameraFolderReadable_)
+            env_.failed(shown);
+        cameraFolderReadable_ = shown.ok();
+    }
+    panel_.lifFiles.showListing(look.lifFolder, look.lifNames);
+
+    if (on_ && look.facts)
+        pass(look);
+    env_.wakeChanged();
+
+    if (lookAgain_) {
+        bool sweep = sweepAgain_;
+        lookAgain_ = false;
+        sweepAgain_ = false;
+        this->look(sweep);
+    }
+}
+
+// --- notifications -----------------------------------------------------------------------
+
+void ResultFlow::watchFolder(const std::string& folder) {
+    if (!watch_.watcher || folder.empty())
+        return;
+    if (watch_.folder == folder && (watch_.watching || watch_.pending))
+        return;
+    watch_.folder = folder;
+    watch_.pending = true;
+    watch_.watching = false;
+    auto* watcher = watch_.watcher;
+    auto& fs = env_.fs;
+    postGuarded(env_.worker, life_, "le dossier " + folder,
+                [this, watcher, &fs, folder]() -> FileWorker::Completion {
+                    auto set = watcher->watch(folder);
+                    auto identity = identityOf(fs, folder);
+                    return [this, ok = set.ok(), identity, folder] {
+                        if (watch_.folder != folder)
+                            return; // another folder was asked for meanwhile
+                        watch_.pending = false;
+                        // A folder that cannot be watched is tried again at the next look;
+                        // the looks do the work meanwhile.
+                        watch_.watching = ok;
+                        watch_.identity = identity;
+                        // What was heard before is no guide to what was missed: every file
+                        // waits its full time again, and what was converted is compared by
+                        // its bytes (a correction that keeps its size and time may have been
+                        // missed).
+                        for (auto& [name, p] : pending_) {
+                            p.lastNoticeNs = 0;
+                            p.writerOpen = false;
+                            p.closed = false;
+                            p.renamedIn = false;
+                        }
+                        if (on_ && folder == folder_)
+                            markForComparison();
+                        env_.wakeChanged();
+                    };
+                });
+}
+
+void ResultFlow::heard(FolderEvents batch) {
+    if (watch_.pending || !watch_.watching)
+        return;     // about a folder no longer (or not yet) watched
+    if (batch.lost) // the next look watches again and looks at everything
+        watch_.watching = false;
+    const bool closes = watch_.watcher->reportsClose();
+    const auto now = env_.clock.steadyNs();
+    bool heardSomething = false;
+    for (const auto& event : batch.events) {
+        if (!text::matchesPattern(event.name, panel_.cameraFiles.pattern()))
+            continue;
+        heardSomething = true;
+        if (!on_ || watch_.folder != panel_.cameraFiles.path())
+            continue;
+        settleIn(watch_.folder);
+        changedSoon(event.name);
+        if (event.kind == FolderEvent::Kind::Removed) {
+            pending_.erase(event.name);
+            continue;
+        }
+        whole::noticed(pending_[event.name], event.kind, now, closes);
+    }
+    if (heardSomething && !on_)
+        listSoonNs_ = std::min(listSoonNs_, now + kAfterWriteNs); // the list shows it soon
+    if (heardSomething && on_) {
+        sweepEveryNs_ = kTickNs;
+        nextSweepNs_ = std::min(nextSweepNs_, now + sweepEveryNs_);
+    }
+    env_.wakeChanged();
+}
+
+// --- when to look again ---------------------------------------------------------------------
+
+std::int64_t ResultFlow::nextWakeNs() const {
+    // A look under way says what comes next once it is back.
+    if (lookInFlight_)
+        return kNeverNs;
+    auto due = listSoonNs_;
+    if (!on_ || !cameraFolderReadable_)
+        return due; // a folder that cannot be read is looked at by the sweeps alone
+    const auto& memory = memory_.find(folder_);
+    const whole::FolderPace pace =
+        memory != memory_.end() ? memory->second.pace : whole::FolderPace{};
+    for (const auto& [name, p] : pending_) {
+        if (converting_.count(key(folder_, name)))
+            continue;
+        auto at = whole::judge(p, pace).atNs;
+        if (p.lastNoticeNs != 0 && p.lastNoticeNs >= p.lastLookNs) {
+            // Heard of since the last look: a look soon registers what it is now (a burst of
+            // writes pushes it on; a close or a rename calls for it at once).
+            const bool ended = p.closed || p.renamedIn;
+            at = p.lastNoticeNs + (ended ? kAfterCloseNs : kAfterWriteNs);
+        }
+        due = std::min(due, at);
+    }
+    if (memory != memory_.end())
+        for (const auto& [name, c] : memory->second.files)
+            if (c.readFailures > 0 && !converting_.count(key(folder_, name)))
+                due = std::min(due, c.readAgainNs);
+    // Never a look right on the heels of the last one.
+    if (due != kNeverNs)
+        due = std::max(due, lastLookDoneNs_ + kLeastGapNs);
+    return due;
+}
+
+// --- camera files ------------------------------------------------------------------------
+
+void ResultFlow::settleIn(const std::string& folder) {
+    if (folder == folder_)
+        return;
+    // What was heard of another folder says nothing of this one; what was converted from this
+    // one before is compared by its bytes (it may have been corrected meanwhile).
+    pending_.clear();
+    folder_ = folder;
+    markForComparison();
+}
+
+void ResultFlow::markForComparison() {
+    for (auto& [name, c] : memory_[folder_].files)
+        if (c.hashKnown)
+            pending_[name].compareBytes = true;
+}
+
+void ResultFlow::changedSoon(const std::string& name) {
+    auto& memory = memory_[folder_];
+    auto taken = memory.recent.find(name);
+    if (taken == memory.recent.end())
+        return;
+    if (whole::changedAgain(memory.pace, taken->second, env_.clock.steadyNs()))
+        env_.say(JournalKind::Warning,
+                 "Dans " + folder_ + ", " + name +
+                     " a changé peu après avoir été lu en entier : la caméra y écrit en "
+                     "plusieurs fois ; ses fichiers attendent désormais " +
+                     std::to_string(whole::kTimes.stableNs / 1'000'000'000) +
+                     " s sans changement avant d'être convertis");
+    memory.recent.erase(taken);
+}
+
+void ResultFlow::pass(const Look& look) {
+    const auto& folder = look.cameraFolder;
+    if (folder != panel_.cameraFiles.path() || !look.cameraNames)
+        return;
+    settleIn(folder);
+    const auto now = env_.clock.steadyNs();
+    auto& memory = memory_[folder];
+    auto& book = memory.files;
+
+    // Files taken lately that stayed as they were tell how the folder's writer works.
+    for (auto it = memory.recent.begin(); it != memory.recent.end();) {
+        // Still on its way (its memory is not what was read yet): its conversion tells.
+        if (pending_.count(it->first) || converting_.count(key(folder, it->first))) {
+            ++it;
+            continue;
+        }
+        auto fact = look.cameraFacts.find(it->first);
+        auto done = book.find(it->first);
+        if (fact != look.cameraFacts.end() && done != book.end() &&
+            fact->second != done->second.info && done->second.hashKnown) {
+            auto name = it->first;
+            ++it;
+            changedSoon(name);
+            continue;
+        }
+        if (whole::stillAsTaken(memory.pace, it->second, now))
+            it = memory.recent.erase(it);
+        else
+            ++it;
+    }
+
+    // Names the listing lacks are no longer waited for, unless the system told about them
+    // since it was read: the next look sees them.
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (look.cameraFacts.count(it->first) == 0 && !converting_.count(key(folder, it->first))) {
+            whole::looked(it->second, std::nullopt, look.takenNs);
+            if (whole::judge(it->second, memory.pace).kind == whole::Verdict::Kind::NotAFile) {
+                it = pending_.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+
+    bool changed = false;
+    for (const auto& name : panel_.cameraFiles.names()) {
+        if (converting_.count(key(folder, name)))
+            continue;
+        auto fact = look.cameraFacts.find(name);
+        if (fact == look.cameraFacts.end())
+            continue; // gone since the listing
+        const FileInfo& info = fact->second;
+        auto last = lastFacts_.find(name);
+        changed = changed || last == lastFacts_.end() || last->second != info;
+        auto waiting = pending_.find(name);
+        const bool compare = waiting != pending_.end() && waiting->second.compareBytes;
+        auto cause = ConversionCause::New;
+        std::optional<std::uint64_t> unlessHash;
+        auto done = book.find(name);
+        if (done != book.end()) {
+            auto& c = done->second;
+            if (c.info != info) {
+                cause = ConversionCause::Changed;
+                if (c.hashKnown)
+                    unlessHash = c.hash;
+                c.readFailures = 0;
+            } else if (c.readFailures > 0) {
+                // Unread as it was seen: tried again as it is, at growing intervals.
+                if (now >= c.readAgainNs)
+                    convert(name, c.hashKnown ? ConversionCause::Changed : ConversionCause::Retry,
+                            c.hashKnown ? std::optional(c.hash) : std::nullopt, info, true);
+                continue;
+            } else if (c.lifRetry) {
+                // Its bytes are converted again whatever they are: a correction goes with it.
+                if (look.sweep) // tried again at ticks only
+                    convert(name, ConversionCause::Retry, std::nullopt, info, true);
+                continue;
+            } else if (compare) {
+                cause = ConversionCause::Changed;
+                if (c.hashKnown)
+                    unlessHash = c.hash;
+            } else {
+                pending_.erase(name); // told about, but left as it was converted
+                continue;
+            }
+        } else if (handedOver_.count(name)) {
+            // Handed over from another camera folder: as it is now, it counts as converted.
+            book[name] = {info, 0, false, false, 0, 0};
+            pending_.erase(name);
+            continue;
+        }
+        auto& p = pending_[name];
+        whole::looked(p, info, look.takenNs);
+        auto verdict = whole::judge(p, memory.pace);
+        if (verdict.kind != whole::Verdict::Kind::Whole)
+            continue;
+        memory.recent[name] = {now, p.closed};
+        convert(name, cause, unlessHash, info, p.unterminated);
+    }
+
+    // Nothing new and nothing waited for, in a folder that tells of its changes: the sweeps
+    // space out; anything heard brings them back to every second.
+    if (look.sweep) {
+        bool quiet = !changed && pending_.empty() && watch_.watching &&
+                     lastFacts_.size() == look.cameraFacts.size();
+        for (const auto& [name, c] : book)
+            quiet = quiet && !c.lifRetry && c.readFailures == 0;
+        sweepEveryNs_ = quiet ? std::min(sweepEveryNs_ * 2, kLongestSweepNs) : kTickNs;
+        // A tick comes every second: a sweep a little early is due at the tick.
+        nextSweepNs_ = look.takenNs + sweepEveryNs_ - 100'000'000;
+        lastFacts_ = look.cameraFacts;
+    }
+}
+
+void ResultFlow::convert(const std::string& name, ConversionCause cause,
+                         std::optional<std::uint64_t> unlessHash, std::optional<FileInfo> approved,
+                         bool acceptUnterminated) {
+    const auto folder = folder_;
+    converting_.insert(key(folder, name));
+    // Always with "\": at a drive root this gives "c:\\x.cl", which the file system reads as
+    // "c:\x.cl".
+    auto job = panel_.jobFor(cause, folder + "\\" + name, name);
+    job.unlessHash = unlessHash;
+    job.unlessHeld = true;
+    job.approved = approved;
+    job.acceptUnterminated = acceptUnterminated;
+    job.inputs.requireResults = true;
+    auto& fs = env_.fs;
+    postGuarded(env_.worker, life_,
+                "la conversion de " + name + " (" + folder + " -> " + job.inputs.lifFolder + ")",
+                [this, &fs, job = std::move(job), folder, name, cause]() -> FileWorker::Completion {
+                    auto end = std::make_shared<ResultJobEnd>(runResultJob(fs, job));
+                    return [this, end, folder, name, cause] {
+                        converted(folder, name, cause, *end);
+                    };
+                });
+}
+
+void ResultFlow::converted(const std::string& folder, const std::string& name,
+                           ConversionCause cause, ResultJobEnd& end) {
+    converting_.erase(key(folder, name));
+    const bool here = folder == folder_;
+    const auto now = env_.clock.steadyNs();
+    auto& memory = memory_[folder];
+    auto& book = memory.files;
+    auto& run = end.run;
+    switch (end.kind) {
+    case ResultJobEnd::Kind::Held:
+        // Its writer holds it: quiet again from now.
+        if (here)
+            pending_[name].busyNs = now;
+        memory.recent.erase(name);
+        break;
+    case ResultJobEnd::Kind::Changed:
+        // Written again between the looks and the read: it waits its time again.
+        if (here) {
+            changedSoon(name);
+            auto& p = pending_[name];
+            p.lastNoticeNs = now;
+            p.unterminated = false;
+        }
+        break;
+    case ResultJobEnd::Kind::Unterminated:
+        if (here) {
+            auto& p = pending_[name];
+            p.unterminated = true;
+            memory.recent.erase(name);
+        }
+        break;
+    case ResultJobEnd::Kind::Unchanged:
+        // Saved again with the same bytes, or told about without a change: nothing to do.
+        book[name] = {run.sourceInfo, run.sourceHash, true, book[name].lifRetry, 0, 0};
+        if (here)
+            pending_.erase(name);
+        break;
+    case ResultJobEnd::Kind::Converted: {
+        if (cause == ConversionCause::New)
+            handedOver_.insert(name);
+        auto& c = book[name];
+        const bool wasFailing = c.readFailures > 0;
+        if (run.sourceRead) {
+            c.info = run.sourceInfo;
+            c.hash = run.sourceHash;
+            c.hashKnown = true;
+            c.readFailures = 0;
+            if (wasFailing)
+                run.cause = ConversionCause::Retry;
+        } else {
+            // Not readable (an I/O error on a share, a scanner holding it): kept as it was
+            // seen, and tried again at growing intervals; the journal says it once.
+            if (auto s = pending_.find(name); here && s != pending_.end() && s->second.seen)
+                c.info = *s->second.seen;
+            const auto wait = std::min<std::int64_t>(
+                std::int64_t{1'000'000'000} << std::min(c.readFailures, 6), kLongestReadRetryNs);
+            ++c.readFailures;
+            c.readAgainNs = now + wait;
+            run.retryingRead = true;
+            memory.recent.erase(name);
+        }
+        c.lifRetry = onlyTheLifFailed(run.outcome);
+        // Tried again every second from now on, not four seconds after the switch-on.
+        if (c.lifRetry && on_)
+            env_.retrying();
+        if (here)
+            pending_.erase(name);
+        if (!(wasFailing && !run.sourceRead))
+            panel_.finish(end);
+        break;
+    }
+    }
+    env_.wakeChanged();
+}
+
+void ResultFlow::lifFolderChanged() {
+    handedOver_.clear();
+    memory_.clear();
+    pending_.clear();
+    env_.wakeChanged();
+}
+
+void ResultFlow::recordByHand(const ResultRun& run) {
+    if (!run.sourceRead || run.clName.empty())
+        return;
+    // Converted by hand: the mode, once on, converts it again only when it changes.
+    auto folder = winpath::parentOf(winpath::normalize(run.clPath));
+    auto& c = memory_[folder].files[run.clName];
+    c = {run.sourceInfo, run.sourceHash, true, false, 0, 0};
+    handedOver_.insert(run.clName);
+    if (folder == folder_)
+        pending_.erase(run.clName);
+}
+
+std::vector<std::string> ResultFlow::convertedNames() const {
+    std::vector<std::string> names(handedOver_.begin(), handedOver_.end());
+    std::sort(names.begin(), names.end(), text::lessIgnoringCase);
+    return names;
+}
+
+std::vector<std::string> ResultFlow::waitingFiles() const {
+    std::vector<std::string> out;
+    for (const auto& [name, p] : pending_)
+        out.push_back(winpath::join(folder_, name));
+    return out;
+}
+
+} // namespace passerelle

@@ -38,9 +38,12 @@ std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
                (shown ? shown(run.outcome.lifPath) : run.outcome.lifPath) + done +
                notesSuffix(report) + problemsSuffix(report);
     }
-    // It says itself which file it is and that nothing was written.
-    if (run.outcome.notCameraResult && !report.problems.empty())
-        return report.problems.front().message;
+    // It says itself which file it is and that nothing was written; a warning met on the way
+    // (no copy of the start list for a race of that name) may come before it.
+    if (run.outcome.notCameraResult)
+        for (const auto& p : report.problems)
+            if (p.severity == Problem::Severity::Error)
+                return p.message;
     std::string why = "raison inconnue";
     for (const auto& p : report.problems)
         if (p.severity == Problem::Severity::Error) {

@@ -17,7 +17,7 @@ MainWindow::MainWindow(Environment env)
       unreadMark("unreadMark", {120, 8700, 4800, 255}, "",
                  "Afficher dans le journal le plus ancien message non lu"),
       fileMenu("fileMenu", {}, "&Fichier"), optionsMenu("optionsMenu", {}, "&Options"),
-      versionMenu("versionMenu", {}, "&Version"), helpMenu("helpMenu", {}, "&Aide"),
+      versionMenu("versionMenu", {}, "&Version"), helpMenu("helpMenu", {}, "A&ide"),
       tabs("tabs", {240, 120, 6615, 7125},
            {{"Fichier LOGICA -> OMEGA", "Définir les options du Fichier *.evt et Startlist.csv"},
             {"Fichier OMEGA -> LOGICA", "Définir les options du Fichier *.cl et *.lif"}}),
@@ -81,6 +81,30 @@ MainWindow::MainWindow(Environment env)
         state_.startList = path;
         saveProgramState();
     });
+    // A folder list whose folder has gone shows the nearest one that exists, and says so.
+    const std::pair<FolderList*, const std::string*> folderLists[] = {
+        {&startListPanel.startListFolder, &startListPanel.startListFrame.caption()},
+        {&startListPanel.csvFolder, &startListPanel.csvFrame.caption()},
+        {&resultPanel.cameraFolder, &resultPanel.cameraFrame.caption()},
+        {&resultPanel.lifFolder, &resultPanel.lifFrame.caption()},
+        {&workingFolderDialog.workingFolder, &workingFolderDialog.caption()}};
+    for (auto [list, where] : folderLists)
+        list->folderGone.connect([this, list, where](const std::string& gone) {
+            note(JournalKind::Warning, "Le dossier " + gone + " n'existe plus : « " + *where +
+                                           " » montre " + list->path());
+        });
+    // Found gone by a look at its files: left only while the automatic mode is off. While it
+    // runs, it waits for its folders to come back (a share reconnected, a key plugged in again)
+    // rather than convert elsewhere.
+    const std::pair<FileList*, FolderList*> listedFolders[] = {
+        {&startListPanel.startListFiles, &startListPanel.startListFolder},
+        {&resultPanel.cameraFiles, &resultPanel.cameraFolder},
+        {&resultPanel.lifFiles, &resultPanel.lifFolder}};
+    for (auto [files, folders] : listedFolders)
+        files->listingFailed.connect([this, folders](const Status& why) {
+            if (!autoMode.isOn() && saysFolderGone(why))
+                folders->leaveIfGone();
+        });
     tabs.clicked.connect([this] { onTabSwitch(); });
     cameraModelBox.clicked.connect([this] { applyCameraLabelRule(); });
     optionsMenu.clicked.connect([this] {

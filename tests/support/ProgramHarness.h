@@ -6,12 +6,14 @@
 // the real ones.
 
 #include "platform/WinPath.h"
+#include "ui/JournalTexts.h"
 #include "ui/MainWindow.h"
 
 #include "support/FakeClock.h"
 #include "support/FakeFolderWatcher.h"
 #include "support/TempDrives.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -21,6 +23,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -197,9 +201,29 @@ struct Program {
     RestoreOutcome restored; // what the last start-up restored
 
     Program() { drives.makeFolder(appFolder); }
+    ~Program() { expectJournalExplained(); }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Every line the program wrote in its journal is one the operator's guide explains
+    // (src/ui/JournalTexts.cpp lists them, the guide's tables explain the list).
+    void expectJournalExplained() const {
+        if (!frm)
+            return;
+        for (const auto& entry : frm->journal.entries()) {
+            const auto& texts = journalTexts();
+            const bool known = std::any_of(texts.begin(), texts.end(), [&](const JournalText& t) {
+                return !t.detail && matchesJournalText(t.pattern, entry.text);
+            });
+            EXPECT_TRUE(known) << "the journal wrote a line the guide does not explain (add it to "
+                                  "src/ui/JournalTexts.cpp and docs/guide.md): "
+                               << entry.text;
+        }
+    }
 
     // Creates the main window and runs its start-up.
     MainWindow& start() {
+        expectJournalExplained();
         frm.reset();
         frm = std::make_unique<MainWindow>(MainWindow::Environment{
             fs, clock, appFolder, screen, messages, application,

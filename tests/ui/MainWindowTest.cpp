@@ -244,6 +244,29 @@ TEST(MainWindow, TheWindowSizeComesBackAfterARestartWithinTheScreen) {
     }
 }
 
+// A folder that has gone from under its list (deleted, renamed): the list shows the nearest one
+// that exists, at the next look, and the journal says where it went.
+TEST(MainWindow, AFolderThatHasGoneIsLeftForTheNearestOneAndSaid) {
+    Program p;
+    for (const char* folder :
+         {"c:\\meet\\logica", "c:\\meet\\csv", "c:\\meet\\cam", "c:\\meet\\lif", "c:\\meet\\work"})
+        p.drives.makeFolder(folder);
+    p.saveSettings(
+        ";c:\\meet\\logica;c:\\meet\\csv;c:\\meet\\cam;c:\\meet\\lif;c:\\meet\\work;0;\r\n");
+    auto& frm = p.start();
+    ASSERT_EQ(frm.resultPanel.cameraFolder.path(), "c:\\meet\\cam");
+
+    std::filesystem::remove_all(p.drives.native("c:\\meet\\cam"));
+    frm.autoMode.lookTimer.fire();
+    EXPECT_EQ(frm.resultPanel.cameraFolder.path(), "c:\\meet");
+    EXPECT_EQ(frm.resultPanel.cameraFiles.path(), "c:\\meet");
+    EXPECT_EQ(frm.resultPanel.chosenCameraFile.caption(), "c:\\meet\\");
+    EXPECT_EQ(
+        frm.journal.entries().back().text,
+        "Le dossier c:\\meet\\cam n'existe plus : « Répertoire Fichier *.cl » montre c:\\meet");
+    EXPECT_EQ(frm.journal.entries().back().kind, JournalKind::Warning);
+}
+
 // A failure or warning the operator has not looked at stays counted above the journal until
 // they scroll to it or click the mark, which shows the oldest; while the window is in the
 // background each one asks for attention.
@@ -261,7 +284,9 @@ TEST(MainWindow, UnreadFailuresAreMarkedUntilSeenAndAskForAttentionFromBehind) {
     EXPECT_EQ(attention, 0); // the window is in front
     frm.deactivate();
     frm.journal.add(JournalKind::Done, "15F1.cl : c:\\lif\\15F1.lif écrit");
-    frm.journal.add(JournalKind::Warning, "16F1.cl : pas de copie Temp16F1");
+    frm.journal.add(
+        JournalKind::Warning,
+        "16F1.cl : c:\\lif\\16F1.lif écrit ; 1 problème : dossard 4 absent de la liste de départ");
     EXPECT_EQ(attention, 1);
     EXPECT_TRUE(frm.unreadMark.visible());
     EXPECT_EQ(frm.unreadMark.caption(), "\u26A0 1 échec et 1 avertissement non lus");

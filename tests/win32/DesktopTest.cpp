@@ -443,7 +443,7 @@ TEST_F(DesktopTest, StartUpDrawsTheWindowAndTheRestoredFolders) {
         int length = GetMenuStringW(bar, static_cast<UINT>(i), text, 32, MF_BYPOSITION);
         menus.push_back(utf8(std::wstring_view(text, static_cast<std::size_t>(length))));
     }
-    EXPECT_EQ(menus, (std::vector<std::string>{"&Fichier", "&Options", "&Version", "&Aide"}));
+    EXPECT_EQ(menus, (std::vector<std::string>{"&Fichier", "&Options", "&Version", "A&ide"}));
 
     HWND tabs = session.control("tabs");
     ASSERT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 2);
@@ -661,7 +661,7 @@ TEST_F(DesktopTest, ConvertStartListButtonRunsTheChosenFile) {
     for (HWND shown : shownWindows())
         EXPECT_NE(textOf(shown), "MSOmega");
     EXPECT_EQ(session.lastJournalEntry(),
-              "13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)");
+              "\u2714 13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)");
 }
 
 // The file worker reads the camera folder's notifications and posts the window a message: a
@@ -759,7 +759,7 @@ TEST_F(DesktopTest, AutomaticModeConvertsACameraFileThatAppears) {
     EXPECT_EQ(session.results.back().clPath, "d:\\cl\\2F1.cl");
     EXPECT_EQ(itemsOf(session.control("cameraFiles")),
               (std::vector<std::string>{"1F1.cl", "2F1.cl"}));
-    EXPECT_EQ(session.lastJournalEntry(), "13:20:02  2F1.cl : d:\\lif\\2F1.lif écrit");
+    EXPECT_EQ(session.lastJournalEntry(), "\u2714 13:20:02  2F1.cl : d:\\lif\\2F1.lif écrit");
     EXPECT_EQ(window.timer().interval(), 1000);
 }
 
@@ -863,8 +863,9 @@ TEST_F(DesktopTest, StartListSavedAgainReachesTheCameraWithoutAWindow) {
     EXPECT_EQ(session.drives.get("c:\\cam\\Startlist.csv"),
               "\r\n\r\n1,1,1,Haies\r\n13,4,X,Y,Z\r\n");
     const auto last = session.lastJournalEntry();
-    EXPECT_TRUE(last.starts_with("13:20:02  a.evt enregistré à nouveau : Startlist.csv réécrit "
-                                 "dans c:\\cam\\"))
+    EXPECT_TRUE(
+        last.starts_with("\u2714 13:20:02  a.evt enregistré à nouveau : Startlist.csv réécrit "
+                         "dans c:\\cam\\"))
         << last;
     EXPECT_FALSE(runWindowSeen);
     for (HWND shown : shownWindows())
@@ -1025,6 +1026,24 @@ TEST_F(DesktopTest, RunWindowIsDrawnWholeFromTheStartAndWithItsListsFullAtTheEnd
     EXPECT_EQ(session.runWindowPaintedAtStart, everyOne);
     EXPECT_EQ(paintedAtTheEnd, everyOne);
     EXPECT_EQ(listsAtTheEnd, (std::vector<std::string>{"2", "2", "0"}));
+}
+
+// A click on the empty space below the start lists keeps the one chosen (a list box would
+// choose the last name), in the list and in the program.
+TEST_F(DesktopTest, AClickBelowTheNamesKeepsTheChosenStartList) {
+    session.meeting();
+    auto& window = session.start();
+    session.chooseEntry("startListFiles", "a.evt");
+    HWND list = session.control("startListFiles");
+    RECT inside;
+    GetClientRect(list, &inside);
+    const LPARAM below = MAKELPARAM(5, inside.bottom - 3);
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, below);
+    SendMessageW(list, WM_LBUTTONUP, 0, below);
+    session.pump();
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(window.program().startListPanel.startListFiles.fileName(), "a.evt");
+    EXPECT_EQ(window.program().startListPanel.startListPath.caption(), "c:\\evt\\a.evt");
 }
 
 // Dragged larger, the window gives the room to the journal; it never gets smaller than its

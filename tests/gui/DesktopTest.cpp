@@ -952,8 +952,9 @@ void DesktopTest::pictures() {
                  test::MeetingPictures::raceNotInTheStartList());
     s.clock.advanceMs(28'000);
     program.autoMode.pollTimer.fire();
-    window.resize(window.width(), window.height() + 160);
-    QTRY_VERIFY(child(window, "journalList")->height() > 200);
+    // Enlarged, as the guide shows it: the journal takes the room.
+    window.resize(window.width() + 320, window.height() + 200);
+    QTRY_VERIFY(child(window, "journalList")->height() > 250);
     picture(window, "journal-echec");
     std::filesystem::rename(s.drives.native(import + "-absent"), s.drives.native(import));
 }

@@ -24,7 +24,11 @@
 #include <string>
 #include <vector>
 
+// The fuzz targets drive the program too, without a test framework to report to.
+#if __has_include(<gtest/gtest.h>)
 #include <gtest/gtest.h>
+#define PASSERELLE_HARNESS_CHECKS_JOURNAL 1
+#endif
 
 #ifdef _WIN32
 #include <windows.h>
@@ -208,6 +212,7 @@ struct Program {
     // Every line the program wrote in its journal is one the operator's guide explains
     // (src/ui/JournalTexts.cpp lists them, the guide's tables explain the list).
     void expectJournalExplained() const {
+#ifdef PASSERELLE_HARNESS_CHECKS_JOURNAL
         if (!frm)
             return;
         for (const auto& entry : frm->journal.entries()) {
@@ -219,6 +224,7 @@ struct Program {
                                   "src/ui/JournalTexts.cpp and docs/guide.md): "
                                << entry.text;
         }
+#endif
     }
 
     // Creates the main window and runs its start-up.

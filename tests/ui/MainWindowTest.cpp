@@ -244,6 +244,18 @@ TEST(MainWindow, TheWindowSizeComesBackAfterARestartWithinTheScreen) {
     }
 }
 
+// A size remembered below the smallest window (written by hand, or left by a window manager that
+// let the frame shrink) is not restored: the window starts at its smallest.
+TEST(MainWindow, ARememberedSizeBelowTheSmallestIsNotRestored) {
+    Program p;
+    p.drives.put("c:\\prog\\TmpOmega\\Passerelle.ini",
+                 "Fenetre=6300x7800\r\nFenetreAgrandie=0\r\n");
+    auto& frm = p.start();
+    EXPECT_EQ(frm.clientWidth(), MainWindow::kClientWidth);
+    EXPECT_EQ(frm.clientHeight(), MainWindow::kClientHeight);
+    EXPECT_EQ(frm.journalList.geometry(), MainWindow::kJournalGeometry);
+}
+
 // A folder that has gone from under its list (deleted, renamed): the list shows the nearest one
 // that exists, at the next look, and the journal says where it went.
 TEST(MainWindow, AFolderThatHasGoneIsLeftForTheNearestOneAndSaid) {

@@ -1072,6 +1072,17 @@ TEST_F(DesktopTest, AGrownWindowGivesTheJournalTheRoomAndNeverShrinksBelowTheLay
     EXPECT_EQ(limits.ptMinTrackSize.x, 528 + frameWidth);
     EXPECT_EQ(limits.ptMinTrackSize.y, 728 + frameHeight);
 
+    // Asked for less, by a window manager's hand or a program's, it keeps its smallest size.
+    SetWindowPos(main, nullptr, 0, 0, 420, 520, SWP_NOMOVE | SWP_NOZORDER);
+    session.pump();
+    RECT small;
+    GetClientRect(main, &small);
+    EXPECT_EQ(small.right, 528);
+    EXPECT_EQ(small.bottom, 728);
+    SetWindowPos(main, nullptr, 0, 0, 600 + frameWidth, 728 + frameHeight,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    session.pump();
+
     ShowWindow(main, SW_MAXIMIZE);
     session.pump();
     if (IsZoomed(main)) { // wine's screen without a display may be too small to maximise in

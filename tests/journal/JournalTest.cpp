@@ -245,7 +245,8 @@ TEST(JournalFile, LinesWaitForTheWorkerAndGoTogetherInOrder) {
     EXPECT_EQ(worker.held.size(), 1u);
     EXPECT_FALSE(s.drives.exists(s.folder + "\\Journal.txt"));
     worker.runAll();
-    auto lines = text::splitLines(s.file());
+    auto bytes = s.file(); // the lines point into it
+    auto lines = text::splitLines(bytes);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2].back(), 'c');
     EXPECT_EQ(s.fs.log().size(), 1u);
@@ -259,7 +260,8 @@ TEST(JournalFile, LinesWaitForTheWorkerAndGoTogetherInOrder) {
     ASSERT_EQ(s.journal.entries().size(), 6u);
     EXPECT_EQ(s.journal.entries()[5].text.rfind("journal non écrit : ", 0), 0u);
     worker.runAll();
-    lines = text::splitLines(s.file());
+    bytes = s.file();
+    lines = text::splitLines(bytes);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[3].back(), 'd');
     EXPECT_EQ(lines[4].back(), 'e');

@@ -75,7 +75,8 @@ Desktop::Desktop(Options options)
     program_ = std::make_unique<MainWindow>(MainWindow::Environment{
         options.fs, options.clock, std::move(options.applicationFolder), primaryScreen(), messages_,
         *ending_, std::move(options.conversions), options.worker ? *options.worker : *ownWorker_,
-        options.cameraWatcher, options.startListWatcher, options.help ? options.help : &help_});
+        options.cameraWatcher, options.startListWatcher, options.help ? options.help : &help_,
+        options.journalWorker, options.singleInstance});
     window_ = std::make_unique<MainWindowView>(*program_);
     messages_.setOwner(window_.get());
 }

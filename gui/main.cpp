@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "QtSingleInstance.h"
 
 #include "platform/Clock.h"
 #include "platform/FileWorker.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     auto cameraWatcher = passerelle::makeSystemFolderWatcher(passerelle::systemNativeFolderOf);
     auto startListWatcher = passerelle::makeSystemFolderWatcher(passerelle::systemNativeFolderOf);
     auto worker = passerelle::makeThreadFileWorker();
+    auto journalWorker = passerelle::makeThreadFileWorker();
+    passerelle::gui::QtSingleInstance single(passerelle::applicationFolder());
     passerelle::gui::Desktop desktop({*fs,
                                       clock,
                                       passerelle::applicationFolder(),
@@ -38,12 +41,19 @@ int main(int argc, char** argv) {
                                       {},
                                       cameraWatcher.get(),
                                       startListWatcher.get(),
-                                      worker.get()});
+                                      worker.get(),
+                                      nullptr,
+                                      journalWorker.get(),
+                                      &single});
     desktop.start();
+    if (desktop.program().alreadyRunning())
+        return 0;
     int code = QApplication::exec();
+    // The journal's last lines are on their way to the local disk: given a moment.
+    passerelle::waitUntilIdle(*journalWorker, 3000);
     // A folder that stopped answering holds the worker in a call no one can cut short: leave
-    // without waiting for it. The settings and the journal are written already.
-    if (!worker->idle())
+    // without waiting for it. The settings are written already.
+    if (!worker->idle() || !journalWorker->idle())
         std::_Exit(code);
     return code;
 }

@@ -77,9 +77,13 @@ Desktop::Desktop(Options options)
     program_ = std::make_unique<MainWindow>(MainWindow::Environment{
         options.fs, options.clock, std::move(options.applicationFolder), primaryScreen(), messages_,
         *ending_, std::move(options.conversions), options.worker ? *options.worker : *ownWorker_,
-        options.cameraWatcher, options.startListWatcher, options.help ? options.help : &help_});
+        options.cameraWatcher, options.startListWatcher, options.help ? options.help : &help_,
+        options.journalWorker, options.singleInstance});
     window_ = std::make_unique<MainWindowView>(*program_);
     messages_.setOwner(window_->hwnd());
+    single_ = options.singleInstance;
+    if (single_)
+        single_->setWindow(window_->hwnd());
 }
 
 Desktop::~Desktop() {
@@ -94,6 +98,8 @@ void Desktop::start() {
 bool Desktop::translate(MSG& message) {
     if (!window_)
         return false;
+    if (single_ && single_->take(message))
+        return true;
     if (window_->keyDown(message))
         return true;
     for (HWND window : {window_->hwnd(), window_->workingFolderDialog().hwnd()}) {

@@ -93,6 +93,11 @@ MainWindowView::MainWindowView(MainWindow& program) : program_(program) {
     connections_.emplace_back(
         program.journalRowRequested.connect([this](std::size_t row) { journal_->showEntry(row); }));
     connections_.emplace_back(program.attentionRequested.connect([this] { askForAttention(); }));
+    connections_.emplace_back(program.broughtToFront.connect([this] {
+        if (IsIconic(hwnd_))
+            ShowWindow(hwnd_, SW_RESTORE);
+        SetForegroundWindow(hwnd_);
+    }));
     follow();
 }
 

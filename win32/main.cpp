@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "Win32SingleInstance.h"
 
 #include "platform/Clock.h"
 #include "platform/FileWorker.h"
@@ -16,6 +17,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     auto cameraWatcher = passerelle::makeSystemFolderWatcher(passerelle::systemNativeFolderOf);
     auto startListWatcher = passerelle::makeSystemFolderWatcher(passerelle::systemNativeFolderOf);
     auto worker = passerelle::makeThreadFileWorker();
+    auto journalWorker = passerelle::makeThreadFileWorker();
+    passerelle::win32::Win32SingleInstance single(passerelle::applicationFolder());
     passerelle::win32::Desktop desktop({*fs,
                                         clock,
                                         passerelle::applicationFolder(),
@@ -23,12 +26,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                                         {},
                                         cameraWatcher.get(),
                                         startListWatcher.get(),
-                                        worker.get()});
+                                        worker.get(),
+                                        nullptr,
+                                        journalWorker.get(),
+                                        &single});
     desktop.start();
+    if (desktop.program().alreadyRunning())
+        return 0;
     int code = desktop.run();
+    // The journal's last lines are on their way to the local disk: given a moment.
+    passerelle::waitUntilIdle(*journalWorker, 3000);
     // A folder that stopped answering holds the worker in a call no one can cut short: leave
-    // without waiting for it. The settings and the journal are written already.
-    if (!worker->idle())
+    // without waiting for it. The settings are written already.
+    if (!worker->idle() || !journalWorker->idle())
         std::_Exit(code);
     return code;
 }

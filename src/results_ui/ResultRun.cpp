@@ -25,9 +25,13 @@ std::string problemsSuffix(const Report& report) {
 std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
     const auto& report = run.outcome.report;
     if (run.clName.empty()) {
+        // Not a failure: the operator is told what to choose.
         std::string why =
             report.problems.empty() ? "aucun fichier *.cl choisi" : report.problems.front().message;
-        return "Conversion impossible : " + why;
+        if (!why.empty() && why[0] == 'a')
+            why[0] = 'A';
+        return why +
+               " : cliquez d'abord sur un fichier *.cl de la caméra, puis sur « Conv. cl -> lif »";
     }
     const bool changed = run.cause == ConversionCause::Changed;
     if (!run.outcome.lifPath.empty()) {

@@ -60,8 +60,10 @@ const std::vector<JournalText>& journalTexts() {
         {"… ; … problèmes, dont : …", true},
         {"… : aucun fichier *.lif écrit : …"},
         {"… modifié : aucun fichier *.lif écrit : …"},
-        {"Conversion impossible : aucun fichier *.cl choisi…"},
+        {"Aucun fichier *.cl choisi dans … : cliquez d'abord sur un fichier *.cl de la caméra, puis "
+         "sur « Conv. cl -> lif »"},
         {"…dossard … absent de la liste de départ…", true},
+        {"…dossard … absent de cette course : nom pris … (…)…", true},
         {"…dossard … sur … lignes…", true},
         {"…dossard … couloir … au lieu de …", true},
         {"…couloir … sans dossard absent de la liste de départ…", true},
@@ -90,6 +92,8 @@ const std::vector<JournalText>& journalTexts() {
         {"choix de caméra invalide dans les réglages : …"},
         {"Mode automatique en marche : chaque nouveau fichier *.cl de … est converti dans …"},
         {"Mode automatique arrêté"},
+        {"Passerelle lancé une seconde fois : ce programme-ci reste le seul, sa fenêtre est mise "
+         "au premier plan"},
         {"Mode automatique remis en marche : il l'était quand Passerelle s'est arrêté"},
         {"… ne répond pas depuis … s (partage réseau ou PC arrêté ?) : le travail attend, la "
          "fenêtre reste utilisable"},

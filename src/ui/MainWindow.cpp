@@ -37,7 +37,9 @@ MainWindow::MainWindow(Environment env)
       autoMode({startListPanel, resultPanel, cameraModelBox, workingFolderDialog.workingFolder},
                {env.fs, env.worker, env.clock, failures, env.conversions.startList,
                 env.cameraWatcher, env.startListWatcher}),
-      env_(std::move(env)), journalFile_(env_.fs, settingsFolder(env_.applicationFolder)) {
+      env_(std::move(env)),
+      journalFile_(env_.fs, env_.journalWorker ? *env_.journalWorker : env_.worker,
+                   settingsFolder(env_.applicationFolder)) {
     journalFile_.follow(journal);
     unreadMark.setVisible(false);
     unread.changed.connect([this] {
@@ -133,6 +135,20 @@ void MainWindow::centreOnScreen() {
 }
 
 RestoreOutcome MainWindow::load() {
+    if (env_.singleInstance && !env_.singleInstance->becomeTheOne([this] { calledAgain(); })) {
+        // Before anything is read or written: the settings, the journal and every output are
+        // the other program's.
+        alreadyRunning_ = true;
+        ended_ = true;
+        env_.messageBoxes.warning(
+            "Passerelle",
+            "Passerelle est déjà en marche sur ce PC, avec les réglages de " +
+                settingsFolder(env_.applicationFolder) +
+                " : sa fenêtre vient d'être mise au premier plan. Deux programmes convertiraient "
+                "les mêmes fichiers, celui-ci s'arrête.");
+        env_.application.quit();
+        return {};
+    }
     centreOnScreen();
     for (std::size_t i = 0; i < tabPanels.size(); ++i) {
         if (static_cast<long>(i) == tabs.selectedIndex())
@@ -421,6 +437,16 @@ bool MainWindow::requestClose(bool user) {
     ended_ = true;
     env_.application.quit();
     return true;
+}
+
+void MainWindow::calledAgain() {
+    if (ended_)
+        return;
+    note(
+        JournalKind::Information,
+        "Passerelle lancé une seconde fois : ce programme-ci reste le seul, sa fenêtre est mise au "
+        "premier plan");
+    broughtToFront.emit();
 }
 
 void MainWindow::note(JournalKind kind, const std::string& text) {

@@ -5,6 +5,7 @@
 #include "Desktop.h"
 #include "MainWindowView.h"
 #include "QtHelp.h"
+#include "QtSingleInstance.h"
 #include "WorkingFolderDialogView.h"
 #include "controls/TimerDriver.h"
 
@@ -236,6 +237,7 @@ private Q_SLOTS:
     void startListSavedAgainReachesTheCameraWithoutAWindow();
     void closeBoxAsksFirstWhileTheModeRuns();
     void windowAnswersWhileAShareHoldsTheFileWorker();
+    void aSecondProgramOnTheSameSettingsCallsTheFirst();
 
 private:
     std::unique_ptr<Session> session_;
@@ -1003,6 +1005,30 @@ void DesktopTest::accentedNamesShowAsTheyAreWrittenOnTheDisk() {
     QCOMPARE(lastRow(window),
              q("\u2714 13:20:00  200M MIF SÉRIE 1.cl : d:\\lif\\200M MIF SÉRIE 1.lif écrit"));
     QVERIFY(std::filesystem::exists(session_->drives.root('d') / "lif" / "200M MIF SÉRIE 1.lif"));
+}
+
+// Two programs on one settings folder, as two starts on one PC: the second is refused and calls
+// the first, whose window comes to the front; another settings folder is another program.
+void DesktopTest::aSecondProgramOnTheSameSettingsCallsTheFirst() {
+    const std::string folder = "c:\\test-" + std::to_string(QCoreApplication::applicationPid());
+    gui::QtSingleInstance first(folder);
+    int calls = 0;
+    QVERIFY(first.becomeTheOne([&] { ++calls; }));
+    {
+        gui::QtSingleInstance second(folder);
+        QVERIFY(!second.becomeTheOne([] {}));
+    }
+    QTRY_COMPARE(calls, 1);
+    gui::QtSingleInstance elsewhere(folder + "\\other");
+    QVERIFY(elsewhere.becomeTheOne([] {}));
+
+    // The window comes to the front, restored from the task bar.
+    session_->meeting();
+    auto& window = session_->start();
+    window.showMinimized();
+    QTRY_VERIFY(window.isMinimized());
+    session_->desktop->program().broughtToFront.emit();
+    QTRY_VERIFY(!window.isMinimized());
 }
 
 QTEST_MAIN(DesktopTest)

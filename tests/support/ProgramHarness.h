@@ -93,6 +93,9 @@ public:
         return inner_.rename(from, to);
     }
     Status removeFile(const std::string& path) override { return inner_.removeFile(path); }
+    Status appendToFile(const std::string& path, std::string_view bytes) override {
+        return inner_.appendToFile(path, bytes);
+    }
     Status createFolder(const std::string& path) override { return inner_.createFolder(path); }
     Status flushFolder(const std::string& folder) override { return inner_.flushFolder(folder); }
     Result<std::vector<std::string>> listFiles(const std::string& folder) override {
@@ -201,6 +204,8 @@ struct Program {
     FakeFolderWatcher watcher;
     FakeFolderWatcher startListWatcher;
     bool notifications = false;
+    // Keeps a second program off the same settings, when a test gives one.
+    SingleInstance* singleInstance = nullptr;
     std::unique_ptr<MainWindow> frm;
     RestoreOutcome restored; // what the last start-up restored
 
@@ -237,7 +242,7 @@ struct Program {
             systemWatcher   ? systemWatcher.get()
             : notifications ? &watcher
                             : nullptr,
-            notifications ? &startListWatcher : nullptr, &help});
+            notifications ? &startListWatcher : nullptr, &help, nullptr, singleInstance});
         restored = frm->load();
         return *frm;
     }

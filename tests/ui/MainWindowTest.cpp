@@ -350,6 +350,50 @@ TEST(MainWindow, F1AndTheHelpMenuOpenTheGuideOrSayWhyNot) {
     }
 }
 
+// Two programs on one settings folder would convert every camera file twice and write their
+// settings and journals over each other's: the second says so and leaves without a trace.
+TEST(MainWindow, ASecondStartOnTheSameSettingsLeavesTheFirstAloneAndBringsItForward) {
+    struct OneOnly final : SingleInstance {
+        std::function<void()> first;
+        bool becomeTheOne(std::function<void()> calledAgain) override {
+            if (first) {
+                first();
+                return false;
+            }
+            first = std::move(calledAgain);
+            return true;
+        }
+    } lock;
+    Program first;
+    first.singleInstance = &lock;
+    auto& frm = first.start();
+    int forward = 0;
+    frm.broughtToFront.connect([&] { ++forward; });
+
+    Program second;
+    second.singleInstance = &lock;
+    second.saveSettings(";c:\\;c:\\;c:\\;c:\\;c:\\;1;\r\n");
+    auto& other = second.start();
+    EXPECT_TRUE(other.alreadyRunning());
+    EXPECT_FALSE(other.visible());
+    EXPECT_EQ(second.application.quits, 1);
+    ASSERT_EQ(second.messages.shown.size(), 1u);
+    EXPECT_EQ(second.messages.shown[0],
+              "Passerelle|Passerelle est déjà en marche sur ce PC, avec les réglages de "
+              "c:\\prog\\TmpOmega : sa fenêtre vient d'être mise au premier plan. Deux programmes "
+              "convertiraient les mêmes fichiers, celui-ci s'arrête.");
+    // Its leaving writes nothing either.
+    EXPECT_TRUE(other.requestClose());
+    EXPECT_EQ(second.drives.namesIn(second.appFolder + "\\TmpOmega"),
+              std::vector<std::string>{"TempDir.ini"});
+    EXPECT_EQ(second.savedSettings(), ";c:\\;c:\\;c:\\;c:\\;c:\\;1;\r\n");
+
+    EXPECT_EQ(forward, 1);
+    EXPECT_EQ(frm.journal.entries().back().text,
+              "Passerelle lancé une seconde fois : ce programme-ci reste le seul, sa fenêtre est "
+              "mise au premier plan");
+}
+
 TEST(MainWindow, CameraLabelFollowsTheCheckBoxAndGreyNeverSurvives) {
     Program p;
     auto& frm = p.start();

@@ -10,6 +10,7 @@
 #include "RunWindowView.h"
 #include "Text.h"
 #include "Win32Help.h"
+#include "Win32SingleInstance.h"
 #include "WorkingFolderDialogView.h"
 #include "controls/ControlView.h"
 #include "controls/JournalView.h"
@@ -1295,6 +1296,41 @@ TEST(MixedLineTest, ReadsWordsAsUtf8AndPathsInTheCodePage) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(win32::mixedLine(c.bytes), c.shown) << c.bytes;
+}
+
+// Two programs on one settings folder: the second is refused; the first's window carries the
+// settings' tag for the second to find, and the second's call reaches the first through its loop.
+TEST(Win32SingleInstance, ASecondOnTheSameSettingsIsRefusedAndItsCallReachesTheFirst) {
+    const std::string folder = "c:\\test-" + std::to_string(GetCurrentProcessId());
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    {
+        win32::Win32SingleInstance first(folder);
+        first.setWindow(window);
+        int calls = 0;
+        ASSERT_TRUE(first.becomeTheOne([&] { ++calls; }));
+        EXPECT_NE(GetPropW(window, L"Passerelle.Settings"), nullptr);
+        {
+            win32::Win32SingleInstance second(folder);
+            EXPECT_FALSE(second.becomeTheOne([] {}));
+        }
+        MSG call{};
+        call.hwnd = window;
+        call.message = RegisterWindowMessageW(L"Passerelle.CalledAgain");
+        EXPECT_TRUE(first.take(call));
+        EXPECT_EQ(calls, 1);
+        call.message = WM_USER;
+        EXPECT_FALSE(first.take(call));
+
+        win32::Win32SingleInstance elsewhere(folder + "\\other");
+        EXPECT_TRUE(elsewhere.becomeTheOne([] {}));
+    }
+    // Gone with its program: the next start is the one.
+    win32::Win32SingleInstance next(folder);
+    EXPECT_TRUE(next.becomeTheOne([] {}));
+    EXPECT_EQ(GetPropW(window, L"Passerelle.Settings"), nullptr);
+    DestroyWindow(window);
 }
 
 } // namespace

@@ -60,7 +60,8 @@ const std::vector<JournalText>& journalTexts() {
         {"… ; … problèmes, dont : …", true},
         {"… : aucun fichier *.lif écrit : …"},
         {"… modifié : aucun fichier *.lif écrit : …"},
-        {"Aucun fichier *.cl choisi dans … : cliquez d'abord sur un fichier *.cl de la caméra, puis "
+        {"…ucun fichier *.cl choisi dans … : cliquez d'abord sur un fichier *.cl de la caméra, "
+         "puis "
          "sur « Conv. cl -> lif »"},
         {"…dossard … absent de la liste de départ…", true},
         {"…dossard … absent de cette course : nom pris … (…)…", true},

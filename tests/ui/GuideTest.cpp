@@ -368,8 +368,12 @@ TEST(Guide, QuotesOnlyTextsTheWindowsShow) {
         at = end;
         if (notTheProgramsTexts.count(quote) || explained(quote, true))
             continue;
+        // Cut short by the guide.
+        if (quote.ends_with("…"))
+            quote.resize(quote.size() - std::string_view("…").size());
         // A caption ("&Sortir"), a title, or a part of a message, as the program writes it.
-        const bool found = std::any_of(programLiterals().begin(), programLiterals().end(),
+        const bool found = madeOfProgramTexts(quote) ||
+                           std::any_of(programLiterals().begin(), programLiterals().end(),
                                        [&](const std::string& l) {
                                            std::string caption = l;
                                            std::erase(caption, '&');

@@ -56,7 +56,10 @@ private:
     void dropOldest();
     // Lays every entry out again at the list's width (a new size, font or DPI).
     void rewrap();
-    std::vector<std::wstring> wrap(const std::wstring& text, JournalKind kind) const;
+    // The lines of an entry's text at the list's width, and how far its further lines are
+    // indented: under the text, after its first `prefixLength` characters (sign and time).
+    std::vector<std::wstring> wrap(const std::wstring& text, JournalKind kind,
+                                   std::size_t prefixLength, int& indent) const;
     std::wstring entryText(const JournalEntry& entry) const;
     std::wstring textOf(LRESULT row) const;
     HFONT fontFor(JournalKind kind) const;
@@ -76,7 +79,6 @@ private:
     std::uint64_t droppedRows_ = 0;
     int wrappedWidth_ = -1;
     UINT wrappedDpi_ = 0;
-    int indent_ = 0;
     // The window's font in bold, for failures; made again when the window's font changes.
     mutable HFONT boldFont_ = nullptr;
     mutable HFONT boldOf_ = nullptr;

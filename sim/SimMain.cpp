@@ -3,7 +3,7 @@
 //                  [--break RULE]
 //   passerelle-sim --replay FILE...
 // --seed runs that one seed; otherwise seeds run one after another from --first (by default
-// one taken from the clock, printed) until S seconds have passed. A failing seed prints its trace
+// one taken from the clock, printed) until S seconds have passed or one fails. A failing seed prints its trace
 // and is written to DIR (as "seed-N.txt"), which the tests replay. RULE breaks a rule of the
 // automatic mode on purpose: stability, retry, hash.
 
@@ -88,6 +88,8 @@ int main(int argc, char** argv) {
         else if (a == "--seed") {
             options.seed = std::strtoull(next().c_str(), nullptr, 10);
             oneSeed = true;
+        } else if (a == "--first") {
+            options.seed = std::strtoull(next().c_str(), nullptr, 10);
         } else if (a == "--days")
             options.days = std::atoi(next().c_str());
         else if (a == "--mild")
@@ -134,7 +136,8 @@ int main(int argc, char** argv) {
             }
         }
         const double spent = std::chrono::duration<double>(clock::now() - start).count();
-        if (oneSeed || spent >= seconds || (options.broken != BrokenRule::None && failures > 0)) {
+        // As a fuzzer does, the run ends at the first failure: its seed is what to look at.
+        if (oneSeed || spent >= seconds || failures > 0) {
             std::printf("%ld graine(s) (%llu...), %.1f heures de meeting simulées en %.1f s : "
                         "%.0f heures par seconde ; %d en échec\n",
                         seeds, static_cast<unsigned long long>(options.seed - seeds + 1), hours,

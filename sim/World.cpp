@@ -643,6 +643,10 @@ void World::save(Random& r, const std::string& path, int pc, const std::string& 
     // Mild: in one go, aside then renamed, or in pieces kept open with short pauses.
     const auto style =
         options_.mild ? std::array<std::uint64_t, 3>{0, 1, 3}[r.below(3)] : r.below(5);
+    static const char* const ways[] = {"d'un coup", "à côté puis renommé", "vidé puis écrit",
+                                       "en morceaux, gardé ouvert",
+                                       "en morceaux, fermé et rouvert entre eux"};
+    note("  " + winpath::fileName(path) + " écrit " + ways[bytes.size() < 8 ? 0 : style]);
     if (style == 0 || bytes.size() < 8) {
         fs_.put(path, pc, bytes);
         done();

@@ -1,5 +1,7 @@
 #include "auto/AutoMode.h"
 
+#include "auto/BrokenRule.h"
+
 #include "platform/ContentHash.h"
 #include "platform/Text.h"
 #include "platform/WinPath.h"
@@ -385,6 +387,8 @@ bool AutoMode::complete(Settling& s, const FileInfo& info, bool watching) {
         s.sameSinceNs = now;
         s.looked = true;
     }
+    if (brokenRule() == BrokenRule::StabilityTime)
+        return true;
     return settlesAt(s, watching) <= now;
 }
 
@@ -550,7 +554,7 @@ void AutoMode::cameraFileDone(const std::string& folder, const std::string& name
             if (s != settling_.end())
                 c.info = s->second.info;
         }
-        c.retry = onlyTheLifFailed(run.outcome);
+        c.retry = onlyTheLifFailed(run.outcome) && brokenRule() != BrokenRule::Retry;
         // Tried again every second from now on, not four seconds after the switch-on.
         if (c.retry && on_)
             pollTimer.setInterval(kTickMs);
@@ -677,7 +681,8 @@ void AutoMode::convertFollowed(FollowedStartList::Why why, const FileInfo& facts
              StartListOutcome outcome;
              if (bytes) {
                  auto hash = contentHash(*bytes);
-                 unchanged = why != FollowedStartList::Why::Retry && written &&
+                 unchanged = brokenRule() != BrokenRule::HashCheck &&
+                             why != FollowedStartList::Why::Retry && written &&
                              written->evtPath == inputs.evtPath && written->hash == hash &&
                              written->inputs == key;
                  if (!unchanged && convert) {

@@ -76,7 +76,7 @@ Desktop::Desktop(Options options)
         options.fs, options.clock, std::move(options.applicationFolder), primaryScreen(), messages_,
         *ending_, std::move(options.conversions), options.worker ? *options.worker : *ownWorker_,
         options.cameraWatcher, options.startListWatcher, options.help ? options.help : &help_,
-        options.resultWorker});
+        options.journalWorker, options.singleInstance, options.resultWorker});
     window_ = std::make_unique<MainWindowView>(*program_);
     messages_.setOwner(window_.get());
 }

@@ -32,6 +32,10 @@ public:
         // Opens the operator's guide; none: guide.html beside the program or where it is
         // installed, in the system's browser.
         Help* help = nullptr;
+        // Where Journal.txt is written; none: where the file work runs.
+        FileWorker* journalWorker = nullptr;
+        // Keeps a second program off the same settings; none: no check (tests).
+        SingleInstance* singleInstance = nullptr;
         // Where the automatic mode's results run their file work; none: `worker`.
         FileWorker* resultWorker = nullptr;
     };

@@ -2,6 +2,7 @@
 
 #include "QtText.h"
 #include "journal/JournalFile.h"
+#include "journal/JournalLook.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,27 +10,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
-#include <QStyle>
 
 namespace passerelle::gui {
-
-namespace {
-
-QIcon iconOf(const QStyle& style, JournalKind kind) {
-    switch (kind) {
-    case JournalKind::Failed:
-        return style.standardIcon(QStyle::SP_MessageBoxCritical);
-    case JournalKind::Warning:
-        return style.standardIcon(QStyle::SP_MessageBoxWarning);
-    case JournalKind::Information:
-        return style.standardIcon(QStyle::SP_MessageBoxInformation);
-    case JournalKind::Done:
-        return style.standardIcon(QStyle::SP_DialogApplyButton);
-    }
-    return {};
-}
-
-} // namespace
 
 JournalView::JournalView(Journal& journal, Control& place, QWidget* parent, Seen seen)
     : QListWidget(parent), journal_(journal), seen_(std::move(seen)) {
@@ -42,7 +24,6 @@ JournalView::JournalView(Journal& journal, Control& place, QWidget* parent, Seen
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setResizeMode(QListView::Adjust);
-    setIconSize(QSize(16, 16));
     setAlternatingRowColors(true);
     setAccessibleName(QStringLiteral("Journal"));
     for (const auto& entry : journal.entries())
@@ -99,19 +80,12 @@ bool JournalView::viewportEvent(QEvent* event) {
 void JournalView::append(const JournalEntry& entry) {
     // Paths are bytes in the system's encoding, the rest is the program's UTF-8: on the systems
     // the program runs on both read the same for the texts it writes.
-    auto* item = new QListWidgetItem(iconOf(*style(), entry.kind),
+    const auto look = journalLook(entry.kind);
+    auto* item = new QListWidgetItem(QString::fromUtf8(look.sign) + QLatin1Char(' ') +
                                      path(entry.time) + QStringLiteral("  ") + path(entry.text));
-    switch (entry.kind) {
-    case JournalKind::Failed:
-        item->setForeground(QColor(0xB0, 0x00, 0x00));
-        break;
-    case JournalKind::Warning:
-        item->setForeground(QColor(0x8A, 0x4B, 0x00));
-        break;
-    default:
-        break;
-    }
-    if (entry.kind == JournalKind::Failed) {
+    if (look.colour)
+        item->setForeground(QColor(look.colour->red, look.colour->green, look.colour->blue));
+    if (look.bold) {
         QFont bold = font();
         bold.setBold(true);
         item->setFont(bold);

@@ -10,8 +10,8 @@
 namespace passerelle::gui {
 
 // Draws the session's journal in the place its control gives: one row per entry, oldest at
-// the top, "time  text" with the whole text wrapped over as many lines as it needs. Failures
-// and warnings carry the system's icons and a colour of their own. The newest row stays in
+// the top, "sign time  text" with the whole text wrapped over as many lines as it needs, each
+// kind with the sign, colour and weight journalLook gives it. The newest row stays in
 // view as entries come, unless the user scrolled back to read. Rows can be selected and copied
 // (Ctrl+C, or the context menu "Copier" and "Tout copier"), as the journal file writes them.
 // Whenever the user scrolls, clicks or moves in the list, the rows then in view are told to

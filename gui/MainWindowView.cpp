@@ -118,6 +118,12 @@ MainWindowView::MainWindowView(MainWindow& program) : QMainWindow(nullptr), prog
         program.journalRowRequested.connect([this](std::size_t row) { journal_->showRow(row); }));
     connections_.emplace_back(
         program.attentionRequested.connect([this] { QApplication::alert(this); }));
+    connections_.emplace_back(program.broughtToFront.connect([this] {
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+    }));
 
     resize(twipsSize(program.clientWidth(), program.clientHeight()) + QSize(0, menuRoom()));
     qApp->installEventFilter(this);

@@ -1,4 +1,5 @@
 #include "Desktop.h"
+#include "QtSingleInstance.h"
 
 #include "platform/Clock.h"
 #include "platform/FileWorker.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     auto worker = passerelle::makeThreadFileWorker();
     // The results' own: a camera share that hangs holds up nothing else.
     auto resultWorker = passerelle::makeThreadFileWorker();
+    auto journalWorker = passerelle::makeThreadFileWorker();
+    passerelle::gui::QtSingleInstance single(passerelle::applicationFolder());
     passerelle::gui::Desktop desktop({*fs,
                                       clock,
                                       passerelle::applicationFolder(),
@@ -42,12 +45,18 @@ int main(int argc, char** argv) {
                                       startListWatcher.get(),
                                       worker.get(),
                                       nullptr,
+                                      journalWorker.get(),
+                                      &single,
                                       resultWorker.get()});
     desktop.start();
+    if (desktop.program().alreadyRunning())
+        return 0;
     int code = QApplication::exec();
+    // The journal's last lines are on their way to the local disk: given a moment.
+    passerelle::waitUntilIdle(*journalWorker, 3000);
     // A folder that stopped answering holds the worker in a call no one can cut short: leave
-    // without waiting for it. The settings and the journal are written already.
-    if (!worker->idle() || !resultWorker->idle())
+    // without waiting for it. The settings are written already.
+    if (!worker->idle() || !resultWorker->idle() || !journalWorker->idle())
         std::_Exit(code);
     return code;
 }

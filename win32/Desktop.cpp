@@ -78,9 +78,12 @@ Desktop::Desktop(Options options)
         options.fs, options.clock, std::move(options.applicationFolder), primaryScreen(), messages_,
         *ending_, std::move(options.conversions), options.worker ? *options.worker : *ownWorker_,
         options.cameraWatcher, options.startListWatcher, options.help ? options.help : &help_,
-        options.resultWorker});
+        options.journalWorker, options.singleInstance, options.resultWorker});
     window_ = std::make_unique<MainWindowView>(*program_);
     messages_.setOwner(window_->hwnd());
+    single_ = options.singleInstance;
+    if (single_)
+        single_->setWindow(window_->hwnd());
 }
 
 Desktop::~Desktop() {
@@ -95,6 +98,8 @@ void Desktop::start() {
 bool Desktop::translate(MSG& message) {
     if (!window_)
         return false;
+    if (single_ && single_->take(message))
+        return true;
     if (window_->keyDown(message))
         return true;
     for (HWND window : {window_->hwnd(), window_->workingFolderDialog().hwnd()}) {

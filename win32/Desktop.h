@@ -2,6 +2,7 @@
 
 #include "Win32Help.h"
 #include "Win32MessageBoxes.h"
+#include "Win32SingleInstance.h"
 #include "platform/Pause.h"
 #include "ui/MainWindow.h"
 
@@ -35,6 +36,10 @@ public:
         // Opens the operator's guide; none: guide.html beside the program, in the system's
         // browser.
         Help* help = nullptr;
+        // Where Journal.txt is written; none: where the file work runs.
+        FileWorker* journalWorker = nullptr;
+        // Keeps a second program off the same settings; none: no check (tests).
+        Win32SingleInstance* singleInstance = nullptr;
         // Where the automatic mode's results run their file work; none: `worker`.
         FileWorker* resultWorker = nullptr;
     };
@@ -70,6 +75,7 @@ private:
     Win32Help help_;
     std::unique_ptr<MainWindow> program_;
     std::unique_ptr<MainWindowView> window_;
+    Win32SingleInstance* single_ = nullptr;
 };
 
 } // namespace passerelle::win32

@@ -30,6 +30,8 @@ constexpr UINT kDropClosedRunWindow = WM_APP + 1;
 // Posted by the file worker's thread when it hands something back: a message reaches the
 // window whatever loop runs (a message box's too), where a handle would not.
 constexpr UINT kFileWorkDone = WM_APP + 2;
+// Posted to itself when something asked for a size below the smallest one.
+constexpr UINT kKeepSmallest = WM_APP + 3;
 
 } // namespace
 
@@ -94,6 +96,11 @@ MainWindowView::MainWindowView(MainWindow& program) : program_(program) {
     connections_.emplace_back(
         program.journalRowRequested.connect([this](std::size_t row) { journal_->showEntry(row); }));
     connections_.emplace_back(program.attentionRequested.connect([this] { askForAttention(); }));
+    connections_.emplace_back(program.broughtToFront.connect([this] {
+        if (IsIconic(hwnd_))
+            ShowWindow(hwnd_, SW_RESTORE);
+        SetForegroundWindow(hwnd_);
+    }));
     follow();
 }
 
@@ -262,6 +269,22 @@ void MainWindowView::reportSize(WPARAM kind) {
                           twips(normal.bottom, dpi()));
 }
 
+SIZE MainWindowView::smallestOuterSize() {
+    // The frame as it is (a menu bar may take more or less room than the system's metrics
+    // say), else as the metrics say.
+    RECT outer, client;
+    LONG frameWidth = 0, frameHeight = 0;
+    if (GetWindowRect(hwnd_, &outer) && GetClientRect(hwnd_, &client) && client.bottom > 0) {
+        frameWidth = (outer.right - outer.left) - client.right;
+        frameHeight = (outer.bottom - outer.top) - client.bottom;
+    } else {
+        RECT none = frameFor({0, 0, 0, 0}, kStyle, WS_EX_CONTROLPARENT, true, dpi());
+        frameWidth = none.right - none.left;
+        frameHeight = none.bottom - none.top;
+    }
+    return {px(MainWindow::kClientWidth) + frameWidth, px(MainWindow::kClientHeight) + frameHeight};
+}
+
 void MainWindowView::askForAttention() {
     FLASHWINFO flash{};
     flash.cbSize = sizeof(flash);
@@ -353,23 +376,33 @@ LRESULT MainWindowView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // smaller than that, by the user's hand or the system's.
         WindowView::handle(message, wParam, lParam);
         auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
-        // The frame as it is (a menu bar may take more or less room than the system's metrics
-        // say), else as the metrics say.
-        RECT outer, client;
-        LONG frameWidth = 0, frameHeight = 0;
-        if (GetWindowRect(hwnd_, &outer) && GetClientRect(hwnd_, &client) && client.bottom > 0) {
-            frameWidth = (outer.right - outer.left) - client.right;
-            frameHeight = (outer.bottom - outer.top) - client.bottom;
-        } else {
-            RECT none = frameFor({0, 0, 0, 0}, kStyle, WS_EX_CONTROLPARENT, true, dpi());
-            frameWidth = none.right - none.left;
-            frameHeight = none.bottom - none.top;
+        const SIZE smallest = smallestOuterSize();
+        limits.ptMinTrackSize = {smallest.cx, smallest.cy};
+        limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, smallest.cx);
+        limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, smallest.cy);
+        return 0;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        // The system keeps the window at its smallest size, but a window manager that was not
+        // told (X11 under wine) may leave the frame smaller, the controls cut off: ask again
+        // once this move is done, so that the frame follows.
+        const auto& place = *reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!(place.flags & SWP_NOSIZE) && !IsIconic(hwnd_) && !IsZoomed(hwnd_)) {
+            const SIZE smallest = smallestOuterSize();
+            if (place.cx < smallest.cx || place.cy < smallest.cy)
+                PostMessageW(hwnd_, kKeepSmallest, 0, 0);
         }
-        const LONG width = px(MainWindow::kClientWidth) + frameWidth;
-        const LONG height = px(MainWindow::kClientHeight) + frameHeight;
-        limits.ptMinTrackSize = {width, height};
-        limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, width);
-        limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, height);
+        break;
+    }
+    case kKeepSmallest: {
+        RECT outer;
+        GetWindowRect(hwnd_, &outer);
+        const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+        // A size the window already has changes nothing: one pixel more, then back.
+        SetWindowPos(hwnd_, nullptr, 0, 0, width + 1, height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd_, nullptr, 0, 0, width, height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     case WM_QUERYENDSESSION:

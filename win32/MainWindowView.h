@@ -60,6 +60,8 @@ private:
     void makePageImage();
     void keepFocusReachable();
     void reportSize(WPARAM kind);
+    // The smallest outer size: the layout's whole client area and the frame around it.
+    SIZE smallestOuterSize();
     void askForAttention();
 
     MainWindow& program_;

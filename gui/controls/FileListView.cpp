@@ -3,6 +3,7 @@
 #include "QtText.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -27,6 +28,16 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
         choose(currentRow());
 }
 
+void FileListView::mousePressEvent(QMouseEvent* event) {
+    // Beside the names Qt would clear the highlight: the control says what stays chosen.
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        choose(-1);
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
 void FileListView::redraw() {
     QSignalBlocker quiet(this);
     const auto& names = files_.names();
@@ -44,9 +55,11 @@ void FileListView::redraw() {
     }
     auto index = files_.listIndex();
     if (index >= 0 && index < count()) {
-        if (currentRow() != index) {
+        auto* chosen = item(static_cast<int>(index));
+        if (currentRow() != index || !chosen->isSelected()) {
             setCurrentRow(static_cast<int>(index));
-            scrollToItem(item(static_cast<int>(index)));
+            chosen->setSelected(true);
+            scrollToItem(chosen);
         }
     } else {
         setCurrentRow(-1);

@@ -1,5 +1,7 @@
 #include "auto/ResultFlow.h"
 
+#include "auto/BrokenRule.h"
+
 #include "platform/Text.h"
 #include "platform/WinPath.h"
 
@@ -372,7 +374,8 @@ void ResultFlow::pass(const Look& look) {
         auto& p = pending_[name];
         whole::looked(p, info, look.takenNs);
         auto verdict = whole::judge(p, memory.pace);
-        if (verdict.kind != whole::Verdict::Kind::Whole)
+        if (verdict.kind != whole::Verdict::Kind::Whole &&
+            brokenRule() != BrokenRule::StabilityTime)
             continue;
         memory.recent[name] = {now, p.closed};
         convert(name, cause, unlessHash, info, p.unterminated);
@@ -477,7 +480,7 @@ void ResultFlow::converted(const std::string& folder, const std::string& name,
             run.retryingRead = true;
             memory.recent.erase(name);
         }
-        c.lifRetry = onlyTheLifFailed(run.outcome);
+        c.lifRetry = onlyTheLifFailed(run.outcome) && brokenRule() != BrokenRule::Retry;
         // Tried again every second from now on, not four seconds after the switch-on.
         if (c.lifRetry && on_)
             env_.retrying();

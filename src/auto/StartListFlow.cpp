@@ -1,5 +1,7 @@
 #include "auto/StartListFlow.h"
 
+#include "auto/BrokenRule.h"
+
 #include "platform/ContentHash.h"
 #include "platform/Text.h"
 #include "platform/WinPath.h"
@@ -250,7 +252,8 @@ void StartListFlow::pass(const Look& look) {
         return;
     waiting_ = true;
     whole::looked(pending_, facts, look.takenNs);
-    if (whole::judge(pending_, pace_).kind != whole::Verdict::Kind::Whole)
+    if (whole::judge(pending_, pace_).kind != whole::Verdict::Kind::Whole &&
+        brokenRule() != BrokenRule::StabilityTime)
         return;
     auto why = check_ ? why_ : FollowedStartList::Why::Saved;
     convert(why, facts);
@@ -297,7 +300,8 @@ void StartListFlow::convert(FollowedStartList::Why why, const FileInfo& facts) {
                     }
                     if (bytes && !done.changedMeanwhile && !done.unterminated) {
                         auto hash = contentHash(*bytes);
-                        done.unchanged = why != FollowedStartList::Why::Retry && written &&
+                        done.unchanged = brokenRule() != BrokenRule::HashCheck &&
+                                         why != FollowedStartList::Why::Retry && written &&
                                          written->evtPath == inputs.evtPath &&
                                          written->hash == hash && written->inputs == key;
                         // A save that takes races or competitors away from the camera's list may be

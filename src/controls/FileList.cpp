@@ -121,6 +121,14 @@ Status FileList::setListIndex(long i) {
     return Status::success();
 }
 
+Status FileList::click(long i) {
+    if (i < 0 || i >= listCount()) {
+        contentChanged.emit();
+        return Status::success();
+    }
+    return setListIndex(i);
+}
+
 Status FileList::refresh() {
     return apply(read(path_));
 }
@@ -141,6 +149,7 @@ Status FileList::apply(Result<std::vector<std::string>> listing) {
         index_ = -1;
         if (hadAny)
             contentChanged.emit();
+        listingFailed.emit(listing.status());
         return listing.status();
     }
     std::string selected = fileName();

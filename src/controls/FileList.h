@@ -46,8 +46,9 @@ public:
     // selected). -1 clears the selection without a click. Fails on an empty list and for an
     // index outside the list, leaving the selection as it was.
     Status setListIndex(long i);
-    // The user clicked entry i.
-    Status click(long i) { return setListIndex(i); }
+    // The user clicked entry i. A click beside the entries (i outside the list: the empty
+    // space below them) changes nothing: the chosen file stays chosen, and is drawn so again.
+    Status click(long i);
 
     // Re-reads the folder. The selected name stays selected when it is still listed. When the
     // folder cannot be read the listing is emptied (the folder stays the same) and the reason
@@ -65,6 +66,8 @@ public:
     Event<> clicked;        // Click
     Event<> pathChanged;    // PathChange
     Event<> contentChanged; // listing or selection changed, for drawing
+    // The folder could not be listed (refresh, showListing): why.
+    Event<const Status&> listingFailed;
 
 private:
     Result<std::vector<std::string>> read(const std::string& folder);

@@ -81,8 +81,16 @@ Status FolderList::setPath(const std::string& folder) {
 Status FolderList::click(long i) {
     if (i < 0 || i >= static_cast<long>(entries_.size()))
         return Status::failure("pas de dossier numéro " + std::to_string(i + 1) + " dans " + path_);
-    if (i != index_) {
-        index_ = i;
+    const std::string chosen = entries_[static_cast<std::size_t>(i)].path;
+    // A folder that cannot be read is said by its file list, which the click refreshes too.
+    refresh();
+    // The entry clicked, where the fresh listing puts it; gone, the current folder.
+    long index = index_;
+    for (std::size_t at = 0; at < entries_.size(); ++at)
+        if (entries_[at].path == chosen)
+            index = static_cast<long>(at);
+    if (index != index_) {
+        index_ = index;
         contentChanged.emit();
     }
     clicked.emit();
@@ -93,11 +101,39 @@ Status FolderList::open(long i) {
     if (i < 0 || i >= static_cast<long>(entries_.size()))
         return Status::failure("pas de dossier numéro " + std::to_string(i + 1) + " dans " + path_);
     std::string target = entries_[static_cast<std::size_t>(i)].path;
-    return setPath(target);
+    auto status = setPath(target);
+    if (!status && !fs_.folderExists(target))
+        refresh(); // it leaves the list
+    return status;
 }
 
 Status FolderList::refresh() {
+    if (leaveIfGone())
+        return Status::success();
     return setPath(path_);
+}
+
+bool FolderList::leaveIfGone() {
+    if (fs_.folderExists(path_))
+        return false;
+    std::string nearest = path_;
+    do {
+        auto up = winpath::parentOf(nearest);
+        if (up.empty() || up == nearest)
+            return false; // not even the drive answers
+        nearest = std::move(up);
+    } while (!fs_.folderExists(nearest));
+    const std::string gone = path_;
+    if (!setPath(nearest))
+        return false;
+    folderGone.emit(gone);
+    return true;
+}
+
+bool saysFolderGone(const Status& why) {
+    const auto& text = why.message();
+    return !why.ok() &&
+           (text.ends_with(" : introuvable") || text.ends_with(" : dossier introuvable"));
 }
 
 } // namespace passerelle

@@ -41,15 +41,25 @@ public:
     long listIndex() const { return index_; }
 
     // The user clicked entry i once: it is highlighted and `clicked` raised; the folder stays.
+    // The sub-folders are read again first ("Cliquer une fois pour raffraichir"): one that has
+    // gone leaves the list, and a current folder that has gone is left (leaveIfGone).
     Status click(long i);
-    // The user opened entry i (double click): moves there, as setPath.
+    // The user opened entry i (double click): moves there, as setPath. A folder that has gone
+    // leaves the list, and the reason is returned.
     Status open(long i);
-    // Re-reads the sub-folders of the current folder.
+    // Re-reads the sub-folders of the current folder; one that has gone is left (leaveIfGone).
     Status refresh();
 
-    Event<> changed;        // Change: the folder changed
-    Event<> clicked;        // Click
-    Event<> contentChanged; // entries or highlight changed, for drawing
+    // When the current folder no longer exists (deleted or renamed) while its drive still
+    // answers, moves to the nearest folder above it that exists: raises `changed`, then
+    // `folderGone` with the folder that went; returns whether it moved. A drive that does not
+    // answer (a share whose PC is down) moves nothing: the folder may come back.
+    bool leaveIfGone();
+
+    Event<> changed;                      // Change: the folder changed
+    Event<> clicked;                      // Click
+    Event<> contentChanged;               // entries or highlight changed, for drawing
+    Event<const std::string&> folderGone; // the folder the list left; path() is where it went
 
 private:
     Result<std::vector<FolderEntry>> read(const std::string& folder);
@@ -59,5 +69,9 @@ private:
     std::vector<FolderEntry> entries_;
     long index_ = -1;
 };
+
+// Whether a listing failed because the folder is not there, rather than because its drive or
+// its network does not answer: only then is it worth looking for the folder above it.
+bool saysFolderGone(const Status& why);
 
 } // namespace passerelle

@@ -134,4 +134,16 @@ Status writeFileAtomically(FileSystem& fs, const std::string& path, std::string_
     return Status::success();
 }
 
+Status FileSystem::appendToFile(const std::string& path, std::string_view bytes) {
+    std::string whole;
+    if (fileInfo(path)) {
+        auto before = readFile(path);
+        if (!before)
+            return before.status();
+        whole = std::move(*before);
+    }
+    whole.append(bytes);
+    return writeFileAtomically(*this, path, whole, Durability::Renamed);
+}
+
 } // namespace passerelle

@@ -63,6 +63,11 @@ public:
     // Replaces `to` with `from` in one step: a reader sees the old file or the new one.
     virtual Status rename(const std::string& from, const std::string& to) = 0;
     virtual Status removeFile(const std::string& path) = 0;
+    // Adds `bytes` at the end of a file, made when missing (its folder must exist): for a log
+    // that only grows, whose each line would otherwise rewrite the whole file. A reader may see
+    // the addition in part while it is written; use writeFileAtomically for what a peer reads.
+    // The native systems append in place; the default reads the file and writes it whole.
+    virtual Status appendToFile(const std::string& path, std::string_view bytes);
     // Creates one folder level; the parent must exist.
     virtual Status createFolder(const std::string& path) = 0;
 

@@ -1,5 +1,6 @@
 #include "platform/FileWorker.h"
 
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -320,6 +321,17 @@ private:
 
 std::unique_ptr<FileWorker> makeThreadFileWorker() {
     return std::make_unique<ThreadFileWorker>();
+}
+
+bool waitUntilIdle(const FileWorker& worker, int limitMs) {
+    using namespace std::chrono;
+    const auto until = steady_clock::now() + milliseconds(limitMs);
+    while (!worker.idle()) {
+        if (steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    return true;
 }
 
 } // namespace passerelle

@@ -140,4 +140,8 @@ private:
 // first and leaves without destroying the worker (see the front ends' main()).
 std::unique_ptr<FileWorker> makeThreadFileWorker();
 
+// For a program's last moments: waits until `worker` is idle, at most `limitMs` of real time;
+// returns whether it is. Work that a dead share holds is given up for, not waited for.
+bool waitUntilIdle(const FileWorker& worker, int limitMs);
+
 } // namespace passerelle

@@ -218,6 +218,46 @@ Status MappedFileSystem::removeFile(const std::string& path) {
     return Status::success();
 }
 
+Status MappedFileSystem::appendToFile(const std::string& path, std::string_view bytes) {
+    auto n = native(path);
+    if (!n)
+        return n.status();
+    std::error_code ec;
+    if (!fs::is_directory(n->parent_path(), ec))
+        return failure("impossible d'écrire le fichier", path, "dossier introuvable");
+#ifdef _WIN32
+    std::FILE* file = _wfopen(n->c_str(), L"ab");
+    if (!file)
+        return failure("impossible d'écrire le fichier", path, describeErrno(errno));
+    bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int savedErrno = errno;
+    bool closed = std::fclose(file) == 0;
+    if (!written || !closed)
+        return failure("impossible d'écrire le fichier", path,
+                       describeErrno(written ? errno : savedErrno));
+#else
+    // O_APPEND: each write lands at the end whoever else appends meanwhile.
+    int fd = ::open(n->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return failure("impossible d'écrire le fichier", path, describeErrno(errno));
+    while (!bytes.empty()) {
+        auto got = ::write(fd, bytes.data(), bytes.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            int savedErrno = got < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return failure("impossible d'écrire le fichier", path, describeErrno(savedErrno));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(got));
+    }
+    if (::close(fd) != 0)
+        return failure("impossible d'écrire le fichier", path, describeErrno(errno));
+#endif
+    return Status::success();
+}
+
 Status MappedFileSystem::createFolder(const std::string& path) {
     auto n = native(path);
     if (!n)

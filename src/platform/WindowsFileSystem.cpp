@@ -332,6 +332,27 @@ Status WindowsFileSystem::removeFile(const std::string& path) {
     return Status::success();
 }
 
+Status WindowsFileSystem::appendToFile(const std::string& path, std::string_view bytes) {
+    auto wide = resolve(path);
+    if (!wide)
+        return wide.status();
+    // FILE_APPEND_DATA alone: every write lands at the end. Shared for reading and writing, so
+    // that an editor that has the file open neither blocks nor is blocked.
+    HANDLE file = CreateFileW(wide->c_str(), FILE_APPEND_DATA,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (error == ERROR_PATH_NOT_FOUND)
+            return failure("impossible d'écrire le fichier", path, "dossier introuvable");
+        return refusal("impossible d'écrire le fichier", path, *wide, error);
+    }
+    WindowsWriteHandle handle(file, path);
+    if (auto written = handle.write(bytes); !written)
+        return written;
+    return handle.close();
+}
+
 Status WindowsFileSystem::createFolder(const std::string& path) {
     auto wide = resolve(path);
     if (!wide)

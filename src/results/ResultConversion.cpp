@@ -56,8 +56,13 @@ public:
     std::optional<std::string> startListWarning() const {
         if (!copy_)
             return std::nullopt;
-        auto found = startlistcheck::findings(copy_->raceLines(raceId_, raceNameKey()), results_,
-                                              race_.distanceText);
+        const auto& copy = *copy_;
+        auto found =
+            startlistcheck::findings(copy.raceLines(raceId_, raceNameKey()), results_,
+                                     race_.distanceText, [&copy](std::string_view bib) {
+                                         // The key completeFromCopy looks names up by.
+                                         return copy.raceHolding("," + std::string(bib) + ",");
+                                     });
         if (found.empty())
             return std::nullopt;
         return startlistcheck::warning(race_.raceName, found);

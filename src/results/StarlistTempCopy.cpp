@@ -44,6 +44,15 @@ bool isRaceLineOf(std::string_view line, std::string_view raceId) {
            text::equalIgnoringCase(raceId.substr(0, start.size()), start);
 }
 
+// A race line of any race: number, a round that is no bib (letters), heat, name and an empty
+// field.
+bool isRaceLine(std::string_view line) {
+    auto fields = text::split(line, ',');
+    return fields.size() == 5 && fields[4].empty() && !fields[1].empty() &&
+           std::none_of(fields[1].begin(), fields[1].end(),
+                        [](char c) { return c >= '0' && c <= '9'; });
+}
+
 } // namespace
 
 StarlistTempCopy::StarlistTempCopy(std::string bytes) : bytes_(std::move(bytes)) {
@@ -142,6 +151,18 @@ std::vector<std::string_view> StarlistTempCopy::raceLines(std::string_view raceI
     if (byNumberAlone)
         fromEnd.resize(*byNumberAlone);
     return {fromEnd.rbegin(), fromEnd.rend()};
+}
+
+std::optional<std::string> StarlistTempCopy::raceHolding(std::string_view key) const {
+    auto found = lastLineContaining(key, bytes_.size());
+    if (!found)
+        return std::nullopt;
+    for (auto line = lastLineBefore(found->start); line; line = lastLineBefore(line->start)) {
+        auto text = std::string_view(bytes_).substr(line->start, line->end - line->start);
+        if (isRaceLine(text))
+            return std::string(text::trim(text::split(text, ',')[3]));
+    }
+    return std::string();
 }
 
 } // namespace passerelle

@@ -39,6 +39,10 @@ public:
     std::vector<std::string_view> raceLines(std::string_view raceId,
                                             std::string_view nameKey) const;
 
+    // Whether a line contains `key`, and the name of the race whose lines hold the last such line
+    // (empty when no race line stands above it): where a look-up by `key` took its fields.
+    std::optional<std::string> raceHolding(std::string_view key) const;
+
 private:
     struct Line {
         std::size_t start, end;

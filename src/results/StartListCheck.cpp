@@ -75,7 +75,7 @@ std::optional<std::int64_t> metres(std::string_view distanceText) {
 
 std::vector<std::string> findings(const std::vector<std::string_view>& raceLines,
                                   const std::vector<CameraResult>& results,
-                                  std::string_view distanceText) {
+                                  std::string_view distanceText, const RaceHolding& raceHolding) {
     std::map<std::string_view, std::string_view> laneOfBib; // the last line of a bib wins
     std::vector<std::string_view> lanesWithoutBib;
     for (auto line : raceLines) {
@@ -116,8 +116,20 @@ std::vector<std::string> findings(const std::vector<std::string_view>& raceLines
             continue;
         }
         const auto entry = laneOfBib.find(r.bib);
-        if (entry == laneOfBib.end())
-            say("dossard " + r.bib + " absent de la liste de départ");
+        if (entry == laneOfBib.end()) {
+            // The *.lif names whoever the copy gives that bib elsewhere: said, since the judge
+            // reads those names as the camera's.
+            auto race = raceHolding ? raceHolding(r.bib) : std::nullopt;
+            std::string names = r.name1;
+            names += (names.empty() || r.name2.empty() ? "" : " ") + r.name2;
+            if (!race || names.empty())
+                say("dossard " + r.bib + " absent de la liste de départ");
+            else
+                say("dossard " + r.bib + " absent de cette course : nom pris " +
+                    (race->empty() ? std::string("ailleurs dans la liste de départ")
+                                   : "dans la course " + *race) +
+                    " (" + names + ")");
+        }
         if (const auto n = linesOfBib[r.bib]; n > 1)
             say("dossard " + r.bib + " sur " + std::to_string(n) + " lignes");
         if (entry != laneOfBib.end() && inLanes && !lane.empty() && !entry->second.empty() &&

@@ -3,6 +3,7 @@
 #include "results/CameraResult.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ std::optional<std::int64_t> metres(std::string_view distanceText);
 
 // Each doubtful result, in the order of the camera file, in words:
 //   "dossard 19 absent de la liste de départ"
+//   "dossard 19 absent de cette course : nom pris dans la course 60m CAF (Anne AVANT)"
 //   "dossard 12 sur 2 lignes"
 //   "dossard 12 couloir 3 au lieu de 2"            (races up to 400 m: run in lanes)
 //   "couloir 3 sans dossard absent de la liste de départ"
@@ -28,9 +30,14 @@ std::optional<std::int64_t> metres(std::string_view distanceText);
 // last name, club). A competitor without a bib ("0" or nothing) is found by the lane, as the
 // conversion finds his names; a status line (DNS, DNF, DQ...) without a bib says nothing about
 // anyone and is passed over.
+// A bib that is not in the race but that the conversion found elsewhere in the copy took that
+// line's names into the *.lif: `raceHolding` tells, for such a bib, the race whose lines gave
+// them (empty when none stands above), nothing when the copy lacks the bib.
+using RaceHolding = std::function<std::optional<std::string>(std::string_view bib)>;
 std::vector<std::string> findings(const std::vector<std::string_view>& raceLines,
                                   const std::vector<CameraResult>& results,
-                                  std::string_view distanceText);
+                                  std::string_view distanceText,
+                                  const RaceHolding& raceHolding = {});
 
 // The findings of a race as one warning: "100m CAF : dossard 19 absent de la liste de départ ;
 // dossard 12 couloir 3 au lieu de 2", naming the first kFindingsNamed, then "… et 37 autres".

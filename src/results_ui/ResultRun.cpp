@@ -26,9 +26,13 @@ std::string problemsSuffix(const Report& report) {
 std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
     const auto& report = run.outcome.report;
     if (run.clName.empty()) {
+        // Not a failure: the operator is told what to choose.
         std::string why =
             report.problems.empty() ? "aucun fichier *.cl choisi" : report.problems.front().message;
-        return "Conversion impossible : " + why;
+        if (!why.empty() && why[0] == 'a')
+            why[0] = 'A';
+        return why +
+               " : cliquez d'abord sur un fichier *.cl de la caméra, puis sur « Conv. cl -> lif »";
     }
     const bool changed = run.cause == ConversionCause::Changed;
     if (!run.outcome.lifPath.empty()) {
@@ -43,9 +47,12 @@ std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
         return run.clName + " : aucune ligne de résultat, pas de fichier *.lif écrit "
                             "automatiquement (la caméra l'enregistrera de nouveau ; « Conv. cl -> "
                             "lif » le convertit tel quel)";
-    // It says itself which file it is and that nothing was written.
-    if (run.outcome.notCameraResult && !report.problems.empty())
-        return report.problems.front().message;
+    // It says itself which file it is and that nothing was written; a warning met on the way
+    // (no copy of the start list for a race of that name) may come before it.
+    if (run.outcome.notCameraResult)
+        for (const auto& p : report.problems)
+            if (p.severity == Problem::Severity::Error)
+                return p.message;
     std::string why = "raison inconnue";
     for (const auto& p : report.problems)
         if (p.severity == Problem::Severity::Error) {

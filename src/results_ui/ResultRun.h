@@ -102,8 +102,9 @@ std::string problemsSuffix(const Report& report);
 //   "12F1.cl : c:\lif\12F1.lif écrit au nouvel essai"
 //   "12F1.cl : c:\lif\12F1.lif déjà à jour"                     (the same bytes: not rewritten)
 //   "Photo.cl n'est pas un fichier de résultats de la caméra : rien d'écrit"
-//   "12F1.cl : aucune ligne de résultat, pas de fichier *.lif écrit automatiquement ...
-//   "Conversion impossible : aucun fichier *.cl choisi dans c:\cam\"
+//   "12F1.cl : aucune ligne de résultat, pas de fichier *.lif écrit automatiquement ..."
+//   "Aucun fichier *.cl choisi dans c:\cam\ : cliquez d'abord sur un fichier *.cl de la caméra,
+//    puis sur « Conv. cl -> lif »"
 std::string describeResultRun(const ResultRun& run, const PathShown& shown = {});
 
 } // namespace passerelle

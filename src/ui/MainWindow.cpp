@@ -17,7 +17,7 @@ MainWindow::MainWindow(Environment env)
       unreadMark("unreadMark", {120, 8700, 4800, 255}, "",
                  "Afficher dans le journal le plus ancien message non lu"),
       fileMenu("fileMenu", {}, "&Fichier"), optionsMenu("optionsMenu", {}, "&Options"),
-      versionMenu("versionMenu", {}, "&Version"), helpMenu("helpMenu", {}, "&Aide"),
+      versionMenu("versionMenu", {}, "&Version"), helpMenu("helpMenu", {}, "A&ide"),
       tabs("tabs", {240, 120, 6615, 7125},
            {{"Fichier LOGICA -> OMEGA", "Définir les options du Fichier *.evt et Startlist.csv"},
             {"Fichier OMEGA -> LOGICA", "Définir les options du Fichier *.cl et *.lif"}}),
@@ -37,7 +37,9 @@ MainWindow::MainWindow(Environment env)
       autoMode({startListPanel, resultPanel, cameraModelBox, workingFolderDialog.workingFolder},
                {env.fs, env.worker, env.clock, failures, env.conversions.startList,
                 env.cameraWatcher, env.startListWatcher, true, true, env.resultWorker}),
-      env_(std::move(env)), journalFile_(env_.fs, settingsFolder(env_.applicationFolder)) {
+      env_(std::move(env)),
+      journalFile_(env_.fs, env_.journalWorker ? *env_.journalWorker : env_.worker,
+                   settingsFolder(env_.applicationFolder)) {
     journalFile_.follow(journal);
     unreadMark.setVisible(false);
     unread.changed.connect([this] {
@@ -81,6 +83,30 @@ MainWindow::MainWindow(Environment env)
         state_.startList = path;
         saveProgramState();
     });
+    // A folder list whose folder has gone shows the nearest one that exists, and says so.
+    const std::pair<FolderList*, const std::string*> folderLists[] = {
+        {&startListPanel.startListFolder, &startListPanel.startListFrame.caption()},
+        {&startListPanel.csvFolder, &startListPanel.csvFrame.caption()},
+        {&resultPanel.cameraFolder, &resultPanel.cameraFrame.caption()},
+        {&resultPanel.lifFolder, &resultPanel.lifFrame.caption()},
+        {&workingFolderDialog.workingFolder, &workingFolderDialog.caption()}};
+    for (auto [list, where] : folderLists)
+        list->folderGone.connect([this, list, where](const std::string& gone) {
+            note(JournalKind::Warning, "Le dossier " + gone + " n'existe plus : « " + *where +
+                                           " » montre " + list->path());
+        });
+    // Found gone by a look at its files: left only while the automatic mode is off. While it
+    // runs, it waits for its folders to come back (a share reconnected, a key plugged in again)
+    // rather than convert elsewhere.
+    const std::pair<FileList*, FolderList*> listedFolders[] = {
+        {&startListPanel.startListFiles, &startListPanel.startListFolder},
+        {&resultPanel.cameraFiles, &resultPanel.cameraFolder},
+        {&resultPanel.lifFiles, &resultPanel.lifFolder}};
+    for (auto [files, folders] : listedFolders)
+        files->listingFailed.connect([this, folders](const Status& why) {
+            if (!autoMode.isOn() && saysFolderGone(why))
+                folders->leaveIfGone();
+        });
     tabs.clicked.connect([this] { onTabSwitch(); });
     cameraModelBox.clicked.connect([this] { applyCameraLabelRule(); });
     optionsMenu.clicked.connect([this] {
@@ -109,6 +135,20 @@ void MainWindow::centreOnScreen() {
 }
 
 RestoreOutcome MainWindow::load() {
+    if (env_.singleInstance && !env_.singleInstance->becomeTheOne([this] { calledAgain(); })) {
+        // Before anything is read or written: the settings, the journal and every output are
+        // the other program's.
+        alreadyRunning_ = true;
+        ended_ = true;
+        env_.messageBoxes.warning(
+            "Passerelle",
+            "Passerelle est déjà en marche sur ce PC, avec les réglages de " +
+                settingsFolder(env_.applicationFolder) +
+                " : sa fenêtre vient d'être mise au premier plan. Deux programmes convertiraient "
+                "les mêmes fichiers, celui-ci s'arrête.");
+        env_.application.quit();
+        return {};
+    }
     centreOnScreen();
     for (std::size_t i = 0; i < tabPanels.size(); ++i) {
         if (static_cast<long>(i) == tabs.selectedIndex())
@@ -397,6 +437,16 @@ bool MainWindow::requestClose(bool user) {
     ended_ = true;
     env_.application.quit();
     return true;
+}
+
+void MainWindow::calledAgain() {
+    if (ended_)
+        return;
+    note(
+        JournalKind::Information,
+        "Passerelle lancé une seconde fois : ce programme-ci reste le seul, sa fenêtre est mise au "
+        "premier plan");
+    broughtToFront.emit();
 }
 
 void MainWindow::note(JournalKind kind, const std::string& text) {

@@ -25,6 +25,7 @@
 #include "ui/Keys.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Screen.h"
+#include "ui/SingleInstance.h"
 
 #include <array>
 #include <memory>
@@ -69,6 +70,11 @@ public:
         FolderWatcher* startListWatcher = nullptr;
         // Opens the operator's guide; without one, F1 and the menu entry say it is missing.
         Help* help = nullptr;
+        // Where Journal.txt is written: a worker of its own, so that a share that does not
+        // answer holds up no line; none: `worker`.
+        FileWorker* journalWorker = nullptr;
+        // Keeps a second program off the same settings; none: no check (tests).
+        SingleInstance* singleInstance = nullptr;
         // Where the automatic mode's results (camera -> LOGICA) run their file work, apart from
         // the rest, so that a camera share that hangs holds up nothing else; null: `worker`.
         FileWorker* resultWorker = nullptr;
@@ -86,8 +92,11 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
     ~MainWindow() override;
 
-    // The start-up sequence; returns what the settings restore did.
+    // The start-up sequence; returns what the settings restore did. When another program runs
+    // on the same settings already, it says so, touches no file and ends the program at once
+    // (alreadyRunning() is then true).
     RestoreOutcome load();
+    bool alreadyRunning() const { return alreadyRunning_; }
 
     // Where the handlers put the steps they could not do; each becomes a journal entry.
     StepFailures failures;
@@ -180,6 +189,9 @@ public:
     // A failure or warning came while the window was not the active one: the front end asks
     // for the user's attention (the task bar button flashes).
     Event<> attentionRequested;
+    // Passerelle was started again on the same settings: the front end brings this window to
+    // the front, restored if it was minimised.
+    Event<> broughtToFront;
 
     // Where the file work runs; a front end delivers what both hand back.
     FileWorker& fileWorker() { return env_.worker; }
@@ -196,6 +208,7 @@ private:
     void restoreProgramState();
     void saveProgramState();
     void note(JournalKind kind, const std::string& text);
+    void calledAgain();
     void noteEnd(const Status& saved);
     void runStartList();
     void closeRunWindow();
@@ -213,6 +226,7 @@ private:
     bool stateSaveFailedSaid_ = false;
     bool leavingConfirmed_ = false;
     bool ended_ = false;
+    bool alreadyRunning_ = false;
     int clientWidth_ = kClientWidth;
     int clientHeight_ = kClientHeight;
     bool maximised_ = false;

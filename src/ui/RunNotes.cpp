@@ -176,7 +176,7 @@ void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const P
 void noteResultRun(Journal& journal, const ResultRun& run, const PathShown& shown) {
     const auto& report = run.outcome.report;
     const bool written = !run.outcome.lifPath.empty();
-    journal.add(run.clName.empty() ? JournalKind::Failed : kindOf(report, written),
+    journal.add(run.clName.empty() ? JournalKind::Information : kindOf(report, written),
                 describeResultRun(run, shown));
     if (run.clName.empty())
         return;

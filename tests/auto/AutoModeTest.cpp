@@ -245,16 +245,22 @@ TEST(AutoMode, ManualConversionWithNoFileChosenSaysSoAndConvertsNothing) {
     ASSERT_EQ(s.panel->chosenCameraFile.caption(), "c:\\cam\\");
     s.panel->convertResultButton.click();
     EXPECT_TRUE(s.p.resultRuns.empty());
-    EXPECT_EQ(test::lastJournalLine(*s.frm),
-              s.p.clock.timeOfDay() +
-                  "  Conversion impossible : aucun fichier *.cl choisi dans c:\\cam\\");
+    EXPECT_EQ(test::lastJournalLine(*s.frm), s.p.clock.timeOfDay() +
+                                                 "  Aucun fichier *.cl choisi dans c:\\cam\\ : "
+                                                 "cliquez d'abord sur un fichier *.cl de la "
+                                                 "caméra, puis sur « Conv. cl -> lif »");
+    // Told, not failed: nothing waits to be read.
+    EXPECT_EQ(s.frm->journal.entries().back().kind, JournalKind::Information);
+    EXPECT_FALSE(s.frm->unreadMark.visible());
 
     Program fresh; // no settings: the camera list stays at the start folder
     fresh.start().resultPanel.convertResultButton.click();
     EXPECT_TRUE(fresh.resultRuns.empty());
-    EXPECT_EQ(test::lastJournalLine(*fresh.frm),
-              fresh.clock.timeOfDay() +
-                  "  Conversion impossible : aucun fichier *.cl choisi dans c:\\");
+    EXPECT_EQ(
+        test::lastJournalLine(*fresh.frm),
+        fresh.clock.timeOfDay() +
+            "  Aucun fichier *.cl choisi dans c:\\ : cliquez d'abord sur un fichier *.cl de la "
+            "caméra, puis sur « Conv. cl -> lif »");
 }
 
 TEST(AutoMode, NewLogicaResultFolderConvertsEveryCameraFileAgainIntoIt) {

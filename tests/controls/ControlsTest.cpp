@@ -195,6 +195,77 @@ TEST(FolderList, ShowsThePathFromTheRootThenSubfoldersAndClickKeepsThePath) {
     EXPECT_EQ(changes.n, 2);
 }
 
+// Folders deleted or renamed under the list: a sub-folder leaves it at the next click (or when
+// opened), the current folder is left for the nearest one above that exists, and said.
+TEST(FolderList, AFolderThatHasGoneLeavesTheList) {
+    TempDrives drives;
+    drives.makeFolder("c:\\meet\\2019\\day1");
+    drives.makeFolder("c:\\meet\\2019\\day2");
+    FolderList list("cameraFolder", drives.fs());
+    ASSERT_TRUE(list.setPath("c:\\meet\\2019"));
+    std::vector<std::string> gone;
+    list.folderGone.connect([&](const std::string& folder) { gone.push_back(folder); });
+    Counter changes;
+    changes.watch(list.changed);
+
+    // A click re-reads: the sub-folder removed meanwhile goes, the one clicked stays highlighted.
+    std::filesystem::remove_all(drives.native("c:\\meet\\2019\\day1"));
+    ASSERT_TRUE(list.click(4));
+    ASSERT_EQ(list.entries().size(), 4u);
+    EXPECT_EQ(list.entries()[3].name, "day2");
+    EXPECT_EQ(list.listIndex(), 3);
+
+    // Opened after it went: it leaves the list, the list stays where it was.
+    std::filesystem::remove_all(drives.native("c:\\meet\\2019\\day2"));
+    auto opened = list.open(3);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(list.path(), "c:\\meet\\2019");
+    EXPECT_EQ(list.entries().size(), 3u);
+    EXPECT_EQ(changes.n, 0);
+    EXPECT_TRUE(gone.empty());
+
+    // The current folder and its parent gone: the nearest that exists, said once.
+    std::filesystem::remove_all(drives.native("c:\\meet"));
+    EXPECT_TRUE(list.refresh());
+    EXPECT_EQ(list.path(), "c:\\");
+    EXPECT_EQ(changes.n, 1);
+    EXPECT_EQ(gone, (Names{"c:\\meet\\2019"}));
+    EXPECT_FALSE(list.leaveIfGone());
+    EXPECT_EQ(gone.size(), 1u);
+}
+
+// Why a listing failed tells a folder that has gone from a drive that does not answer.
+TEST(FolderList, OnlyAFolderNotFoundIsTakenAsGone) {
+    EXPECT_TRUE(
+        saysFolderGone(Status::failure("impossible de lire le dossier c:\\x : introuvable")));
+    EXPECT_TRUE(saysFolderGone(
+        Status::failure("impossible de lire le dossier c:\\x : dossier introuvable")));
+    EXPECT_FALSE(saysFolderGone(
+        Status::failure("impossible de lire le dossier z:\\x : réseau inaccessible")));
+    EXPECT_FALSE(saysFolderGone(
+        Status::failure("impossible de lire le dossier q:\\ : lecteur introuvable")));
+    EXPECT_FALSE(saysFolderGone(Status::success()));
+}
+
+// A click on the empty space below the names keeps the chosen file chosen, and redraws it.
+TEST(FileList, AClickBesideTheNamesKeepsTheChosenFile) {
+    TempDrives drives;
+    drives.put("c:\\logica\\meeting.evt", "");
+    drives.put("c:\\logica\\other.evt", "");
+    FileList list("startListFiles", drives.fs(), "*.evt");
+    ASSERT_TRUE(list.setPath("c:\\logica"));
+    ASSERT_TRUE(list.click(0));
+    Counter clicks, redraws;
+    clicks.watch(list.clicked);
+    redraws.watch(list.contentChanged);
+    for (long beside : {-1L, 2L, 40L}) {
+        EXPECT_TRUE(list.click(beside)) << beside;
+        EXPECT_EQ(list.fileName(), "meeting.evt") << beside;
+    }
+    EXPECT_EQ(clicks.n, 0);
+    EXPECT_EQ(redraws.n, 3);
+}
+
 TEST(FolderList, ADriveMovesToItsCurrentFolderUnlessTheListIsAlreadyOnIt) {
     TempDrives drives;
     drives.makeFolder("d:\\results");

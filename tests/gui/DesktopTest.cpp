@@ -5,6 +5,7 @@
 #include "Desktop.h"
 #include "MainWindowView.h"
 #include "QtHelp.h"
+#include "QtSingleInstance.h"
 #include "WorkingFolderDialogView.h"
 #include "controls/TimerDriver.h"
 
@@ -223,6 +224,7 @@ private Q_SLOTS:
     void optionsThenValidationSavesTheSettingsLine();
     void closeBoxSavesTheSettingsAndEnds();
     void journalShowsEachOutcomeWholeMarkedAndCopyable();
+    void aClickBesideTheNamesKeepsTheChosenStartList();
     void doubleClickOpensTheFolderUnderThePointerInAListScrolledAsAtFirstStart();
     void escapeAndTheCloseBoxOfTheWorkingFolderDialogPutTheSavedFolderBack();
     void runWindowShowsHowFarTheRunHasCome();
@@ -235,6 +237,7 @@ private Q_SLOTS:
     void startListSavedAgainReachesTheCameraWithoutAWindow();
     void closeBoxAsksFirstWhileTheModeRuns();
     void windowAnswersWhileAShareHoldsTheFileWorker();
+    void aSecondProgramOnTheSameSettingsCallsTheFirst();
 
 private:
     std::unique_ptr<Session> session_;
@@ -256,7 +259,7 @@ void DesktopTest::startUpDrawsTheWindowAndTheRestoredFolders() {
     QStringList menus;
     for (auto* action : window.menuBar()->actions())
         menus << action->text();
-    QCOMPARE(menus, (QStringList{"&Fichier", "&Options", "&Version", "&Aide"}));
+    QCOMPARE(menus, (QStringList{"&Fichier", "&Options", "&Version", "A&ide"}));
 
     auto* tabs = child<QTabBar>(window, "tabsBar");
     QCOMPARE(tabs->count(), 2);
@@ -419,7 +422,7 @@ void DesktopTest::convertStartListButtonRunsTheChosenFile() {
     for (auto* w : QApplication::topLevelWidgets())
         QVERIFY(w->objectName() != "runWindow");
     QCOMPARE(lastRow(window),
-             q("13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)"));
+             q("\u2714 13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)"));
 }
 
 void DesktopTest::automaticModeConvertsACameraFileThatAppears() {
@@ -447,7 +450,7 @@ void DesktopTest::automaticModeConvertsACameraFileThatAppears() {
     QCOMPARE(session_->drives.get("d:\\lif\\2F1.lif"), std::string("lif:second\r\n"));
     QCOMPARE(q(session_->results.back().clPath), QStringLiteral("d:\\cl\\2F1.cl"));
     QCOMPARE(itemsOf(child<QListWidget>(window, "cameraFiles")), (QStringList{"1F1.cl", "2F1.cl"}));
-    QCOMPARE(lastRow(window), q("13:20:05  2F1.cl : d:\\lif\\2F1.lif écrit"));
+    QCOMPARE(lastRow(window), q("\u2714 13:20:05  2F1.cl : d:\\lif\\2F1.lif écrit"));
     QCOMPARE(window.timerDriver().qtimer().interval(), 1000);
 }
 
@@ -560,6 +563,20 @@ void DesktopTest::closeBoxSavesTheSettingsAndEnds() {
     QVERIFY(!window.isVisible());
 }
 
+// A click on the empty space below the start lists keeps the one chosen, in the list and in
+// the program (Qt alone would clear the highlight).
+void DesktopTest::aClickBesideTheNamesKeepsTheChosenStartList() {
+    session_->meeting();
+    auto& window = session_->start();
+    auto* files = child<QListWidget>(window, "startListFiles");
+    clickItem(files, "a.evt");
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                      QPoint(5, files->viewport()->height() - 3));
+    QCOMPARE(files->currentRow(), 0);
+    QVERIFY(files->item(0)->isSelected());
+    QCOMPARE(window.program().startListPanel.startListFiles.fileName(), std::string("a.evt"));
+}
+
 void DesktopTest::journalShowsEachOutcomeWholeMarkedAndCopyable() {
     session_->meeting();
     auto& window = session_->start();
@@ -569,7 +586,8 @@ void DesktopTest::journalShowsEachOutcomeWholeMarkedAndCopyable() {
     QCOMPARE(list->geometry(), QRect(8, 600, 512, 120));
     QCOMPARE(
         itemsOf(list),
-        QStringList{"13:20:00  Démarrage : réglages lus dans c:\\prog\\TmpOmega\\TempDir.ini"});
+        QStringList{
+            q("\u2139 13:20:00  Démarrage : réglages lus dans c:\\prog\\TmpOmega\\TempDir.ini")});
 
     // A failure says all it has to say, on as many lines as it needs, and stands out.
     const std::string why(40, 'x');
@@ -581,9 +599,13 @@ void DesktopTest::journalShowsEachOutcomeWholeMarkedAndCopyable() {
     list->doItemsLayout();
     QVERIFY(list->visualItemRect(failed).height() >= 2 * list->fontMetrics().height());
     auto* done = list->item(list->count() - 2);
-    QVERIFY(failed->foreground().color() != done->foreground().color());
-    QVERIFY(!failed->icon().isNull());
-    QVERIFY(failed->icon().cacheKey() != done->icon().cacheKey());
+    // Each kind with the sign, colour and weight of the journal's one design.
+    QVERIFY(failed->text().startsWith(q("\u2716 ")));
+    QVERIFY(done->text().startsWith(q("\u2714 ")));
+    QCOMPARE(failed->foreground().color(), QColor(0xB0, 0x00, 0x00));
+    QCOMPARE(done->foreground().color(), QColor(0x1A, 0x7F, 0x37));
+    QVERIFY(failed->font().bold());
+    QVERIFY(!done->font().bold());
 
     // The newest row stays in view as entries come, unless the user scrolled back.
     for (int i = 0; i < 40; ++i)
@@ -704,7 +726,7 @@ void DesktopTest::runWindowShowsHowFarTheRunHasCome() {
     QVERIFY(menu->isEnabled());
     looked.set_value();
     QTRY_COMPARE(lastRow(window),
-                 q("13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)"));
+                 q("\u2714 13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)"));
 }
 
 // With the mode on, LOGICA's new save of the chosen start list reaches the camera by itself:
@@ -727,7 +749,7 @@ void DesktopTest::startListSavedAgainReachesTheCameraWithoutAWindow() {
         session_->clock.advanceMs(1000);
         program.autoMode.pollTimer.fire();
     }
-    QTRY_VERIFY2(lastRow(window).startsWith(q("13:20:05  a.evt enregistré à nouveau : "
+    QTRY_VERIFY2(lastRow(window).startsWith(q("\u2714 13:20:05  a.evt enregistré à nouveau : "
                                               "Startlist.csv réécrit dans c:\\cam\\")),
                  qPrintable(lastRow(window)));
     QCOMPARE(session_->drives.get("c:\\cam\\Startlist.csv"),
@@ -943,8 +965,9 @@ void DesktopTest::pictures() {
     program.autoMode.pollTimer.fire();
     s.clock.advanceMs(2'000); // whole: two looks 2 s apart
     program.autoMode.pollTimer.fire();
-    window.resize(window.width(), window.height() + 160);
-    QTRY_VERIFY(child(window, "journalList")->height() > 200);
+    // Enlarged, as the guide shows it: the journal takes the room.
+    window.resize(window.width() + 320, window.height() + 200);
+    QTRY_VERIFY(child(window, "journalList")->height() > 250);
     picture(window, "journal-echec");
     std::filesystem::rename(s.drives.native(import + "-absent"), s.drives.native(import));
 }
@@ -991,8 +1014,32 @@ void DesktopTest::accentedNamesShowAsTheyAreWrittenOnTheDisk() {
     QCOMPARE(itemsOf(child<QListWidget>(window, "cameraFiles")),
              (QStringList{q("200M MIF SÉRIE 1.cl")}));
     QCOMPARE(lastRow(window),
-             q("13:20:02  200M MIF SÉRIE 1.cl : d:\\lif\\200M MIF SÉRIE 1.lif écrit"));
+             q("\u2714 13:20:02  200M MIF SÉRIE 1.cl : d:\\lif\\200M MIF SÉRIE 1.lif écrit"));
     QVERIFY(std::filesystem::exists(session_->drives.root('d') / "lif" / "200M MIF SÉRIE 1.lif"));
+}
+
+// Two programs on one settings folder, as two starts on one PC: the second is refused and calls
+// the first, whose window comes to the front; another settings folder is another program.
+void DesktopTest::aSecondProgramOnTheSameSettingsCallsTheFirst() {
+    const std::string folder = "c:\\test-" + std::to_string(QCoreApplication::applicationPid());
+    gui::QtSingleInstance first(folder);
+    int calls = 0;
+    QVERIFY(first.becomeTheOne([&] { ++calls; }));
+    {
+        gui::QtSingleInstance second(folder);
+        QVERIFY(!second.becomeTheOne([] {}));
+    }
+    QTRY_COMPARE(calls, 1);
+    gui::QtSingleInstance elsewhere(folder + "\\other");
+    QVERIFY(elsewhere.becomeTheOne([] {}));
+
+    // The window comes to the front, restored from the task bar.
+    session_->meeting();
+    auto& window = session_->start();
+    window.showMinimized();
+    QTRY_VERIFY(window.isMinimized());
+    session_->desktop->program().broughtToFront.emit();
+    QTRY_VERIFY(!window.isMinimized());
 }
 
 QTEST_MAIN(DesktopTest)

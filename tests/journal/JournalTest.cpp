@@ -103,6 +103,7 @@ TEST(UnreadEntries, FollowTheirEntriesWhenAFullJournalDropsItsOldest) {
 struct FileScene {
     test::TempDrives drives;
     test::FaultyFileSystem fs{drives.fs()};
+    InlineFileWorker worker;
     test::FakeClock clock;
     Journal journal{clock};
     std::string folder = "c:\\prog\\TmpOmega";
@@ -114,7 +115,7 @@ struct FileScene {
 TEST(JournalFile, AppendsDatedLinesReadableInAnyEditorAndGoesOnAfterARestart) {
     FileScene s;
     {
-        JournalFile file(s.fs, s.folder);
+        JournalFile file(s.fs, s.worker, s.folder);
         file.follow(s.journal);
         s.journal.add(JournalKind::Done, "12F1.cl : c:\\lif\\12F1.lif écrit");
         s.journal.add(JournalKind::Failed, "bad.cl : aucun fichier *.lif écrit : illisible");
@@ -125,7 +126,7 @@ TEST(JournalFile, AppendsDatedLinesReadableInAnyEditorAndGoesOnAfterARestart) {
                             ": illisible\r\n");
     // The next session adds to the same file.
     Journal next(s.clock);
-    JournalFile file(s.fs, s.folder);
+    JournalFile file(s.fs, s.worker, s.folder);
     file.follow(next);
     next.add(JournalKind::Information, "Démarrage");
     next.add(JournalKind::Warning, "Startlist.csv écrit ; 1 problème");
@@ -175,27 +176,102 @@ TEST(JournalFile, TimeIsTwentyFourHourWhateverTheSystemsFormat) {
     EXPECT_LT(std::stoi(time.substr(0, 2)), 24);
 }
 
-TEST(JournalFile, FullFileBecomesThePreviousOneAndANewOneBegins) {
+TEST(JournalFile, AFullFileMovesUpTheNumbersAndTheOldestGoes) {
     FileScene s;
-    const auto line =
-        JournalFile::line({"2019-06-08", "13:20:00", JournalKind::Done, "x", "13:20:00"});
-    // Room for the mark and three lines.
-    JournalFile file(s.fs, s.folder, 3 + 3 * line.size());
+    auto line = [](char c) {
+        return JournalFile::line(
+            {"2019-06-08", "13:20:00", JournalKind::Done, std::string(1, c), "13:20:00"});
+    };
+    // Room for the mark and two lines; two older files kept.
+    JournalFile file(s.fs, s.worker, s.folder, 3 + 2 * line('a').size(), 2);
     file.follow(s.journal);
-    for (int i = 0; i < 7; ++i)
-        s.journal.add(JournalKind::Done, "x");
-    // Lines 1-3 went first, 4-6 were the previous file, line 7 begins the new one.
-    EXPECT_EQ(s.file(), kBom + line);
-    EXPECT_EQ(s.drives.get(s.folder + "\\Journal-precedent.txt"), kBom + line + line + line);
+    for (char c : std::string("abcdefg"))
+        s.journal.add(JournalKind::Done, std::string(1, c));
+    // a b went out with the third rotation; c d and e f moved up; g begins Journal.txt.
+    EXPECT_EQ(s.file(), kBom + line('g'));
+    EXPECT_EQ(s.drives.get(s.folder + "\\Journal-1.txt"), kBom + line('e') + line('f'));
+    EXPECT_EQ(s.drives.get(s.folder + "\\Journal-2.txt"), kBom + line('c') + line('d'));
     EXPECT_EQ(s.drives.namesIn(s.folder),
-              (std::vector<std::string>{"Journal-precedent.txt", "Journal.txt"}));
+              (std::vector<std::string>{"Journal-1.txt", "Journal-2.txt", "Journal.txt"}));
+}
+
+// A day's journal costs the disk what its lines weigh: each line is added at the end, the file
+// is never written again whole (a whole rewrite per line made a gigabyte of writes a day).
+TEST(JournalFile, EachLineIsAppendedNeverTheFileRewritten) {
+    FileScene s;
+    s.drives.put(s.folder + "\\Journal.txt",
+                 std::string(kBom) + std::string(100'000, 'x') + "\r\n");
+    JournalFile file(s.fs, s.worker, s.folder);
+    file.follow(s.journal);
+    std::size_t bytes = 0;
+    for (int i = 0; i < 50; ++i) {
+        s.journal.add(JournalKind::Done, "12F1.cl : c:\\lif\\12F1.lif écrit");
+        bytes += JournalFile::line(s.journal.entries().back()).size();
+    }
+    for (const auto& op : s.fs.log())
+        EXPECT_EQ(op.rfind("append ", 0), 0u) << op;
+    EXPECT_EQ(s.fs.log().size(), 50u);
+    EXPECT_EQ(s.file().size(), 3 + 100'002 + bytes);
+}
+
+// What the window's thread does is queue the line; the worker writes, and what came while it
+// was busy goes in one piece, in order.
+TEST(JournalFile, LinesWaitForTheWorkerAndGoTogetherInOrder) {
+    class HeldWorker final : public FileWorker {
+    public:
+        void post(std::string, Work work) override { held.push_back(std::move(work)); }
+        void handBack(Completion) override {}
+        void follow(FolderWatcher&, std::function<void(FolderEvents)>) override {}
+        void unfollow(FolderWatcher&) override {}
+        Handle readyHandle() const override { return -1; }
+        void setWake(std::function<void()>) override {}
+        void deliver() override {}
+        std::optional<Busy> busy() const override { return std::nullopt; }
+        bool idle() const override { return held.empty(); }
+        void runAll() {
+            auto work = std::move(held);
+            held.clear();
+            for (auto& w : work)
+                if (auto done = w())
+                    done();
+        }
+        std::vector<Work> held;
+    } worker;
+    FileScene s;
+    JournalFile file(s.fs, worker, s.folder);
+    file.follow(s.journal);
+    for (char c : std::string("abc"))
+        s.journal.add(JournalKind::Done, std::string(1, c));
+    EXPECT_EQ(worker.held.size(), 1u);
+    EXPECT_FALSE(s.drives.exists(s.folder + "\\Journal.txt"));
+    worker.runAll();
+    auto bytes = s.file(); // the lines point into it
+    auto lines = text::splitLines(bytes);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].back(), 'c');
+    EXPECT_EQ(s.fs.log().size(), 1u);
+
+    // A failure is told at the next line, and that line goes with the lines kept.
+    s.fs.failPathsContaining("Journal");
+    s.journal.add(JournalKind::Done, "d");
+    worker.runAll();
+    s.fs.failPathsContaining("");
+    s.journal.add(JournalKind::Done, "e");
+    ASSERT_EQ(s.journal.entries().size(), 6u);
+    EXPECT_EQ(s.journal.entries()[5].text.rfind("journal non écrit : ", 0), 0u);
+    worker.runAll();
+    bytes = s.file();
+    lines = text::splitLines(bytes);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3].back(), 'd');
+    EXPECT_EQ(lines[4].back(), 'e');
 }
 
 TEST(JournalFile, WaitsForAMissingFolderAndTellsOnceWhenTheFileCannotBeWritten) {
     FileScene s;
     const std::string folder = "c:\\fresh\\TmpOmega";
     s.drives.makeFolder("c:\\fresh");
-    JournalFile file(s.fs, folder);
+    JournalFile file(s.fs, s.worker, folder);
     file.follow(s.journal);
     s.journal.add(JournalKind::Information, "Démarrage");
     EXPECT_FALSE(s.drives.exists(folder)); // a first start: nothing created, nothing said

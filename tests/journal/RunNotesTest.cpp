@@ -106,7 +106,12 @@ TEST(RunNotes, ResultRunsTellTheCameraFileAndTheKind) {
          {{Problem::Severity::Error, 0, "illisible"}},
          JournalKind::Failed,
          "12F1.cl : aucun fichier *.lif écrit : illisible"},
-        {"", "", {}, JournalKind::Failed, "Conversion impossible : aucun fichier *.cl choisi"},
+        {"",
+         "",
+         {},
+         JournalKind::Information,
+         "Aucun fichier *.cl choisi : cliquez d'abord sur un fichier *.cl de la caméra, puis sur « "
+         "Conv. cl -> lif »"},
         {"12F1.cl",
          "c:\\lif\\12F1.lif",
          {},

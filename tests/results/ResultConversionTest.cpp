@@ -388,10 +388,12 @@ TEST(ResultConversion, HeaderRulesFollowTheLineCount) {
 // The judge keys bibs by hand under time pressure: each result the race's start list does not
 // bear out is pointed at, in one warning, and the *.lif still says what the camera says.
 TEST(ResultConversion, ResultsAreCheckedAgainstTheRaceInTheCopy) {
-    // Race 7S2CAF comes after another in its copy, where bib 19 runs: not in this race.
-    const std::vector<std::string> copy{"1,F,1,60m CAF,",         "1,19,Anne,AVANT,AC BRON",
-                                        "7,S,2,100m CAF,",        "1,11,Eve,ONZE,ES LYON",
-                                        "2,12,Ida,DOUZE,ES LYON", "03,,Lou,SANS,AC NICE"};
+    // Race 7S2CAF comes after another in its copy, where bib 19 runs: not in this race. Bib 5
+    // stands above every race.
+    const std::vector<std::string> copy{"2,5,Zoé,HORS,AC BRON",    "1,F,1,60m CAF,",
+                                        "1,19,Anne,AVANT,AC BRON", "7,S,2,100m CAF,",
+                                        "1,11,Eve,ONZE,ES LYON",   "2,12,Ida,DOUZE,ES LYON",
+                                        "03,,Lou,SANS,AC NICE"};
     auto camera = [](const std::string& distance, const std::vector<std::string>& rows) {
         std::vector<std::string> lines =
             head({"100m CAF", "", at({{1, "Course"}, {24, distance}}), "", "", "Rang", "-"});
@@ -413,7 +415,13 @@ TEST(ResultConversion, ResultsAreCheckedAgainstTheRaceInTheCopy) {
         {"an unknown bib and a lane that differs, in the order of the camera file",
          "100 m",
          {sovRow("1", "1", "19", "12.01"), sovRow("2", "3", "12", "12.02")},
-         "100m CAF : dossard 19 absent de la liste de départ ; dossard 12 couloir 3 au lieu de 2"},
+         "100m CAF : dossard 19 absent de cette course : nom pris dans la course 60m CAF (Anne "
+         "AVANT) ; dossard 12 couloir 3 au lieu de 2"},
+        {"a bib the copy holds nowhere, and one above every race",
+         "100 m",
+         {sovRow("1", "1", "88", "12.01"), sovRow("2", "2", "5", "12.02")},
+         "100m CAF : dossard 88 absent de la liste de départ ; dossard 5 absent de cette course : "
+         "nom pris ailleurs dans la liste de départ (Zoé HORS)"},
         {"a bib on two lines",
          "100 m",
          {sovRow("1", "1", "11", "12.01"), sovRow("2", "2", "12", "12.02"),

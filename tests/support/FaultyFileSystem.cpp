@@ -103,6 +103,12 @@ Status FaultyFileSystem::removeFile(const std::string& path) {
     return inner_.removeFile(path);
 }
 
+Status FaultyFileSystem::appendToFile(const std::string& path, std::string_view bytes) {
+    if (shouldFail("append", path))
+        return injected("append", path);
+    return inner_.appendToFile(path, bytes);
+}
+
 Status FaultyFileSystem::createFolder(const std::string& path) {
     if (shouldFail("mkdir", path))
         return injected("mkdir", path);

@@ -8,8 +8,8 @@
 namespace passerelle::test {
 
 // Wraps a file system and fails its Nth file operation that changes or reads a file (read,
-// create, write, flush, close, rename, remove, create folder), the way a full disk, a locked
-// file or a pulled stick would. Listing and look-ups are passed through untouched.
+// create, write, flush, close, append, rename, remove, create folder), the way a full disk, a
+// locked file or a pulled stick would. Listing and look-ups are passed through untouched.
 class FaultyFileSystem final : public FileSystem {
 public:
     explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
@@ -43,6 +43,7 @@ public:
     Result<std::unique_ptr<WriteHandle>> createFile(const std::string& path) override;
     Status rename(const std::string& from, const std::string& to) override;
     Status removeFile(const std::string& path) override;
+    Status appendToFile(const std::string& path, std::string_view bytes) override;
     Status createFolder(const std::string& path) override;
     Result<std::vector<std::string>> listFiles(const std::string& folder) override {
         return inner_.listFiles(folder);

@@ -142,6 +142,21 @@ Result<std::unique_ptr<WriteHandle>> MemoryFileSystem::createFile(const std::str
     return std::unique_ptr<WriteHandle>(std::make_unique<MemoryWriteHandle>(*this, *normal));
 }
 
+Status MemoryFileSystem::appendToFile(const std::string& path, std::string_view bytes) {
+    std::string scratch;
+    auto normal = checked(path, scratch);
+    if (!normal)
+        return normal.status();
+    if (winpath::isDriveRoot(*normal) || isFolder(*normal))
+        return failure("impossible d'écrire le fichier", path, "c'est un dossier");
+    if (!parentExists(*normal))
+        return failure("impossible d'écrire le fichier", path, "dossier introuvable");
+    auto& file = files_[std::string(*normal)];
+    file.bytes.append(bytes);
+    file.modifiedNs = tick();
+    return Status::success();
+}
+
 Status MemoryFileSystem::rename(const std::string& from, const std::string& to) {
     std::string scratchFrom, scratchTo;
     auto a = checked(from, scratchFrom);

@@ -23,6 +23,7 @@ public:
     Result<std::unique_ptr<WriteHandle>> createFile(const std::string& path) override;
     Status rename(const std::string& from, const std::string& to) override;
     Status removeFile(const std::string& path) override;
+    Status appendToFile(const std::string& path, std::string_view bytes) override;
     Status createFolder(const std::string& path) override;
     Result<std::vector<std::string>> listFiles(const std::string& folder) override;
     Result<std::vector<std::string>> listFolders(const std::string& folder) override;

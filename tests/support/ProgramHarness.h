@@ -6,12 +6,14 @@
 // the real ones.
 
 #include "platform/WinPath.h"
+#include "ui/JournalTexts.h"
 #include "ui/MainWindow.h"
 
 #include "support/FakeClock.h"
 #include "support/FakeFolderWatcher.h"
 #include "support/TempDrives.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -21,6 +23,12 @@
 #include <set>
 #include <string>
 #include <vector>
+
+// The fuzz targets drive the program too, without a test framework to report to.
+#if __has_include(<gtest/gtest.h>)
+#include <gtest/gtest.h>
+#define PASSERELLE_HARNESS_CHECKS_JOURNAL 1
+#endif
 
 #ifdef _WIN32
 #include <windows.h>
@@ -85,6 +93,9 @@ public:
         return inner_.rename(from, to);
     }
     Status removeFile(const std::string& path) override { return inner_.removeFile(path); }
+    Status appendToFile(const std::string& path, std::string_view bytes) override {
+        return inner_.appendToFile(path, bytes);
+    }
     Status createFolder(const std::string& path) override { return inner_.createFolder(path); }
     Status flushFolder(const std::string& folder) override { return inner_.flushFolder(folder); }
     Result<std::vector<std::string>> listFiles(const std::string& folder) override {
@@ -195,13 +206,37 @@ struct Program {
     FakeFolderWatcher watcher;
     FakeFolderWatcher startListWatcher;
     bool notifications = false;
+    // Keeps a second program off the same settings, when a test gives one.
+    SingleInstance* singleInstance = nullptr;
     std::unique_ptr<MainWindow> frm;
     RestoreOutcome restored; // what the last start-up restored
 
     Program() { drives.makeFolder(appFolder); }
+    ~Program() { expectJournalExplained(); }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Every line the program wrote in its journal is one the operator's guide explains
+    // (src/ui/JournalTexts.cpp lists them, the guide's tables explain the list).
+    void expectJournalExplained() const {
+#ifdef PASSERELLE_HARNESS_CHECKS_JOURNAL
+        if (!frm)
+            return;
+        for (const auto& entry : frm->journal.entries()) {
+            const auto& texts = journalTexts();
+            const bool known = std::any_of(texts.begin(), texts.end(), [&](const JournalText& t) {
+                return !t.detail && matchesJournalText(t.pattern, entry.text);
+            });
+            EXPECT_TRUE(known) << "the journal wrote a line the guide does not explain (add it to "
+                                  "src/ui/JournalTexts.cpp and docs/guide.md): "
+                               << entry.text;
+        }
+#endif
+    }
 
     // Creates the main window and runs its start-up.
     MainWindow& start() {
+        expectJournalExplained();
         frm.reset();
         frm = std::make_unique<MainWindow>(MainWindow::Environment{
             fs, clock, appFolder, screen, messages, application,
@@ -209,17 +244,26 @@ struct Program {
             systemWatcher   ? systemWatcher.get()
             : notifications ? &watcher
                             : nullptr,
-            notifications ? &startListWatcher : nullptr, &help, resultThreadWorker.get()});
+            notifications ? &startListWatcher : nullptr, &help, nullptr, singleInstance,
+            resultThreadWorker.get()});
         restored = frm->load();
         return *frm;
     }
 
-    std::string settingsPath() const { return appFolder + "\\TmpOmega\\TempDir.ini"; }
-    void saveSettings(const std::string& bytes) { drives.put(settingsPath(), bytes); }
-    std::string savedSettings() const { return drives.get(settingsPath()); }
+    std::string settingsPath() const {
+        return appFolder + "\\TmpOmega\\TempDir.ini";
+    }
+    void saveSettings(const std::string& bytes) {
+        drives.put(settingsPath(), bytes);
+    }
+    std::string savedSettings() const {
+        return drives.get(settingsPath());
+    }
 
     // The system tells about what happened in the watched folders.
-    void hear() { worker.takeNotifications(); }
+    void hear() {
+        worker.takeNotifications();
+    }
     // With a worker thread: waits until it has nothing to do and all it handed back is
     // delivered (what that posts included), or 5 s have passed; says which.
     bool settleWorker() {

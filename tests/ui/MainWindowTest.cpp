@@ -244,6 +244,41 @@ TEST(MainWindow, TheWindowSizeComesBackAfterARestartWithinTheScreen) {
     }
 }
 
+// A size remembered below the smallest window (written by hand, or left by a window manager that
+// let the frame shrink) is not restored: the window starts at its smallest.
+TEST(MainWindow, ARememberedSizeBelowTheSmallestIsNotRestored) {
+    Program p;
+    p.drives.put("c:\\prog\\TmpOmega\\Passerelle.ini",
+                 "Fenetre=6300x7800\r\nFenetreAgrandie=0\r\n");
+    auto& frm = p.start();
+    EXPECT_EQ(frm.clientWidth(), MainWindow::kClientWidth);
+    EXPECT_EQ(frm.clientHeight(), MainWindow::kClientHeight);
+    EXPECT_EQ(frm.journalList.geometry(), MainWindow::kJournalGeometry);
+}
+
+// A folder that has gone from under its list (deleted, renamed): the list shows the nearest one
+// that exists, at the next look, and the journal says where it went.
+TEST(MainWindow, AFolderThatHasGoneIsLeftForTheNearestOneAndSaid) {
+    Program p;
+    for (const char* folder :
+         {"c:\\meet\\logica", "c:\\meet\\csv", "c:\\meet\\cam", "c:\\meet\\lif", "c:\\meet\\work"})
+        p.drives.makeFolder(folder);
+    p.saveSettings(
+        ";c:\\meet\\logica;c:\\meet\\csv;c:\\meet\\cam;c:\\meet\\lif;c:\\meet\\work;0;\r\n");
+    auto& frm = p.start();
+    ASSERT_EQ(frm.resultPanel.cameraFolder.path(), "c:\\meet\\cam");
+
+    std::filesystem::remove_all(p.drives.native("c:\\meet\\cam"));
+    frm.autoMode.lookTimer.fire();
+    EXPECT_EQ(frm.resultPanel.cameraFolder.path(), "c:\\meet");
+    EXPECT_EQ(frm.resultPanel.cameraFiles.path(), "c:\\meet");
+    EXPECT_EQ(frm.resultPanel.chosenCameraFile.caption(), "c:\\meet\\");
+    EXPECT_EQ(
+        frm.journal.entries().back().text,
+        "Le dossier c:\\meet\\cam n'existe plus : « Répertoire Fichier *.cl » montre c:\\meet");
+    EXPECT_EQ(frm.journal.entries().back().kind, JournalKind::Warning);
+}
+
 // A failure or warning the operator has not looked at stays counted above the journal until
 // they scroll to it or click the mark, which shows the oldest; while the window is in the
 // background each one asks for attention.
@@ -261,7 +296,9 @@ TEST(MainWindow, UnreadFailuresAreMarkedUntilSeenAndAskForAttentionFromBehind) {
     EXPECT_EQ(attention, 0); // the window is in front
     frm.deactivate();
     frm.journal.add(JournalKind::Done, "15F1.cl : c:\\lif\\15F1.lif écrit");
-    frm.journal.add(JournalKind::Warning, "16F1.cl : pas de copie Temp16F1");
+    frm.journal.add(
+        JournalKind::Warning,
+        "16F1.cl : c:\\lif\\16F1.lif écrit ; 1 problème : dossard 4 absent de la liste de départ");
     EXPECT_EQ(attention, 1);
     EXPECT_TRUE(frm.unreadMark.visible());
     EXPECT_EQ(frm.unreadMark.caption(), "\u26A0 1 échec et 1 avertissement non lus");
@@ -311,6 +348,50 @@ TEST(MainWindow, F1AndTheHelpMenuOpenTheGuideOrSayWhyNot) {
         EXPECT_EQ(frm.tabs.selectedIndex(), 0) << c.what;
         EXPECT_EQ(p.application.quits, 0) << c.what;
     }
+}
+
+// Two programs on one settings folder would convert every camera file twice and write their
+// settings and journals over each other's: the second says so and leaves without a trace.
+TEST(MainWindow, ASecondStartOnTheSameSettingsLeavesTheFirstAloneAndBringsItForward) {
+    struct OneOnly final : SingleInstance {
+        std::function<void()> first;
+        bool becomeTheOne(std::function<void()> calledAgain) override {
+            if (first) {
+                first();
+                return false;
+            }
+            first = std::move(calledAgain);
+            return true;
+        }
+    } lock;
+    Program first;
+    first.singleInstance = &lock;
+    auto& frm = first.start();
+    int forward = 0;
+    frm.broughtToFront.connect([&] { ++forward; });
+
+    Program second;
+    second.singleInstance = &lock;
+    second.saveSettings(";c:\\;c:\\;c:\\;c:\\;c:\\;1;\r\n");
+    auto& other = second.start();
+    EXPECT_TRUE(other.alreadyRunning());
+    EXPECT_FALSE(other.visible());
+    EXPECT_EQ(second.application.quits, 1);
+    ASSERT_EQ(second.messages.shown.size(), 1u);
+    EXPECT_EQ(second.messages.shown[0],
+              "Passerelle|Passerelle est déjà en marche sur ce PC, avec les réglages de "
+              "c:\\prog\\TmpOmega : sa fenêtre vient d'être mise au premier plan. Deux programmes "
+              "convertiraient les mêmes fichiers, celui-ci s'arrête.");
+    // Its leaving writes nothing either.
+    EXPECT_TRUE(other.requestClose());
+    EXPECT_EQ(second.drives.namesIn(second.appFolder + "\\TmpOmega"),
+              std::vector<std::string>{"TempDir.ini"});
+    EXPECT_EQ(second.savedSettings(), ";c:\\;c:\\;c:\\;c:\\;c:\\;1;\r\n");
+
+    EXPECT_EQ(forward, 1);
+    EXPECT_EQ(frm.journal.entries().back().text,
+              "Passerelle lancé une seconde fois : ce programme-ci reste le seul, sa fenêtre est "
+              "mise au premier plan");
 }
 
 TEST(MainWindow, CameraLabelFollowsTheCheckBoxAndGreyNeverSurvives) {

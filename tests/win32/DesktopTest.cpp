@@ -10,6 +10,7 @@
 #include "RunWindowView.h"
 #include "Text.h"
 #include "Win32Help.h"
+#include "Win32SingleInstance.h"
 #include "WorkingFolderDialogView.h"
 #include "controls/ControlView.h"
 #include "controls/JournalView.h"
@@ -443,7 +444,7 @@ TEST_F(DesktopTest, StartUpDrawsTheWindowAndTheRestoredFolders) {
         int length = GetMenuStringW(bar, static_cast<UINT>(i), text, 32, MF_BYPOSITION);
         menus.push_back(utf8(std::wstring_view(text, static_cast<std::size_t>(length))));
     }
-    EXPECT_EQ(menus, (std::vector<std::string>{"&Fichier", "&Options", "&Version", "&Aide"}));
+    EXPECT_EQ(menus, (std::vector<std::string>{"&Fichier", "&Options", "&Version", "A&ide"}));
 
     HWND tabs = session.control("tabs");
     ASSERT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 2);
@@ -661,7 +662,7 @@ TEST_F(DesktopTest, ConvertStartListButtonRunsTheChosenFile) {
     for (HWND shown : shownWindows())
         EXPECT_NE(textOf(shown), "MSOmega");
     EXPECT_EQ(session.lastJournalEntry(),
-              "13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)");
+              "\u2714 13:20:00  Startlist.csv écrit dans c:\\cam (4 lignes, 0 fichier Temp)");
 }
 
 // The file worker reads the camera folder's notifications and posts the window a message: a
@@ -759,7 +760,7 @@ TEST_F(DesktopTest, AutomaticModeConvertsACameraFileThatAppears) {
     EXPECT_EQ(session.results.back().clPath, "d:\\cl\\2F1.cl");
     EXPECT_EQ(itemsOf(session.control("cameraFiles")),
               (std::vector<std::string>{"1F1.cl", "2F1.cl"}));
-    EXPECT_EQ(session.lastJournalEntry(), "13:20:05  2F1.cl : d:\\lif\\2F1.lif écrit");
+    EXPECT_EQ(session.lastJournalEntry(), "\u2714 13:20:05  2F1.cl : d:\\lif\\2F1.lif écrit");
     EXPECT_EQ(window.timer().interval(), 1000);
 }
 
@@ -863,8 +864,9 @@ TEST_F(DesktopTest, StartListSavedAgainReachesTheCameraWithoutAWindow) {
     EXPECT_EQ(session.drives.get("c:\\cam\\Startlist.csv"),
               "\r\n\r\n1,1,1,Haies\r\n13,4,X,Y,Z\r\n");
     const auto last = session.lastJournalEntry();
-    EXPECT_TRUE(last.starts_with("13:20:05  a.evt enregistré à nouveau : Startlist.csv réécrit "
-                                 "dans c:\\cam\\"))
+    EXPECT_TRUE(
+        last.starts_with("\u2714 13:20:05  a.evt enregistré à nouveau : Startlist.csv réécrit "
+                         "dans c:\\cam\\"))
         << last;
     EXPECT_FALSE(runWindowSeen);
     for (HWND shown : shownWindows())
@@ -1027,6 +1029,24 @@ TEST_F(DesktopTest, RunWindowIsDrawnWholeFromTheStartAndWithItsListsFullAtTheEnd
     EXPECT_EQ(listsAtTheEnd, (std::vector<std::string>{"2", "2", "0"}));
 }
 
+// A click on the empty space below the start lists keeps the one chosen (a list box would
+// choose the last name), in the list and in the program.
+TEST_F(DesktopTest, AClickBelowTheNamesKeepsTheChosenStartList) {
+    session.meeting();
+    auto& window = session.start();
+    session.chooseEntry("startListFiles", "a.evt");
+    HWND list = session.control("startListFiles");
+    RECT inside;
+    GetClientRect(list, &inside);
+    const LPARAM below = MAKELPARAM(5, inside.bottom - 3);
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, below);
+    SendMessageW(list, WM_LBUTTONUP, 0, below);
+    session.pump();
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(window.program().startListPanel.startListFiles.fileName(), "a.evt");
+    EXPECT_EQ(window.program().startListPanel.startListPath.caption(), "c:\\evt\\a.evt");
+}
+
 // Dragged larger, the window gives the room to the journal; it never gets smaller than its
 // controls' layout; maximised, the size to come back to is kept. (Wine's screen without a
 // display is hardly taller than the window: it grows in width here.)
@@ -1052,6 +1072,17 @@ TEST_F(DesktopTest, AGrownWindowGivesTheJournalTheRoomAndNeverShrinksBelowTheLay
     SendMessageW(main, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     EXPECT_EQ(limits.ptMinTrackSize.x, 528 + frameWidth);
     EXPECT_EQ(limits.ptMinTrackSize.y, 728 + frameHeight);
+
+    // Asked for less, by a window manager's hand or a program's, it keeps its smallest size.
+    SetWindowPos(main, nullptr, 0, 0, 420, 520, SWP_NOMOVE | SWP_NOZORDER);
+    session.pump();
+    RECT small;
+    GetClientRect(main, &small);
+    EXPECT_EQ(small.right, 528);
+    EXPECT_EQ(small.bottom, 728);
+    SetWindowPos(main, nullptr, 0, 0, 600 + frameWidth, 728 + frameHeight,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    session.pump();
 
     ShowWindow(main, SW_MAXIMIZE);
     session.pump();
@@ -1271,6 +1302,41 @@ TEST(MixedLineTest, ReadsWordsAsUtf8AndPathsInTheCodePage) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(win32::mixedLine(c.bytes), c.shown) << c.bytes;
+}
+
+// Two programs on one settings folder: the second is refused; the first's window carries the
+// settings' tag for the second to find, and the second's call reaches the first through its loop.
+TEST(Win32SingleInstance, ASecondOnTheSameSettingsIsRefusedAndItsCallReachesTheFirst) {
+    const std::string folder = "c:\\test-" + std::to_string(GetCurrentProcessId());
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    {
+        win32::Win32SingleInstance first(folder);
+        first.setWindow(window);
+        int calls = 0;
+        ASSERT_TRUE(first.becomeTheOne([&] { ++calls; }));
+        EXPECT_NE(GetPropW(window, L"Passerelle.Settings"), nullptr);
+        {
+            win32::Win32SingleInstance second(folder);
+            EXPECT_FALSE(second.becomeTheOne([] {}));
+        }
+        MSG call{};
+        call.hwnd = window;
+        call.message = RegisterWindowMessageW(L"Passerelle.CalledAgain");
+        EXPECT_TRUE(first.take(call));
+        EXPECT_EQ(calls, 1);
+        call.message = WM_USER;
+        EXPECT_FALSE(first.take(call));
+
+        win32::Win32SingleInstance elsewhere(folder + "\\other");
+        EXPECT_TRUE(elsewhere.becomeTheOne([] {}));
+    }
+    // Gone with its program: the next start is the one.
+    win32::Win32SingleInstance next(folder);
+    EXPECT_TRUE(next.becomeTheOne([] {}));
+    EXPECT_EQ(GetPropW(window, L"Passerelle.Settings"), nullptr);
+    DestroyWindow(window);
 }
 
 } // namespace

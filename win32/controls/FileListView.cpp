@@ -2,16 +2,51 @@
 
 #include "Text.h"
 
+#include <commctrl.h>
+
 namespace passerelle::win32 {
+
+namespace {
+
+LRESULT CALLBACK besideNames(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR data) {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+        auto* view = reinterpret_cast<FileListView*>(data);
+        if (view->clickBeside(
+                {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))})) {
+            SetFocus(hwnd);
+            return 0;
+        }
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
 
 FileListView::FileListView(WindowView& window, FileList& files, FailureSink failures,
                            ControlView* container)
     : ControlView(window, files, container), files_(files), failures_(std::move(failures)) {
     createWindow(L"LISTBOX", {}, WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                  WS_EX_CLIENTEDGE);
+    SetWindowSubclass(hwnd_, besideNames, 1, reinterpret_cast<DWORD_PTR>(this));
     place();
     redraw();
     content_ = files.contentChanged.connect([this] { redraw(); });
+}
+
+FileListView::~FileListView() {
+    if (hwnd_)
+        RemoveWindowSubclass(hwnd_, besideNames, 1);
+}
+
+bool FileListView::clickBeside(POINT at) {
+    const auto found = SendMessageW(hwnd_, LB_ITEMFROMPOINT, 0, MAKELPARAM(at.x, at.y));
+    if (HIWORD(found) == 0)
+        return false;
+    auto status = files_.click(-1);
+    if (!status && failures_)
+        failures_(status);
+    return true;
 }
 
 void FileListView::redraw() {

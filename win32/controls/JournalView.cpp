@@ -3,6 +3,7 @@
 #include "Text.h"
 #include "WindowView.h"
 #include "journal/JournalFile.h"
+#include "journal/JournalLook.h"
 
 #include <commctrl.h>
 
@@ -54,16 +55,11 @@ LRESULT CALLBACK copyKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
 
 // Set in a row's data on the first line of an entry, beside its kind.
 constexpr unsigned kFirstLine = 0x100;
+// Above them, how far the entry's further lines are indented, in pixels.
+constexpr int kIndentShift = 16;
 
-const wchar_t* markOf(JournalKind kind) {
-    switch (kind) {
-    case JournalKind::Failed:
-        return L"\u2716 ";
-    case JournalKind::Warning:
-        return L"\u26A0 ";
-    default:
-        return L"";
-    }
+std::wstring markOf(JournalKind kind) {
+    return mixedLine(journalLook(kind).sign) + L" ";
 }
 
 } // namespace
@@ -90,6 +86,24 @@ JournalView::JournalView(WindowView& window, Journal& journal, Control& place, S
 JournalView::~JournalView() {
     if (hwnd_)
         RemoveWindowSubclass(hwnd_, copyKeys, 1);
+    if (boldFont_)
+        DeleteObject(boldFont_);
+}
+
+HFONT JournalView::fontFor(JournalKind kind) const {
+    HFONT plain = window_.font();
+    if (!journalLook(kind).bold || !plain)
+        return plain;
+    if (boldOf_ != plain) {
+        if (boldFont_)
+            DeleteObject(boldFont_);
+        LOGFONTW description{};
+        GetObjectW(plain, sizeof(description), &description);
+        description.lfWeight = FW_BOLD;
+        boldFont_ = CreateFontIndirectW(&description);
+        boldOf_ = plain;
+    }
+    return boldFont_ ? boldFont_ : plain;
 }
 
 int JournalView::rowCount() const {
@@ -168,16 +182,19 @@ std::wstring JournalView::entryText(const JournalEntry& entry) const {
     return markOf(entry.kind) + mixedLine(entry.time) + L"  " + mixedLine(entry.text);
 }
 
-std::vector<std::wstring> JournalView::wrap(const std::wstring& text) const {
+std::vector<std::wstring> JournalView::wrap(const std::wstring& text, JournalKind kind,
+                                            std::size_t prefixLength, int& indent) const {
     std::vector<std::wstring> lines;
     const int margin = window_.px(45) + window_.px(30);
     HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, window_.font());
-    // Further lines start under the text, after the mark and the time.
+    // A bold line is wider: measured in its own font.
+    HGDIOBJ old = SelectObject(dc, fontFor(kind));
+    // Further lines start under the text, after the sign and the time (in the system's format,
+    // "14:03:22" or "2:03:22 PM").
     SIZE prefix{};
-    const std::wstring sample = std::wstring(markOf(JournalKind::Failed)) + L"00:00:00  ";
-    GetTextExtentPoint32W(dc, sample.c_str(), static_cast<int>(sample.size()), &prefix);
-    const_cast<JournalView*>(this)->indent_ = prefix.cx;
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(std::min(prefixLength, text.size())),
+                          &prefix);
+    indent = prefix.cx;
     std::size_t at = 0;
     int width = std::max(wrappedWidth_ - margin, window_.px(1500));
     while (at < text.size()) {
@@ -200,7 +217,7 @@ std::vector<std::wstring> JournalView::wrap(const std::wstring& text) const {
         }
         lines.emplace_back(rest.substr(0, take));
         at += next;
-        width = std::max(wrappedWidth_ - margin - indent_, window_.px(1500));
+        width = std::max(wrappedWidth_ - margin - indent, window_.px(1500));
     }
     if (lines.empty())
         lines.emplace_back();
@@ -212,14 +229,17 @@ std::vector<std::wstring> JournalView::wrap(const std::wstring& text) const {
 void JournalView::append(const JournalEntry& entry) {
     firstRows_.push_back(droppedRows_ + static_cast<std::uint64_t>(rowCount()));
     bool first = true;
-    for (const auto& line : wrap(entryText(entry))) {
+    int indent = 0;
+    const auto prefixLength = markOf(entry.kind).size() + mixedLine(entry.time).size() + 2;
+    for (const auto& line : wrap(entryText(entry), entry.kind, prefixLength, indent)) {
         const auto at =
             SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
         if (at < 0)
             return;
         // The kind, and whether this is the entry's first line.
         SendMessageW(hwnd_, LB_SETITEMDATA, static_cast<WPARAM>(at),
-                     static_cast<LPARAM>(entry.kind) | (first ? kFirstLine : 0));
+                     static_cast<LPARAM>(entry.kind) | (first ? kFirstLine : 0) |
+                         (static_cast<LPARAM>(indent) << kIndentShift));
         first = false;
     }
 }
@@ -305,7 +325,8 @@ void JournalView::drawItem(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
     RECT r = item.rcItem;
     FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    const auto data = static_cast<unsigned>(item.itemData);
+    const auto data = static_cast<unsigned>(item.itemData & 0xFFFF);
+    const auto indent = static_cast<int>(item.itemData >> kIndentShift);
     const auto kind = static_cast<JournalKind>(data & 0xFF);
     const bool firstLine = (data & kFirstLine) != 0;
     if (firstLine && item.itemID > 0 && !selected) {
@@ -313,19 +334,18 @@ void JournalView::drawItem(const DRAWITEMSTRUCT& item) {
         RECT rule{r.left, r.top, r.right, r.top + 1};
         FillRect(dc, &rule, GetSysColorBrush(COLOR_BTNFACE));
     }
+    const auto look = journalLook(kind);
     COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
     if (selected)
         colour = GetSysColor(COLOR_HIGHLIGHTTEXT);
-    else if (kind == JournalKind::Failed)
-        colour = RGB(0xB0, 0x00, 0x00);
-    else if (kind == JournalKind::Warning)
-        colour = RGB(0x8A, 0x4B, 0x00);
+    else if (look.colour)
+        colour = RGB(look.colour->red, look.colour->green, look.colour->blue);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
     const auto text = textOf(static_cast<LRESULT>(item.itemID));
-    HGDIOBJ old = SelectObject(dc, window_.font());
+    HGDIOBJ old = SelectObject(dc, fontFor(kind));
     RECT textBox = r;
-    textBox.left += window_.px(45) + (firstLine ? 0 : indent_);
+    textBox.left += window_.px(45) + (firstLine ? 0 : indent);
     textBox.right -= window_.px(30);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textBox,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

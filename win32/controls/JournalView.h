@@ -12,14 +12,14 @@
 
 namespace passerelle::win32 {
 
-// Draws the session's journal where its control says: each entry "time  text", oldest at the
-// top; failures in red and warnings in brown, each behind a mark ("✖", "⚠") that says so without
-// colour. A text wider than the list wraps onto further lines, indented under the text. The
-// newest entry stays at the bottom of a full list as entries come, unless the user scrolled back.
-// Entries are selected with the mouse and Shift/Ctrl (a click on any of its lines selects the
-// whole entry), copied with Ctrl+C or the context menu ("Copier", "Tout copier"), as the journal
-// file has them. Whenever the user scrolls, clicks or moves in the list, the entries then in view
-// are told to `seen` (first and last index in the journal's entries).
+// Draws the session's journal where its control says: each entry "sign time  text", oldest at
+// the top, each kind with the sign, colour and weight journalLook gives it. A text wider than the
+// list wraps onto further lines, indented under the text. The newest entry stays at the bottom of a
+// full list as entries come, unless the user scrolled back. Entries are selected with the mouse and
+// Shift/Ctrl (a click on any of its lines selects the whole entry), copied with Ctrl+C or the
+// context menu ("Copier", "Tout copier"), as the journal file has them. Whenever the user scrolls,
+// clicks or moves in the list, the entries then in view are told to `seen` (first and last index in
+// the journal's entries).
 //
 // Each line is a row of its own in a list box of rows of one height: a list box scrolls by whole
 // rows, and an entry several lines tall as one row left empty room below the newest entries
@@ -56,9 +56,13 @@ private:
     void dropOldest();
     // Lays every entry out again at the list's width (a new size, font or DPI).
     void rewrap();
-    std::vector<std::wstring> wrap(const std::wstring& text) const;
+    // The lines of an entry's text at the list's width, and how far its further lines are
+    // indented: under the text, after its first `prefixLength` characters (sign and time).
+    std::vector<std::wstring> wrap(const std::wstring& text, JournalKind kind,
+                                   std::size_t prefixLength, int& indent) const;
     std::wstring entryText(const JournalEntry& entry) const;
     std::wstring textOf(LRESULT row) const;
+    HFONT fontFor(JournalKind kind) const;
     int rowCount() const;
     // Rows wholly in view.
     int rowsPerPage() const;
@@ -75,7 +79,9 @@ private:
     std::uint64_t droppedRows_ = 0;
     int wrappedWidth_ = -1;
     UINT wrappedDpi_ = 0;
-    int indent_ = 0;
+    // The window's font in bold, for failures; made again when the window's font changes.
+    mutable HFONT boldFont_ = nullptr;
+    mutable HFONT boldOf_ = nullptr;
     ScopedConnection added_;
     ScopedConnection dropped_;
 };

@@ -682,25 +682,22 @@ void World::save(Random& r, const std::string& path, int pc, const std::string& 
     fs_.open(path, pc, denyRead);
     auto step = std::make_shared<std::function<void(std::size_t, std::size_t)>>();
     std::int64_t pauseMax = options_.mild ? 400 : r.chance(200) ? 5000 : 2000;
-    *step = [this, path, pc, bytes, cuts, reopen, denyRead, done, step, pauseMax,
-             &r](std::size_t i, std::size_t from) {
+    // The step holds itself only weakly: the event of its next piece owns it, so that a run
+    // stopped with the write under way frees it with its events.
+    *step = [this, path, pc, bytes, cuts, reopen, denyRead, done, self = std::weak_ptr(step),
+             pauseMax, &r](std::size_t i, std::size_t from) {
         if (reopen && i > 0)
             fs_.reopen(path, pc, denyRead);
         fs_.append(path, pc, bytes.substr(from, cuts[i] - from));
         if (i + 1 == cuts.size()) {
             fs_.close(path);
             done();
-            // Not while it runs: the step ends its own cycle a moment later.
-            world_.after(0, [step] { *step = nullptr; });
             return;
         }
         if (reopen)
             fs_.close(path);
         world_.after(r.between(std::min<std::int64_t>(200, pauseMax / 2), pauseMax) * kMs,
-                     [step, i, next = cuts[i]] {
-                         if (*step)
-                             (*step)(i + 1, next);
-                     });
+                     [next = self.lock(), i, from = cuts[i]] { (*next)(i + 1, from); });
     };
     (*step)(0, 0);
 }

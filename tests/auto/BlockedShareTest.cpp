@@ -87,7 +87,9 @@ TEST(BlockedShare, AFolderThatStopsAnsweringHoldsNeitherTheWindowNorLeaving) {
     // Leaving while the folder is held up again: the settings are saved and the program ends
     // at once, whatever the worker is waiting for.
     s.camera.close();
-    s.tick();
+    // The looks space out while nothing changes: the next one that reaches the folder stays.
+    for (int i = 0; i < 5 && s.p.threadWorker->idle(); ++i)
+        s.tick();
     s.p.messages.questionAnswer = MessageBoxes::Answer::Yes;
     EXPECT_TRUE(s.frm->requestClose());
     EXPECT_EQ(s.p.application.quits, 1);

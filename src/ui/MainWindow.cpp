@@ -90,11 +90,12 @@ MainWindow::MainWindow(Environment env)
         {&resultPanel.cameraFolder, &resultPanel.cameraFrame.caption()},
         {&resultPanel.lifFolder, &resultPanel.lifFrame.caption()},
         {&workingFolderDialog.workingFolder, &workingFolderDialog.caption()}};
-    for (auto [list, where] : folderLists)
-        list->folderGone.connect([this, list, where](const std::string& gone) {
-            note(JournalKind::Warning, "Le dossier " + gone + " n'existe plus : « " + *where +
-                                           " » montre " + list->path());
-        });
+    for (const auto& entry : folderLists)
+        entry.first->folderGone.connect(
+            [this, list = entry.first, where = entry.second](const std::string& gone) {
+                note(JournalKind::Warning, "Le dossier " + gone + " n'existe plus : « " + *where +
+                                               " » montre " + list->path());
+            });
     // Found gone by a look at its files: left only while the automatic mode is off. While it
     // runs, it waits for its folders to come back (a share reconnected, a key plugged in again)
     // rather than convert elsewhere.
@@ -102,8 +103,8 @@ MainWindow::MainWindow(Environment env)
         {&startListPanel.startListFiles, &startListPanel.startListFolder},
         {&resultPanel.cameraFiles, &resultPanel.cameraFolder},
         {&resultPanel.lifFiles, &resultPanel.lifFolder}};
-    for (auto [files, folders] : listedFolders)
-        files->listingFailed.connect([this, folders](const Status& why) {
+    for (const auto& entry : listedFolders)
+        entry.first->listingFailed.connect([this, folders = entry.second](const Status& why) {
             if (!autoMode.isOn() && saysFolderGone(why))
                 folders->leaveIfGone();
         });

@@ -5,6 +5,7 @@
 #include "platform/WinPath.h"
 #include "results/ResultConversion.h"
 #include "startlist/StartListRun.h"
+#include "wholefile/WholeFile.h"
 
 #include "sim/ModeAdapter.h"
 #include "sim/SimFileSystem.h"
@@ -200,7 +201,16 @@ public:
     void fileVersion(const std::string&, const std::string&) override {}
 };
 
+// How an input version came to be one a reader may take as whole.
+enum class Excuse {
+    None,     // its writer finished it
+    Paused,   // its writer left it alone longer than the stability time, then went on
+    Reopened, // its writer closed it, left it past the short time, then opened it again
+};
+
 // What every whole input version converts to, by the real conversions on a quiet file system.
+// A file its writer left alone long enough, or closed for a moment, is whole for every reader
+// as it was then: its conversion is allowed, under the excuse that says how it came about.
 class Oracle {
 public:
     Oracle() {
@@ -218,10 +228,14 @@ public:
     };
 
     // A start list saved whole: what it converts to.
-    const StartListVersion& startList(const std::string& bytes) {
+    const StartListVersion& startList(const std::string& bytes, Excuse excuse = Excuse::None) {
         auto h = contentHash(bytes);
-        if (auto it = startLists_.find(h); it != startLists_.end())
+        if (auto it = startLists_.find(h); it != startLists_.end()) {
+            excuse_(it->second.csv, excuse);
+            for (const auto& [name, copy] : it->second.copies)
+                excuse_(copy, excuse);
             return it->second;
+        }
         const std::string evt = kMeet + "\\x.evt";
         fs_.put(evt, kLogicaPc, bytes);
         for (const auto& name : fs_.namesIn(kWork))
@@ -239,9 +253,12 @@ public:
             v.copies[name] = copy;
             copyHashes_[name].insert(contentHash(copy));
             copies_[name.substr(4)].insert(copy);
+            excuse_(copy, excuse);
         }
-        if (fs_.bytesOf(kCsv))
+        if (fs_.bytesOf(kCsv)) {
             csvHashes_.insert(contentHash(v.csv));
+            excuse_(v.csv, excuse);
+        }
         // The races as the camera reads them from Startlist.csv.
         for (const auto& line : lines(v.csv)) {
             auto f = fields(line, ';');
@@ -262,37 +279,49 @@ public:
         return startLists_.emplace(h, std::move(v)).first->second;
     }
 
-    bool csvAllowed(const std::string& bytes) const {
-        return csvHashes_.count(contentHash(bytes)) > 0;
+    // None: not allowed at all; else the best excuse of the versions it converts.
+    std::optional<Excuse> csvAllowed(const std::string& bytes) const {
+        if (!csvHashes_.count(contentHash(bytes)))
+            return std::nullopt;
+        return excuseOf(bytes);
     }
-    bool copyAllowed(const std::string& name, const std::string& bytes) const {
+    std::optional<Excuse> copyAllowed(const std::string& name, const std::string& bytes) const {
         auto it = copyHashes_.find(name);
-        return it != copyHashes_.end() && it->second.count(contentHash(bytes)) > 0;
+        if (it == copyHashes_.end() || !it->second.count(contentHash(bytes)))
+            return std::nullopt;
+        return excuseOf(bytes);
     }
 
-    // A camera file saved whole.
-    void cameraFile(const std::string& name, const std::string& bytes, const std::string& marker) {
-        cl_.push_back({name, bytes});
+    // A camera file saved whole (or left as whole, under an excuse).
+    void cameraFile(const std::string& name, const std::string& bytes, const std::string& marker,
+                    Excuse excuse = Excuse::None) {
+        cl_.push_back({name, bytes, excuse});
         if (marker.empty())
             unmarked_.push_back(cl_.size() - 1);
         else
             byMarker_[marker].push_back(cl_.size() - 1);
     }
 
-    // Whether `lif` is what one whole camera file version gives with one of its race's copies.
-    bool lifAllowed(const std::string& lif) {
+    // Whether `lif` is what one camera file version gives with one of its race's copies, and
+    // the best excuse among those versions (None when one was finished by its writer).
+    std::optional<Excuse> lifAllowed(const std::string& lif) {
         auto marker = markerOf(lif);
         const auto& candidates = marker.empty() ? unmarked_ : byMarker_[marker];
+        std::optional<Excuse> best;
         for (auto i : candidates) {
+            if (best && cl_[i].excuse >= *best)
+                continue;
             auto raceId = winpath::baseName(cl_[i].name);
             std::vector<const std::string*> temps{nullptr};
             for (const auto& t : copies_[raceId])
                 temps.push_back(&t);
             for (const auto* t : temps)
-                if (auto got = lifOf(i, t); got && *got == lif)
-                    return true;
+                if (auto got = lifOf(i, t); got && *got == lif) {
+                    best = cl_[i].excuse;
+                    break;
+                }
         }
-        return false;
+        return best;
     }
 
     // The time every result line of a *.lif carries when they all carry the same; "" if not.
@@ -344,8 +373,21 @@ private:
     std::set<std::uint64_t> csvHashes_;
     std::map<std::string, std::set<std::uint64_t>> copyHashes_;
     std::map<std::string, std::set<std::string>> copies_; // by RaceId
+    void excuse_(const std::string& output, Excuse excuse) {
+        auto h = contentHash(output);
+        auto it = excuses_.find(h);
+        if (it == excuses_.end() || excuse < it->second)
+            excuses_[h] = excuse;
+    }
+    Excuse excuseOf(const std::string& output) const {
+        auto it = excuses_.find(contentHash(output));
+        return it == excuses_.end() ? Excuse::None : it->second;
+    }
+
+    std::map<std::uint64_t, Excuse> excuses_; // start-list outputs, by hash
     struct Cl {
         std::string name, bytes;
+        Excuse excuse = Excuse::None;
     };
     std::vector<Cl> cl_;
     std::map<std::string, std::vector<std::size_t>> byMarker_;
@@ -408,6 +450,22 @@ private:
         note("ÉCHEC " + what);
         dump();
     }
+    // A version published from a file its writer had only paused in. A pause past the
+    // stability time cannot be told from the end of a file: the rest comes as a correction. A
+    // writer that closes its file and opens it again fools the short stability time of its
+    // folder once; after that the folder must wait the full time until the program restarts.
+    void excused(Excuse excuse, const std::string& folder, const std::string& path) {
+        if (excuse == Excuse::Paused)
+            note("  (" + path +
+                 " : de ce que l'écrivain avait laissé plus longtemps que le "
+                 "temps de stabilité ; le reste suit)");
+        if (excuse != Excuse::Reopened)
+            return;
+        note("  (" + path + " : de ce que l'écrivain avait fermé avant de le rouvrir)");
+        if (++reopenedTaken_[{out_.programRuns, folder}] > 1)
+            fail(path + " : une deuxième version partielle d'un fichier fermé puis rouvert dans " +
+                 folder + " pendant la même session : le temps court aurait dû être perdu");
+    }
     // Every file as the failure found it, into the folder PASSERELLE_SIM_DUMP names.
     void dump() {
         const char* to = std::getenv("PASSERELLE_SIM_DUMP");
@@ -431,8 +489,11 @@ private:
 
     // A writer saves `bytes` under `path` in one of the ways real writers do; `whole` runs once
     // the last byte is in and the file closed.
+    // `paused`, when given, hears of each moment the writer leaves a part of the file long
+    // enough for a reader to take it as whole (what the file held then, and how).
+    using Paused = std::function<void(const std::string&, Excuse)>;
     void save(Random& r, const std::string& path, int pc, const std::string& bytes,
-              std::function<void()> whole);
+              std::function<void()> whole, Paused paused = {});
     void logicaExport();
     void logicaChange();
     void cameraRace();
@@ -483,6 +544,7 @@ private:
     std::map<std::string, std::uint64_t> published_; // output path -> hash of what it holds
     int byHand_ = 0; // publications the operator asked for, which may repeat what is there
     std::map<std::string, std::deque<std::int64_t>> warnings_;
+    std::map<std::pair<long, std::string>, int> reopenedTaken_; // by program run and folder
     ScopedConnection journal_;
 };
 
@@ -502,9 +564,12 @@ void World::fileVersion(const std::string& path, const std::string& bytes) {
         auto marker = Oracle::markerOf(bytes);
         note("publié " + path + " (temps " + (marker.empty() ? "-" : marker) + ", " +
              versionText(bytes) + ")");
-        if (!oracle_.lifAllowed(bytes))
+        auto allowed = oracle_.lifAllowed(bytes);
+        if (!allowed)
             fail(path + " n'est la conversion d'aucune version entière d'un fichier caméra (" +
                  versionText(bytes) + ")");
+        else
+            excused(*allowed, kCam, path);
         // LOGICA imports what it sees, holding the file while it reads.
         if (logica_.chance(600)) {
             auto at = world_.callTime() + logica_.between(50, 2000) * kMs;
@@ -514,15 +579,18 @@ void World::fileVersion(const std::string& path, const std::string& bytes) {
     } else if (csv) {
         ++out_.csvVersions;
         note("publié " + path + " (" + versionText(bytes) + ")");
-        if (!oracle_.csvAllowed(bytes))
+        auto allowed = oracle_.csvAllowed(bytes);
+        if (!allowed)
             fail(path + " n'est la conversion d'aucune version entière d'une liste de départ (" +
                  versionText(bytes) + ")");
+        else
+            excused(*allowed, kMeet, path);
         if (camera_.chance(300)) {
             auto at = world_.callTime() + camera_.between(50, 3000) * kMs;
             auto until = at + camera_.between(50, 800) * kMs;
             world_.at(at, [this, path, until] { fs_.hold(path, until); });
         }
-    } else if (!oracle_.copyAllowed(name, bytes)) {
+    } else if (auto allowed = oracle_.copyAllowed(name, bytes); !allowed) {
         fail(path + " n'est la copie d'aucune version entière d'une liste de départ (" +
              versionText(bytes) + ")");
     }
@@ -634,7 +702,7 @@ void World::startProgram() {
 }
 
 void World::save(Random& r, const std::string& path, int pc, const std::string& bytes,
-                 std::function<void()> whole) {
+                 std::function<void()> whole, Paused paused) {
     writing_.insert(path);
     auto done = [this, path, whole = std::move(whole)] {
         writing_.erase(path);
@@ -685,7 +753,7 @@ void World::save(Random& r, const std::string& path, int pc, const std::string& 
     // The step holds itself only weakly: the event of its next piece owns it, so that a run
     // stopped with the write under way frees it with its events.
     *step = [this, path, pc, bytes, cuts, reopen, denyRead, done, self = std::weak_ptr(step),
-             pauseMax, &r](std::size_t i, std::size_t from) {
+             pauseMax, paused, &r](std::size_t i, std::size_t from) {
         if (reopen && i > 0)
             fs_.reopen(path, pc, denyRead);
         fs_.append(path, pc, bytes.substr(from, cuts[i] - from));
@@ -696,8 +764,21 @@ void World::save(Random& r, const std::string& path, int pc, const std::string& 
         }
         if (reopen)
             fs_.close(path);
-        world_.after(r.between(std::min<std::int64_t>(200, pauseMax / 2), pauseMax) * kMs,
-                     [next = self.lock(), i, from = cuts[i]] { (*next)(i + 1, from); });
+        const auto pause = r.between(std::min<std::int64_t>(200, pauseMax / 2), pauseMax) * kMs;
+        note("  " + winpath::fileName(path) + " : " + std::to_string(cuts[i]) + " octets, pause " +
+             std::to_string(pause / kMs) + " ms" + (reopen ? ", fermé" : ""));
+        if (paused && cuts[i] > 0) {
+            // What a reader cannot tell from a finished file: left alone past the stability
+            // time (the long one when cut inside a line), or closed past the short one.
+            const auto& times = whole::kTimes;
+            const bool lineEnded = bytes[cuts[i] - 1] == '\n' || bytes[cuts[i] - 1] == '\r';
+            const bool pastStable = pause >= (lineEnded ? times.stableNs : times.unterminatedNs);
+            if (pastStable)
+                paused(bytes.substr(0, cuts[i]), Excuse::Paused);
+            else if (reopen && lineEnded && pause >= times.fastNs)
+                paused(bytes.substr(0, cuts[i]), Excuse::Reopened);
+        }
+        world_.after(pause, [next = self.lock(), i, from = cuts[i]] { (*next)(i + 1, from); });
     };
     (*step)(0, 0);
 }
@@ -712,12 +793,15 @@ void World::logicaExport() {
         ++out_.startListSaves;
         note("LOGICA enregistre " + kEvt + " (" + std::to_string(meeting_.size()) + " courses, " +
              versionText(bytes) + ")");
-        save(logica_, kEvt, kLogicaPc, bytes, [this, bytes] {
-            latestWhole_[kEvt] = bytes;
-            const auto& v = oracle_.startList(bytes);
-            cameraRaces_ = v.races;
-            note("LOGICA a fini " + kEvt);
-        });
+        save(
+            logica_, kEvt, kLogicaPc, bytes,
+            [this, bytes] {
+                latestWhole_[kEvt] = bytes;
+                const auto& v = oracle_.startList(bytes);
+                cameraRaces_ = v.races;
+                note("LOGICA a fini " + kEvt);
+            },
+            [this](const std::string& soFar, Excuse excuse) { oracle_.startList(soFar, excuse); });
     }
     world_.after(logica_.between(60, 900) * kSecond, [this] { logicaExport(); });
 }
@@ -782,15 +866,20 @@ void World::cameraRace() {
             ++out_.cameraSaves;
             note("caméra enregistre " + name + " (temps " + marker + ", " + versionText(bytes) +
                  ")");
-            save(camera_, kCam + "\\" + name, kCameraPc, bytes, [this, name, bytes, marker, race] {
-                oracle_.cameraFile(name, bytes, marker);
-                latestWhole_[kCam + "\\" + name] = bytes;
-                markedNames_.insert(name);
-                note("caméra a fini " + name);
-                if (camera_.chance(250))
-                    world_.after(camera_.between(5, 120) * kSecond,
-                                 [this, name, race] { cameraCorrection(name, race); });
-            });
+            save(
+                camera_, kCam + "\\" + name, kCameraPc, bytes,
+                [this, name, bytes, marker, race] {
+                    oracle_.cameraFile(name, bytes, marker);
+                    latestWhole_[kCam + "\\" + name] = bytes;
+                    markedNames_.insert(name);
+                    note("caméra a fini " + name);
+                    if (camera_.chance(250))
+                        world_.after(camera_.between(5, 120) * kSecond,
+                                     [this, name, race] { cameraCorrection(name, race); });
+                },
+                [this, name, marker](const std::string& soFar, Excuse excuse) {
+                    oracle_.cameraFile(name, soFar, marker, excuse);
+                });
         }
     }
     if (camera_.chance(30))
@@ -812,13 +901,18 @@ void World::cameraCorrection(const std::string& name, CameraRace race) {
     ++out_.cameraSaves;
     note("caméra corrige " + name + " (temps " + marker + ", " + versionText(bytes) +
          (sameTime ? ", même date" : "") + ")");
-    save(camera_, path, kCameraPc, bytes, [this, name, path, bytes, marker, sameTime, before] {
-        if (sameTime && before && fs_.infoOf(path) && fs_.infoOf(path)->size == before->size)
-            fs_.setTime(path, before->modifiedNs);
-        oracle_.cameraFile(name, bytes, marker);
-        latestWhole_[path] = bytes;
-        note("caméra a fini " + name);
-    });
+    save(
+        camera_, path, kCameraPc, bytes,
+        [this, name, path, bytes, marker, sameTime, before] {
+            if (sameTime && before && fs_.infoOf(path) && fs_.infoOf(path)->size == before->size)
+                fs_.setTime(path, before->modifiedNs);
+            oracle_.cameraFile(name, bytes, marker);
+            latestWhole_[path] = bytes;
+            note("caméra a fini " + name);
+        },
+        [this, name, marker](const std::string& soFar, Excuse excuse) {
+            oracle_.cameraFile(name, soFar, marker, excuse);
+        });
 }
 
 void World::cameraJunk() {

@@ -4,6 +4,14 @@
 
 namespace passerelle {
 
+std::string secondsText(std::int64_t ns) {
+    const auto tenths = (ns + 50'000'000) / 100'000'000;
+    auto text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0)
+        text += "," + std::to_string(tenths % 10);
+    return text;
+}
+
 namespace {
 
 std::string capitalised(std::string text) {

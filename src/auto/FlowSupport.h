@@ -35,6 +35,9 @@ struct FlowEnvironment {
 
 inline constexpr std::int64_t kNeverNs = INT64_MAX;
 
+// A duration as the journal writes it, in seconds: "2", "2,2" (tenths, French comma).
+std::string secondsText(std::int64_t ns);
+
 // Posts file work whose completion does nothing once `life`'s owner is gone. The guard is taken
 // on the window's thread: the work itself never touches the owner.
 void postGuarded(FileWorker& worker, const Lifetime& life, std::string what, FileWorker::Work work);

@@ -275,8 +275,9 @@ void ResultFlow::changedSoon(const std::string& name) {
                  "Dans " + folder_ + ", " + name +
                      " a changé peu après avoir été lu en entier : la caméra y écrit en "
                      "plusieurs fois ; ses fichiers attendent désormais " +
-                     std::to_string(whole::kTimes.stableNs / 1'000'000'000) +
-                     " s sans changement avant d'être convertis");
+                     secondsText(whole::kTimes.stableNs) +
+                     " s sans changement avant d'être "
+                     "convertis");
     memory.recent.erase(taken);
 }
 

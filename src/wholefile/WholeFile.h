@@ -25,7 +25,7 @@ namespace passerelle {
 namespace whole {
 
 struct Times {
-    std::int64_t stableNs = 2'000'000'000;
+    std::int64_t stableNs = 2'200'000'000;
     std::int64_t fastNs = 300'000'000;
     std::int64_t unterminatedNs = 10'000'000'000;
     // A writer the system never said closed the file (a link made to a whole file, a writer

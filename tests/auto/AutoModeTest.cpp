@@ -67,10 +67,13 @@ constexpr auto kClosed = FolderEvent::Kind::Closed;
 TEST(AutoMode, FirstSwitchOnConvertsEveryCameraFileOnceTwoLooksAgreeInListingOrder) {
     CameraScene s({"3F1.cl", "12F1.cl", "1S1.cl", "b.lif"});
     s.press();
-    // One look says nothing of a file still being written, nor two a second apart.
+    // One look says nothing of a file still being written, nor two two seconds apart: the
+    // stability time is a little over that.
     EXPECT_TRUE(s.p.resultRuns.empty());
     ASSERT_TRUE(s.mode->settleTimer.enabled());
     EXPECT_EQ(s.mode->settleTimer.interval(), 1000);
+    s.wake();
+    EXPECT_TRUE(s.p.resultRuns.empty());
     s.wake();
     EXPECT_TRUE(s.p.resultRuns.empty());
     s.wake();
@@ -307,15 +310,16 @@ TEST(AutoMode, FileStillBeingWrittenWaitsUntilTwoLooksAgree) {
     EXPECT_EQ(s.mode->waitingFiles(), (Names{"c:\\cam\\1F1.cl"}));
     EXPECT_TRUE(s.mode->convertedNames().empty());
 
-    // Grows between two looks: waits again, 2 s from the look that found it grown.
+    // Grows between two looks: waits again, 2.2 s from the look that found it grown.
     s.p.clock.advanceMs(1500);
     s.p.put("c:\\cam\\1F1.cl", "results of 1F1.cl, and more\r\n", 0);
     s.wake();
     EXPECT_TRUE(s.p.resultRuns.empty());
     s.wake();
+    s.wake();
     EXPECT_TRUE(s.p.resultRuns.empty());
 
-    // Unchanged 2 s later: complete.
+    // Unchanged 2.2 s later: complete.
     s.wake();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
     EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl, and more\r\n");
@@ -351,8 +355,8 @@ TEST(AutoMode, WallClockStepsChangeNoInterval) {
         s.addCameraFile("1F1.cl", 0);
         s.tick();
         s.p.clock.stepWallMs(stepMs);
-        // 2 s of steady time: no sooner, whatever the wall clock did.
-        s.p.clock.advanceMs(1900);
+        // 2.2 s of steady time: no sooner, whatever the wall clock did.
+        s.p.clock.advanceMs(2100);
         s.mode->settleTimer.fire();
         EXPECT_TRUE(s.p.resultRuns.empty());
         s.p.clock.advanceMs(100);
@@ -569,7 +573,7 @@ TEST(AutoMode, WithoutCloseNoticesAQuietFileWaitsUntilItsWriterLetsGo) {
     s.wake();
     EXPECT_TRUE(s.p.resultRuns.empty());
     s.p.fs.locked.clear();
-    s.wake();
+    s.settle();
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
     EXPECT_FALSE(s.mode->settleTimer.enabled());
 }

@@ -194,6 +194,7 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
              EXPECT_FALSE(s.p.drives.exists("c:\\lif\\100M CAF.lif"));
              s.p.fs.locked.clear();
              s.tick();
+             s.tick();
              EXPECT_TRUE(s.p.drives.exists("c:\\lif\\100M CAF.lif"));
          },
          kNoCopy},
@@ -208,7 +209,8 @@ TEST(HostileInput, EachEndsWithAClearLineAndAProgramThatStillWorks) {
                  s.tick();
                  EXPECT_EQ(s.p.drives.exists("c:\\lif\\100M CAF.lif"), false) << part;
              }
-             // Whole once two looks 2 s apart agree.
+             // Whole once two looks 2.2 s apart agree: the third tick's.
+             s.tick();
              s.tick();
              EXPECT_FALSE(s.p.drives.exists("c:\\lif\\100M CAF.lif"));
              s.tick();

@@ -317,10 +317,11 @@ TEST(Soak, EveryCameraFileIsConvertedOnceAndAgainPerCorrectionSoonWholeAndInList
         // Whole: never while the camera was still writing it.
         EXPECT_TRUE(c.whole) << c.name << " at tick " << c.tick;
         EXPECT_EQ(c.lifFolder, c.tick < lifChange ? "d:\\lif\\" : "d:\\lif2\\") << c.name;
-        // Soon: within two ticks of the camera's last write, the folder's absence aside.
+        // Soon: within three ticks of the camera's last write (the stability time, a little
+        // over two seconds, rounded up to ticks), the folder's absence aside.
         const int last = m.lastWrite().at(c.name);
         if (!(c.tick >= lifChange && last < lifChange)) {
-            EXPECT_LE(c.tick - last - awayBetween(last, c.tick), 2) << c.name;
+            EXPECT_LE(c.tick - last - awayBetween(last, c.tick), 3) << c.name;
         }
         // Within one tick, in the order the listing shows.
         if (c.tick == 0)

@@ -409,6 +409,12 @@ void ResultFlow::convert(const std::string& name, ConversionCause cause,
     job.approved = approved;
     job.acceptUnterminated = acceptUnterminated;
     job.inputs.requireResults = true;
+    // Which camera file wrote each *.lif: a race renamed in the start list may give two camera
+    // files the same race number, and one must not take the other's file.
+    for (const auto& [cameraFolder, memory] : memory_)
+        for (const auto& [clName, c] : memory.files)
+            if (!c.lifName.empty())
+                job.inputs.lifWrittenFrom[c.lifName] = clName;
     auto& fs = env_.fs;
     postGuarded(env_.worker, life_,
                 "la conversion de " + name + " (" + folder + " -> " + job.inputs.lifFolder + ")",
@@ -453,7 +459,8 @@ void ResultFlow::converted(const std::string& folder, const std::string& name,
         break;
     case ResultJobEnd::Kind::Unchanged:
         // Saved again with the same bytes, or told about without a change: nothing to do.
-        book[name] = {run.sourceInfo, run.sourceHash, true, book[name].lifRetry, 0, 0};
+        book[name] = {run.sourceInfo,    run.sourceHash, true, book[name].lifRetry, 0, 0,
+                      book[name].lifName};
         if (here)
             pending_.erase(name);
         break;
@@ -481,6 +488,8 @@ void ResultFlow::converted(const std::string& folder, const std::string& name,
             run.retryingRead = true;
             memory.recent.erase(name);
         }
+        if (!run.outcome.lifPath.empty())
+            c.lifName = winpath::fileName(run.outcome.lifPath);
         c.lifRetry = onlyTheLifFailed(run.outcome) && brokenRule() != BrokenRule::Retry;
         // Tried again every second from now on, not four seconds after the switch-on.
         if (c.lifRetry && on_)
@@ -508,7 +517,13 @@ void ResultFlow::recordByHand(const ResultRun& run) {
     // Converted by hand: the mode, once on, converts it again only when it changes.
     auto folder = winpath::parentOf(winpath::normalize(run.clPath));
     auto& c = memory_[folder].files[run.clName];
-    c = {run.sourceInfo, run.sourceHash, true, false, 0, 0};
+    c = {run.sourceInfo,
+         run.sourceHash,
+         true,
+         false,
+         0,
+         0,
+         run.outcome.lifPath.empty() ? c.lifName : winpath::fileName(run.outcome.lifPath)};
     handedOver_.insert(run.clName);
     if (folder == folder_)
         pending_.erase(run.clName);

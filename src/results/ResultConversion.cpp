@@ -204,8 +204,17 @@ struct LifTarget {
 // (two heats whose races share a name), which must never be replaced. Then the first copy
 // name ("NAME (2).lif", "NAME (3).lif", ...) that is free or holds this same race: a corrected
 // camera file still replaces its own race's file, whichever name it went under.
+// Which camera file last wrote the *.lif `name`, as the caller remembers it; empty if unknown.
+std::string writtenFrom(const std::map<std::string, std::string>& memory, const std::string& name) {
+    for (const auto& [lif, cl] : memory)
+        if (text::equalIgnoringCase(lif, name))
+            return cl;
+    return {};
+}
+
 LifTarget chooseLifTarget(FileSystem& fs, const std::string& folder, const std::string& lifName,
-                          std::string_view lifBytes, Report& report) {
+                          std::string_view lifBytes, const ResultInputs& inputs, Report& report) {
+    const auto clName = inputs.clName.empty() ? winpath::fileName(inputs.clPath) : inputs.clName;
     const auto usual = liffile::lifFileName(lifName);
     std::optional<std::vector<std::string_view>> race; // read once a file is in the way
     std::string whyNotUsual;
@@ -228,7 +237,10 @@ LifTarget chooseLifTarget(FileSystem& fs, const std::string& folder, const std::
             }
             if (!race)
                 race = raceOf(lifBytes);
-            if (!existing || raceOf(*existing) != *race) {
+            const auto writer = writtenFrom(inputs.lifWrittenFrom, name);
+            const bool ours = !writer.empty() ? text::equalIgnoringCase(writer, clName)
+                                              : existing && raceOf(*existing) == *race;
+            if (!existing || !ours) {
                 if (copy == 1)
                     whyNotUsual = existing ? "tient déjà les résultats d'une autre course (" +
                                                  describeRace(raceOf(*existing)) + ")"
@@ -312,7 +324,7 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
     // The entry is listed even when the file cannot be written, so that the list shows which
     // camera files were handled.
     const auto lif = std::move(conversion.lif());
-    auto target = chooseLifTarget(fs, inputs.lifFolder, race.lifName, lif, outcome.report);
+    auto target = chooseLifTarget(fs, inputs.lifFolder, race.lifName, lif, inputs, outcome.report);
     outcome.writtenLifName = target.name;
     if (target.held) {
         outcome.lifHeld = true;

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Report.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,11 @@ struct ResultInputs {
     // Picked by the automatic mode: a file with no result line (cut after its header, or a
     // race saved before anyone finished) writes nothing; the camera saves it again.
     bool requireResults = false;
+    // What the caller remembers of the *.lif files of `lifFolder`: file name -> the camera file
+    // whose conversion last wrote it. Which race a file holds is then known for sure: after a
+    // start list renamed a race, two camera files may give the same race number, round and
+    // heat, and one must not replace the other's results.
+    std::map<std::string, std::string> lifWrittenFrom;
 };
 
 struct ResultOutcome {
@@ -59,7 +65,9 @@ struct ResultOutcome {
 // LOGICA sees the old file or the new one, never half of one. A file of that name holding
 // another race (two heats sharing a race name) is never replaced: the results go under the
 // first of "NAME (2).lif", "NAME (3).lif", ... that is free or holds this race, and a note
-// says so. `writtenLifName` and `lifPath` name the file actually written.
+// says so; a file `lifWrittenFrom` says another camera file wrote holds another race, one it
+// says this camera file wrote holds this one. `writtenLifName` and `lifPath` name the file
+// actually written.
 //
 // A *.lif that already holds the very bytes is not written again (`lifUnchanged`).
 //

@@ -208,6 +208,42 @@ TEST(ResultConversion, HeatsSharingARaceNameNeverReplaceEachOther) {
     EXPECT_EQ(race("100M HAIES CAF (2).lif"), "12,S,2");
 }
 
+// A race renamed in the start list after the camera saved it: the look-up by race name then
+// gives heat 2's camera file heat 1's race number, round and heat. What the caller remembers of
+// who wrote each file keeps each camera file on its own file.
+TEST(ResultConversion, ACameraFileNeverTakesAFileAnotherCameraFileWrote) {
+    TempDrives drives;
+    drives.makeFolder("d:\\lif");
+    const auto camera = readFixture("results/scanovision.cl");
+    const auto heat1 = kSovFullCopy.substr(kSovFullCopy.find("12,S,2,")).replace(5, 1, "1");
+    for (const char* heat : {"1", "2"})
+        drives.put("c:\\camera\\12S" + std::string(heat) + "CAF.cl", camera);
+    drives.put("c:\\work\\Temp12S1CAF", heat1);
+    drives.put("c:\\work\\Temp12S2CAF", heat1); // heat 2 renamed: its name finds heat 1
+    auto convert = [&](const char* h, std::map<std::string, std::string> writtenFrom) {
+        auto in = inputsFor("12S" + std::string(h) + "CAF.cl", false);
+        in.lifWrittenFrom = std::move(writtenFrom);
+        return convertResult(drives.fs(), in);
+    };
+    EXPECT_EQ(convert("1", {}).lifPath, "d:\\lif\\100M HAIES CAF.lif");
+    const auto heat1Lif = drives.get("d:\\lif\\100M HAIES CAF.lif");
+
+    // Unknown writer: the race number decides, as between files from elsewhere.
+    EXPECT_EQ(convert("2", {}).lifPath, "d:\\lif\\100M HAIES CAF.lif");
+    drives.put("d:\\lif\\100M HAIES CAF.lif", heat1Lif);
+    // Known: heat 1's file is not heat 2's, whatever race number it holds.
+    auto second = convert("2", {{"100M HAIES CAF.lif", "12S1CAF.cl"}});
+    EXPECT_EQ(second.lifPath, "d:\\lif\\100M HAIES CAF (2).lif");
+    EXPECT_EQ(drives.get("d:\\lif\\100M HAIES CAF.lif"), heat1Lif);
+    // ... and its own file stays its own, even after its race number changed.
+    drives.put("c:\\work\\Temp12S2CAF", kSovFullCopy.substr(kSovFullCopy.find("12,S,2,")));
+    EXPECT_EQ(convert("2", {{"100M HAIES CAF.lif", "12S1CAF.cl"},
+                            {"100m haies caf (2).lif", "12S2CAF.cl"}})
+                  .lifPath,
+              "d:\\lif\\100M HAIES CAF (2).lif");
+    EXPECT_EQ(drives.namesIn("d:\\lif"), (Names{"100M HAIES CAF (2).lif", "100M HAIES CAF.lif"}));
+}
+
 TEST(ResultConversion, BlankBibIsFoundByLaneAndNeverByAnEmptyField) {
     auto camera = readFixture("results/scanovision.cl");
     const std::string withZero = "  3   3     0 Lea ";

@@ -63,7 +63,8 @@ Status SimWatcher::watch(const std::string& folder) {
     pending_.clear();
     lost_ = false;
     if (!fs_.folderExists(folder))
-        return Status::failure("impossible de surveiller le dossier " + folder);
+        return Status::failure("impossible de surveiller le dossier " + folder +
+                               " : le partage ne transmet pas les changements");
     folder_ = folder;
     node_ = fs_.folderNode(folder);
     return Status::success();

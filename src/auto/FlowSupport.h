@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,15 @@ struct FolderWatch {
     bool pending = false;  // asked for, not set up yet: what it says now is stale
     bool watching = false; // set up and trusted
     std::optional<FolderIdentity> identity;
+    // Said once per folder and session: the looks do the work, a little slower, and a share
+    // that refuses notifications refuses them at every try.
+    std::set<std::string> saidUnwatchable;
+
+    void sayUnwatchable(const std::string& folder, const std::string& why,
+                        const std::function<void(JournalKind, const std::string&)>& say) {
+        if (saidUnwatchable.insert(folder).second)
+            say(JournalKind::Information, why);
+    }
 };
 
 // Tells when the work of a worker has been held up long enough for the journal to say its

@@ -125,6 +125,10 @@ void ResultFlow::lookDone(Look& look) {
         // Said once per outage, not at every look.
         if (!shown && cameraFolderReadable_)
             env_.failed(shown);
+        if (shown && !cameraFolderReadable_)
+            env_.say(JournalKind::Information, "Le dossier " + look.cameraFolder +
+                                                   " se lit de nouveau : le mode automatique "
+                                                   "reprend ses fichiers");
         cameraFolderReadable_ = shown.ok();
     }
     panel_.lifFiles.showListing(look.lifFolder, look.lifNames);
@@ -157,13 +161,15 @@ void ResultFlow::watchFolder(const std::string& folder) {
                 [this, watcher, &fs, folder]() -> FileWorker::Completion {
                     auto set = watcher->watch(folder);
                     auto identity = identityOf(fs, folder);
-                    return [this, ok = set.ok(), identity, folder] {
+                    return [this, ok = set.ok(), why = set.message(), identity, folder] {
                         if (watch_.folder != folder)
                             return; // another folder was asked for meanwhile
                         watch_.pending = false;
                         // A folder that cannot be watched is tried again at the next look;
                         // the looks do the work meanwhile.
                         watch_.watching = ok;
+                        if (!ok)
+                            watch_.sayUnwatchable(folder, why, env_.say);
                         watch_.identity = identity;
                         // What was heard before is no guide to what was missed: every file
                         // waits its full time again, and what was converted is compared by
@@ -418,16 +424,17 @@ void ResultFlow::convert(const std::string& name, ConversionCause cause,
     auto& fs = env_.fs;
     postGuarded(env_.worker, life_,
                 "la conversion de " + name + " (" + folder + " -> " + job.inputs.lifFolder + ")",
-                [this, &fs, job = std::move(job), folder, name, cause]() -> FileWorker::Completion {
+                [this, &fs, job = std::move(job), folder, name, cause,
+                 acceptUnterminated]() -> FileWorker::Completion {
                     auto end = std::make_shared<ResultJobEnd>(runResultJob(fs, job));
-                    return [this, end, folder, name, cause] {
-                        converted(folder, name, cause, *end);
+                    return [this, end, folder, name, cause, acceptUnterminated] {
+                        converted(folder, name, cause, *end, acceptUnterminated);
                     };
                 });
 }
 
 void ResultFlow::converted(const std::string& folder, const std::string& name,
-                           ConversionCause cause, ResultJobEnd& end) {
+                           ConversionCause cause, ResultJobEnd& end, bool waitedLong) {
     converting_.erase(key(folder, name));
     const bool here = folder == folder_;
     const auto now = env_.clock.steadyNs();
@@ -465,6 +472,16 @@ void ResultFlow::converted(const std::string& folder, const std::string& name,
             pending_.erase(name);
         break;
     case ResultJobEnd::Kind::Converted: {
+        // Not what a camera writes, as far as it was read: a file its writer left for a
+        // moment may look so (a header cut short). Judged only once it stayed so for the
+        // long time a file cut inside a line waits.
+        if (run.outcome.notCameraResult && !waitedLong && here &&
+            brokenRule() != BrokenRule::StabilityTime) {
+            auto& p = pending_[name];
+            p.unterminated = true;
+            memory.recent.erase(name);
+            break;
+        }
         if (cause == ConversionCause::New)
             handedOver_.insert(name);
         auto& c = book[name];

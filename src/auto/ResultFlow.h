@@ -109,8 +109,9 @@ private:
     void convert(const std::string& name, ConversionCause cause,
                  std::optional<std::uint64_t> unlessHash, std::optional<FileInfo> approved,
                  bool acceptUnterminated);
+    // `waitedLong`: the file had waited the long time of a file cut inside a line.
     void converted(const std::string& folder, const std::string& name, ConversionCause cause,
-                   ResultJobEnd& end);
+                   ResultJobEnd& end, bool waitedLong);
     std::string key(const std::string& folder, const std::string& name) const;
 
     ResultPanel& panel_;

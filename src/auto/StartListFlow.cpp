@@ -139,11 +139,13 @@ void StartListFlow::watchFolder(const std::string& folder) {
                 [this, watcher, &fs, folder]() -> FileWorker::Completion {
                     auto set = watcher->watch(folder);
                     auto identity = identityOf(fs, folder);
-                    return [this, ok = set.ok(), identity, folder] {
+                    return [this, ok = set.ok(), why = set.message(), identity, folder] {
                         if (watch_.folder != folder)
                             return;
                         watch_.pending = false;
                         watch_.watching = ok;
+                        if (!ok)
+                            watch_.sayUnwatchable(folder, why, env_.say);
                         watch_.identity = identity;
                         // What was heard before is no guide to what was missed.
                         pending_.lastNoticeNs = 0;

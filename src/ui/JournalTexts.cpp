@@ -101,6 +101,7 @@ const std::vector<JournalText>& journalTexts() {
         {"… répond de nouveau"},
         {"impossible de surveiller le dossier … : …"},
         {"impossible de lire le dossier … : …"},
+        {"Le dossier … se lit de nouveau : le mode automatique reprend ses fichiers"},
         {"Le dossier … n'existe plus : « … » montre …"},
         {"journal non écrit : …"},
         {"réglages non enregistrés : dossier … créé ; appuyez de nouveau sur Sortir pour "

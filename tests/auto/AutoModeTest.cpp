@@ -643,6 +643,11 @@ TEST(AutoMode, WhatNotificationsMissTheTickStillConverts) {
     EXPECT_FALSE(s.mode->followingNotifications());
     s.tick();
     EXPECT_EQ(s.p.watcher.watches, watches + 3);
+    // Said once, not at each try.
+    long said = 0;
+    for (const auto& e : s.frm->journal.entries())
+        said += e.text.find("impossible de surveiller le dossier c:\\") != std::string::npos;
+    EXPECT_EQ(said, 1);
 }
 
 // The parent folder renamed and a new camera folder made at the same path: the old folder's

@@ -28,7 +28,9 @@ struct Meeting {
     // Every version of every *.lif, as it appeared.
     std::vector<std::string> lifVersions;
 
-    explicit Meeting(bool notifications, bool closes = true) {
+    explicit Meeting(bool notifications, bool closes = true,
+                     std::optional<Conversions> conversions = {}) {
+        p.conversions = std::move(conversions);
         p.notifications = notifications;
         p.watcher.closes = closes;
         p.drives.makeFolder("c:\\cam");
@@ -109,10 +111,10 @@ TEST(WriterFaults, WritersThatPauseOrReopenNeverHandOverHalfARace) {
         bool polledToo = true;
     };
     const Writer writers[] = {
-        {"pauses 1.8 s between two pieces",
+        {"pauses 2 s between two pieces",
          [](Meeting& m) {
              m.write("1F1.cl", kPiece1);
-             m.run(1800);
+             m.run(2000);
              m.write("1F1.cl", kPiece2);
              m.hear(kClosed, "1F1.cl");
          }},
@@ -151,6 +153,41 @@ TEST(WriterFaults, WritersThatPauseOrReopenNeverHandOverHalfARace) {
             m.run(15'000);
             EXPECT_EQ(m.lifVersions, (Names{kWhole}));
         }
+    }
+}
+
+// A camera that stops for longer than the stability time right after its first lines: what
+// was read is no camera file yet. Said only if it stays so for the long time; converted as soon
+// as the rest comes.
+TEST(WriterFaults, AFileCutInItsHeaderIsNotJudgedWhileItsWriterMayComeBack) {
+    for (bool comesBack : {true, false}) {
+        SCOPED_TRACE(comesBack ? "the rest comes" : "stays cut");
+        Conversions c;
+        c.startList = [](FileSystem&, const StartListInputs&) {
+            return StartListOutcome{};
+        };
+        c.result = [](FileSystem& files, const ResultInputs& in) {
+            auto bytes = files.readFile(in.clPath);
+            if (bytes && bytes->find("line 1") == std::string::npos) {
+                ResultOutcome out;
+                out.notCameraResult = true;
+                out.report.error(0, in.clName + " n'est pas un fichier de résultats de la "
+                                                "caméra : rien d'écrit");
+                return out;
+            }
+            return test::fakeResultConversion(files, in, "");
+        };
+        Meeting m(true, true, c);
+        m.write("1F1.cl", "race 1F1\r\n");
+        m.hear(kClosed, "1F1.cl");
+        m.run(comesBack ? 5000 : 15'000);
+        if (comesBack) {
+            m.write("1F1.cl", "line 1\r\n");
+            m.hear(kClosed, "1F1.cl");
+            m.run(5000);
+        }
+        EXPECT_EQ(m.journalLinesWith("n'est pas un fichier de résultats"), comesBack ? 0 : 1);
+        EXPECT_EQ(m.lifVersions, comesBack ? Names{"race 1F1\r\nline 1\r\n"} : Names{});
     }
 }
 

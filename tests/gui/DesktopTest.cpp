@@ -435,15 +435,15 @@ void DesktopTest::automaticModeConvertsACameraFileThatAppears() {
     auto& mode = window.program().autoMode;
     QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
     QCOMPARE(child<QLabel>(window, "pollTimeLabel")->text(), QStringLiteral("13:20:00"));
-    // The settle timer's wake-up, once two looks 2 s apart can agree.
-    session_->clock.advanceMs(2000);
+    // The settle timer's wake-up, once two looks 2.2 s apart can agree.
+    session_->clock.advanceMs(2200);
     QTRY_COMPARE(itemsOf(child<QListWidget>(window, "lifFiles")), (QStringList{"1F1.lif"}));
 
     session_->putSettled("d:\\cl\\2F1.cl", "second\r\n");
     session_->clock.advanceMs(1000);
     mode.pollTimer.setInterval(20); // the first tick sooner than in 4 s
     QTRY_COMPARE(mode.waitingFiles().size(), std::size_t{1});
-    session_->clock.advanceMs(2000);
+    session_->clock.advanceMs(2200);
     QTRY_COMPARE(itemsOf(child<QListWidget>(window, "lifFiles")),
                  (QStringList{"1F1.lif", "2F1.lif"}));
 
@@ -480,7 +480,7 @@ void DesktopTest::logicaFolderShownIsTheOneWrittenToWhateverTheRestoreDid() {
 
         QCOMPARE(child<QLabel>(window, "lifFolderLabel")->text(), QStringLiteral("d:\\lif\\"));
         QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
-        session_->clock.advanceMs(2000);
+        session_->clock.advanceMs(2200);
         QTRY_VERIFY2(session_->drives.exists("d:\\lif\\1F1.lif"), c.what);
         QVERIFY2(itemsOf(child<QListWidget>(window, "lifFiles")).contains("1F1.lif"), c.what);
     }
@@ -506,11 +506,11 @@ void DesktopTest::cameraFolderNotificationsWakeTheAutomaticMode() {
     QTRY_VERIFY_WITH_TIMEOUT(mode.settleTimer.enabled(), 2000);
     QVERIFY(window.settleTimerDriver().qtimer().isActive());
     QTRY_COMPARE_WITH_TIMEOUT(mode.waitingFiles().size(), std::size_t{1}, 2000);
-    // A look registers it; two looks 2 s apart on the test's clock make it whole.
+    // A look registers it; two looks 2.2 s apart on the test's clock make it whole.
     QTest::qWait(200);
-    session_->clock.advanceMs(2100);
+    session_->clock.advanceMs(2300);
     QTest::qWait(1200);
-    session_->clock.advanceMs(2100);
+    session_->clock.advanceMs(2300);
     QTRY_COMPARE_WITH_TIMEOUT(itemsOf(child<QListWidget>(window, "lifFiles")),
                               (QStringList{"1F1.lif"}), 3000);
     QCOMPARE(session_->drives.get("d:\\lif\\1F1.lif"), std::string("lif:first\r\n"));
@@ -737,7 +737,7 @@ void DesktopTest::startListSavedAgainReachesTheCameraWithoutAWindow() {
     auto& program = window.program();
     clickItem(child<QListWidget>(window, "startListFiles"), "a.evt");
     QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
-    session_->clock.advanceMs(2000);
+    session_->clock.advanceMs(2200);
     QTRY_COMPARE(session_->drives.get("c:\\cam\\Startlist.csv"),
                  std::string("\r\n\r\n1,1,1,Haies\r\n12,3,MARTIN,Léa,ASPTT\r\n"));
 
@@ -745,11 +745,11 @@ void DesktopTest::startListSavedAgainReachesTheCameraWithoutAWindow() {
                          "1,1,1,Haies\r\n12,3,MARTIN,Léa,ASPTT\r\n13,4,X,Y,Z\r\n");
     bool runWindowSeen = false;
     auto watching = program.runWindowOpened.connect([&](RunWindow&) { runWindowSeen = true; });
-    for (int look = 0; look < 3; ++look) {
+    for (int look = 0; look < 4; ++look) {
         session_->clock.advanceMs(1000);
         program.autoMode.pollTimer.fire();
     }
-    QTRY_VERIFY2(lastRow(window).startsWith(q("\u2714 13:20:05  a.evt enregistré à nouveau : "
+    QTRY_VERIFY2(lastRow(window).startsWith(q("\u2714 13:20:06  a.evt enregistré à nouveau : "
                                               "Startlist.csv réécrit dans c:\\cam\\")),
                  qPrintable(lastRow(window)));
     QCOMPARE(session_->drives.get("c:\\cam\\Startlist.csv"),
@@ -947,7 +947,7 @@ void DesktopTest::pictures() {
                  test::MeetingPictures::menHundred());
     s.clock.advanceMs(61'000);
     program.autoMode.pollTimer.fire();
-    s.clock.advanceMs(2'000); // whole: two looks 2 s apart
+    s.clock.advanceMs(2'200); // whole: two looks 2.2 s apart
     program.autoMode.pollTimer.fire();
 
     // LOGICA's import folder is away when the next race comes; it is back a moment later.
@@ -957,13 +957,13 @@ void DesktopTest::pictures() {
                  test::MeetingPictures::womenFourHundred());
     s.clock.advanceMs(47'000);
     program.autoMode.pollTimer.fire();
-    s.clock.advanceMs(2'000); // whole: two looks 2 s apart
+    s.clock.advanceMs(2'200); // whole: two looks 2.2 s apart
     program.autoMode.pollTimer.fire();
     s.putSettled(std::string(test::MeetingPictures::kCamera) + "\\6S1MIF.cl",
                  test::MeetingPictures::raceNotInTheStartList());
     s.clock.advanceMs(28'000);
     program.autoMode.pollTimer.fire();
-    s.clock.advanceMs(2'000); // whole: two looks 2 s apart
+    s.clock.advanceMs(2'200); // whole: two looks 2.2 s apart
     program.autoMode.pollTimer.fire();
     // Enlarged, as the guide shows it: the journal takes the room.
     window.resize(window.width() + 320, window.height() + 200);
@@ -1008,7 +1008,7 @@ void DesktopTest::accentedNamesShowAsTheyAreWrittenOnTheDisk() {
     session_->putSettled("d:\\cl\\200M MIF S\xC9RIE 1.cl", "first\r\n");
     auto& window = session_->start();
     QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
-    session_->clock.advanceMs(2000); // two looks that agree
+    session_->clock.advanceMs(2200); // two looks that agree
     QTRY_COMPARE(itemsOf(child<QListWidget>(window, "lifFiles")),
                  (QStringList{q("200M MIF SÉRIE 1.lif")}));
     QCOMPARE(itemsOf(child<QListWidget>(window, "cameraFiles")),

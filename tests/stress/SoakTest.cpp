@@ -104,9 +104,19 @@ public:
         real.startList = convertStartList;
         real.result = [this](FileSystem& fs, const ResultInputs& in) {
             auto bytes = fs.readFile(in.clPath);
+            auto outcome = convertResult(fs, in);
+            // A file that gives no *.lif is read once more before it is judged (a writer that
+            // paused in its header looks so): one conversion all the same.
+            if (outcome.notCameraResult) {
+                auto seen = notCameraAt_.find(in.clName);
+                const bool again = seen != notCameraAt_.end() && tick - seen->second <= 12;
+                notCameraAt_[in.clName] = again ? seen->second : tick;
+                if (again)
+                    return outcome;
+            }
             conversions.push_back(
                 {tick, in.clName, in.lifFolder, bytes && *bytes == finalBytes_[in.clName]});
-            return convertResult(fs, in);
+            return outcome;
         };
         p.conversions = real;
         frm = &p.start();
@@ -193,7 +203,8 @@ private:
     std::mt19937 random_;
     std::set<std::string> taken_;
     std::map<std::string, std::string> finalBytes_;
-    std::map<std::string, int> growing_; // parts still to write
+    std::map<std::string, int> notCameraAt_; // first read of a file that gives no *.lif
+    std::map<std::string, int> growing_;     // parts still to write
     std::map<std::string, int> lastWrite_;
     std::map<std::string, int> corrections_;
 };

@@ -21,7 +21,8 @@ public:
         queued.clear();
         folder_.clear();
         if (refuse)
-            return Status::failure("impossible de surveiller le dossier " + folder);
+            return Status::failure("impossible de surveiller le dossier " + folder +
+                                   " : le partage ne transmet pas les changements");
         folder_ = folder;
         return Status::success();
     }

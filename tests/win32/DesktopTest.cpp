@@ -740,8 +740,8 @@ TEST_F(DesktopTest, AutomaticModeConvertsACameraFileThatAppears) {
 
     session.click("autoModeButton");
     EXPECT_EQ(textOf(session.control("pollTimeLabel")), "13:20:00");
-    // The wake-up once two looks 2 s apart can agree.
-    session.clock.advanceMs(2000);
+    // The wake-up once two looks 2.2 s apart can agree.
+    session.clock.advanceMs(2200);
     EXPECT_TRUE(
         session.pumpUntil([&] { return itemsOf(session.control("lifFiles")).size() == 1; }));
 
@@ -749,7 +749,7 @@ TEST_F(DesktopTest, AutomaticModeConvertsACameraFileThatAppears) {
     session.clock.advanceMs(1000);
     mode.pollTimer.setInterval(20); // the first tick sooner than in 4 s
     EXPECT_TRUE(session.pumpUntil([&] { return mode.waitingFiles().size() == 1; }));
-    session.clock.advanceMs(2000);
+    session.clock.advanceMs(2200);
     EXPECT_TRUE(
         session.pumpUntil([&] { return itemsOf(session.control("lifFiles")).size() == 2; }));
 
@@ -850,13 +850,13 @@ TEST_F(DesktopTest, StartListSavedAgainReachesTheCameraWithoutAWindow) {
     auto& program = window.program();
     session.chooseEntry("startListFiles", "a.evt");
     session.click("autoModeButton");
-    session.clock.advanceMs(2000);
+    session.clock.advanceMs(2200);
     EXPECT_TRUE(session.pumpUntil([&] { return session.drives.exists("c:\\cam\\Startlist.csv"); }));
 
     session.drives.put("c:\\evt\\a.evt", "1,1,1,Haies\r\n13,4,X,Y,Z\r\n");
     bool runWindowSeen = false;
     auto watching = program.runWindowOpened.connect([&](RunWindow&) { runWindowSeen = true; });
-    for (int look = 0; look < 3; ++look) {
+    for (int look = 0; look < 4; ++look) {
         session.clock.advanceMs(1000);
         program.autoMode.pollTimer.fire();
         session.pump();
@@ -865,7 +865,7 @@ TEST_F(DesktopTest, StartListSavedAgainReachesTheCameraWithoutAWindow) {
               "\r\n\r\n1,1,1,Haies\r\n13,4,X,Y,Z\r\n");
     const auto last = session.lastJournalEntry();
     EXPECT_TRUE(
-        last.starts_with("\u2714 13:20:05  a.evt enregistré à nouveau : Startlist.csv réécrit "
+        last.starts_with("\u2714 13:20:06  a.evt enregistré à nouveau : Startlist.csv réécrit "
                          "dans c:\\cam\\"))
         << last;
     EXPECT_FALSE(runWindowSeen);
@@ -1248,7 +1248,7 @@ TEST_F(DesktopTest, Screenshots) {
     session.putSettled(camera + "\\2S1CAM.cl", test::MeetingPictures::menHundred());
     session.clock.advanceMs(61'000);
     program.autoMode.pollTimer.fire();
-    session.clock.advanceMs(2'000); // whole: two looks 2 s apart
+    session.clock.advanceMs(2'200); // whole: two looks 2.2 s apart
     program.autoMode.pollTimer.fire();
     session.pump();
     writePicture(window.hwnd(), to + "onglet-resultats.bmp");
@@ -1265,12 +1265,12 @@ TEST_F(DesktopTest, Screenshots) {
     session.putSettled(camera + "\\3F1SEF.cl", test::MeetingPictures::womenFourHundred());
     session.clock.advanceMs(47'000);
     program.autoMode.pollTimer.fire();
-    session.clock.advanceMs(2'000); // whole: two looks 2 s apart
+    session.clock.advanceMs(2'200); // whole: two looks 2.2 s apart
     program.autoMode.pollTimer.fire();
     session.putSettled(camera + "\\6S1MIF.cl", test::MeetingPictures::raceNotInTheStartList());
     session.clock.advanceMs(28'000);
     program.autoMode.pollTimer.fire();
-    session.clock.advanceMs(2'000); // whole: two looks 2 s apart
+    session.clock.advanceMs(2'200); // whole: two looks 2.2 s apart
     program.autoMode.pollTimer.fire();
     session.pump();
     writePicture(window.hwnd(), to + "journal-echec.bmp");

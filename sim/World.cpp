@@ -295,6 +295,9 @@ public:
     // A camera file saved whole (or left as whole, under an excuse).
     void cameraFile(const std::string& name, const std::string& bytes, const std::string& marker,
                     Excuse excuse = Excuse::None) {
+        // Cut short, its *.lif may hold no result, or a last one without the time: no marker.
+        if (excuse != Excuse::None && !marker.empty())
+            cameraFile(name, bytes, "", excuse);
         cl_.push_back({name, bytes, excuse});
         if (marker.empty())
             unmarked_.push_back(cl_.size() - 1);

@@ -357,7 +357,7 @@ void ResultFlow::pass(const Look& look) {
                 // Unread as it was seen: tried again as it is, at growing intervals.
                 if (now >= c.readAgainNs)
                     convert(name, c.hashKnown ? ConversionCause::Changed : ConversionCause::Retry,
-                            c.hashKnown ? std::optional(c.hash) : std::nullopt, info, true);
+                            c.hashKnown ? std::optional(c.hash) : std::nullopt, info, false);
                 continue;
             } else if (c.lifRetry) {
                 // Its bytes are converted again whatever they are: a correction goes with it.

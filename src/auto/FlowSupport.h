@@ -61,9 +61,9 @@ struct FolderWatch {
     // that refuses notifications refuses them at every try.
     std::set<std::string> saidUnwatchable;
 
-    void sayUnwatchable(const std::string& folder, const std::string& why,
+    void sayUnwatchable(const std::string& unwatched, const std::string& why,
                         const std::function<void(JournalKind, const std::string&)>& say) {
-        if (saidUnwatchable.insert(folder).second)
+        if (saidUnwatchable.insert(unwatched).second)
             say(JournalKind::Information, why);
     }
 };

@@ -374,7 +374,7 @@ void ResultFlow::pass(const Look& look) {
             }
         } else if (handedOver_.count(name)) {
             // Handed over from another camera folder: as it is now, it counts as converted.
-            book[name] = {info, 0, false, false, 0, 0};
+            book[name] = {info, 0, false, false, 0, 0, {}};
             pending_.erase(name);
             continue;
         }

@@ -79,7 +79,7 @@ private:
         bool lifRetry = false; // its *.lif could not be written: again at each tick
         int readFailures = 0;  // reads failed in a row: again at `readAgainNs`
         std::int64_t readAgainNs = 0;
-        std::string lifName; // the *.lif its last conversion wrote; empty when none
+        std::string lifName{}; // the *.lif its last conversion wrote; empty when none
     };
     struct FolderMemory {
         std::map<std::string, Converted> files;

@@ -28,7 +28,7 @@ struct ResultInputs {
     // whose conversion last wrote it. Which race a file holds is then known for sure: after a
     // start list renamed a race, two camera files may give the same race number, round and
     // heat, and one must not replace the other's results.
-    std::map<std::string, std::string> lifWrittenFrom;
+    std::map<std::string, std::string> lifWrittenFrom{};
 };
 
 struct ResultOutcome {

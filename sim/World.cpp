@@ -505,6 +505,17 @@ private:
     void operatorAct();
     void fault();
     void restart(bool crash);
+    // The operator must know that a share stopped answering, and that it answers again: with
+    // the mode on the whole time, both are said of a hang long enough to be noticed.
+    void expectSaidOfHang(const std::string& drive, std::int64_t from, std::int64_t until);
+    bool saidBetween(const std::string& words, const std::string& drive, std::int64_t from,
+                     std::int64_t until) const {
+        for (const auto& [at, text] : said_)
+            if (at >= from && at <= until && text.find(words) != std::string::npos &&
+                text.find("dossier " + drive) != std::string::npos)
+                return true;
+        return false;
+    }
 
     std::string versionText(const std::string& bytes) const {
         return std::to_string(bytes.size()) + " octets, empreinte " +
@@ -548,6 +559,7 @@ private:
     int byHand_ = 0; // publications the operator asked for, which may repeat what is there
     std::map<std::string, std::deque<std::int64_t>> warnings_;
     std::map<std::pair<long, std::string>, int> reopenedTaken_; // by program run and folder
+    std::deque<std::pair<std::int64_t, std::string>> said_;     // the journal's lines, lately
     ScopedConnection journal_;
 };
 
@@ -691,6 +703,9 @@ void World::startProgram() {
     program_ = std::make_unique<ProgramUnderTest>(std::move(parts));
     journal_ = program_->onJournal([this](JournalKind kind, const std::string& text) {
         note("journal : " + text);
+        said_.emplace_back(world_.now(), text);
+        while (said_.size() > 2000)
+            said_.pop_front();
         if (kind != JournalKind::Warning && kind != JournalKind::Failed)
             return;
         // The same warning again and again is no news to the operator: it hides the next one.
@@ -1019,6 +1034,23 @@ void World::operatorAct() {
     }
 }
 
+void World::expectSaidOfHang(const std::string& drive, std::int64_t from, std::int64_t until) {
+    // Noticed after 5 s of a piece of work held up; a look every second or so when the mode
+    // is on; said again once the work goes on. A margin for the look under way.
+    if (until - from < 12 * kSecond || !program_ || !program_->modeOn())
+        return;
+    const auto runs = out_.programRuns;
+    world_.at(until + 10 * kSecond, [this, drive, from, until, runs] {
+        if (!program_ || out_.programRuns != runs || !program_->modeOn())
+            return; // quit, restarted or switched off meanwhile: nothing to expect
+        if (!saidBetween("ne répond pas", drive, from, until))
+            fail("le journal n'a pas dit que " + drive + " ne répondait plus (" +
+                 std::to_string((until - from) / kSecond) + " s)");
+        else if (!saidBetween("répond de nouveau", drive, until, until + 10 * kSecond))
+            fail("le journal n'a pas dit que " + drive + " répondait de nouveau");
+    });
+}
+
 void World::restart(bool crash) {
     note(crash ? "le PC s'arrête net (le programme ne sauve rien)"
                : "l'opérateur quitte le programme");
@@ -1052,6 +1084,7 @@ void World::fault() {
         faultsUntil_ = std::max(faultsUntil_, now + d);
         note(std::string("panne : ") + drive + " ne répond plus pendant " +
              std::to_string(d / kSecond) + " s");
+        expectSaidOfHang(drive, now, now + d);
         break;
     }
     case 1: {

@@ -374,7 +374,7 @@ void ResultFlow::pass(const Look& look) {
             }
         } else if (handedOver_.count(name)) {
             // Handed over from another camera folder: as it is now, it counts as converted.
-            book[name] = {info, 0, false, false, 0, 0, {}};
+            book[name] = {info, 0, false, false, 0, 0};
             pending_.erase(name);
             continue;
         }
@@ -415,18 +415,19 @@ void ResultFlow::convert(const std::string& name, ConversionCause cause,
     job.approved = approved;
     job.acceptUnterminated = acceptUnterminated;
     job.inputs.requireResults = true;
-    // Which camera file wrote each *.lif: a race renamed in the start list may give two camera
-    // files the same race number, and one must not take the other's file.
-    for (const auto& [cameraFolder, memory] : memory_)
-        for (const auto& [clName, c] : memory.files)
-            if (!c.lifName.empty())
-                job.inputs.lifWrittenFrom[c.lifName] = clName;
     auto& fs = env_.fs;
     postGuarded(env_.worker, life_,
                 "la conversion de " + name + " (" + folder + " -> " + job.inputs.lifFolder + ")",
-                [this, &fs, job = std::move(job), folder, name, cause,
-                 acceptUnterminated]() -> FileWorker::Completion {
+                [this, &fs, job = std::move(job), folder, name, cause, acceptUnterminated,
+                 writers = lifWriters_]() mutable -> FileWorker::Completion {
+                    // Which camera file wrote each *.lif: a race renamed in the start list may
+                    // give two camera files the same race number, and one must not take the
+                    // other's file.
+                    auto& written = writers->byFolder[job.inputs.lifFolder];
+                    job.inputs.lifWrittenFrom = written;
                     auto end = std::make_shared<ResultJobEnd>(runResultJob(fs, job));
+                    if (!end->run.outcome.lifPath.empty())
+                        written[winpath::fileName(end->run.outcome.lifPath)] = name;
                     return [this, end, folder, name, cause, acceptUnterminated] {
                         converted(folder, name, cause, *end, acceptUnterminated);
                     };
@@ -466,8 +467,7 @@ void ResultFlow::converted(const std::string& folder, const std::string& name,
         break;
     case ResultJobEnd::Kind::Unchanged:
         // Saved again with the same bytes, or told about without a change: nothing to do.
-        book[name] = {run.sourceInfo,    run.sourceHash, true, book[name].lifRetry, 0, 0,
-                      book[name].lifName};
+        book[name] = {run.sourceInfo, run.sourceHash, true, book[name].lifRetry, 0, 0};
         if (here)
             pending_.erase(name);
         break;
@@ -505,8 +505,6 @@ void ResultFlow::converted(const std::string& folder, const std::string& name,
             run.retryingRead = true;
             memory.recent.erase(name);
         }
-        if (!run.outcome.lifPath.empty())
-            c.lifName = winpath::fileName(run.outcome.lifPath);
         c.lifRetry = onlyTheLifFailed(run.outcome) && brokenRule() != BrokenRule::Retry;
         // Tried again every second from now on, not four seconds after the switch-on.
         if (c.lifRetry && on_)
@@ -534,13 +532,15 @@ void ResultFlow::recordByHand(const ResultRun& run) {
     // Converted by hand: the mode, once on, converts it again only when it changes.
     auto folder = winpath::parentOf(winpath::normalize(run.clPath));
     auto& c = memory_[folder].files[run.clName];
-    c = {run.sourceInfo,
-         run.sourceHash,
-         true,
-         false,
-         0,
-         0,
-         run.outcome.lifPath.empty() ? c.lifName : winpath::fileName(run.outcome.lifPath)};
+    c = {run.sourceInfo, run.sourceHash, true, false, 0, 0};
+    if (!run.outcome.lifPath.empty())
+        postGuarded(env_.worker, life_, "la conversion de " + run.clName,
+                    [writers = lifWriters_, lifFolder = panel_.lifFolderLabel.caption(),
+                     lif = winpath::fileName(run.outcome.lifPath),
+                     clName = run.clName]() -> FileWorker::Completion {
+                        writers->byFolder[lifFolder][lif] = clName;
+                        return {};
+                    });
     handedOver_.insert(run.clName);
     if (folder == folder_)
         pending_.erase(run.clName);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -79,7 +80,6 @@ private:
         bool lifRetry = false; // its *.lif could not be written: again at each tick
         int readFailures = 0;  // reads failed in a row: again at `readAgainNs`
         std::int64_t readAgainNs = 0;
-        std::string lifName{}; // the *.lif its last conversion wrote; empty when none
     };
     struct FolderMemory {
         std::map<std::string, Converted> files;
@@ -135,6 +135,14 @@ private:
     std::map<std::string, FolderMemory> memory_;    // by camera folder
     std::set<std::string> handedOver_;
     std::set<std::string> converting_; // "folder\name" posted, not ended
+
+    // Which camera file last wrote each *.lif, per *.lif folder as the label names it. Read
+    // and written by the conversions themselves, one at a time on the flow's worker: those
+    // posted together (a switch-on, a new folder) see each other's files.
+    struct LifWriters {
+        std::map<std::string, std::map<std::string, std::string>> byFolder;
+    };
+    std::shared_ptr<LifWriters> lifWriters_ = std::make_shared<LifWriters>();
 
     Lifetime life_;
 };

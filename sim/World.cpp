@@ -510,9 +510,11 @@ private:
     void expectSaidOfHang(const std::string& drive, std::int64_t from, std::int64_t until);
     bool saidBetween(const std::string& words, const std::string& drive, std::int64_t from,
                      std::int64_t until) const {
+        // The journal names the folder or the file the held-up work was on, capitalised at
+        // the start of its line.
         for (const auto& [at, text] : said_)
             if (at >= from && at <= until && text.find(words) != std::string::npos &&
-                text.find("dossier " + drive) != std::string::npos)
+                lower(text).find(lower(drive) + "\\") != std::string::npos)
                 return true;
         return false;
     }

@@ -69,6 +69,7 @@ const std::vector<JournalText>& journalTexts() {
         {"…dossard … couloir … au lieu de …", true},
         {"…couloir … sans dossard absent de la liste de départ…", true},
         {"…rang … sans dossard ni couloir…", true},
+        {"… : et … autre… résultat… douteux", true},
         {"pas de liste de départ pour cette course (…) : numéro, tour et série tirés du nom du "
          "fichier, noms et clubs tels que la caméra les donne",
          true},

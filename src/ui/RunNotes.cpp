@@ -27,26 +27,27 @@ const Problem* quotedProblem(const Report& report, bool errorsFirst) {
     return report.problems.empty() ? nullptr : &report.problems.front();
 }
 
-// Every problem but the one the run's line already quotes, each an entry of its own.
+// Every problem but the one the run's line already quotes, each an entry of its own. The one
+// quoted counts as the first, whichever it is, so that the numbers run on from the line to the
+// last entry.
 void noteOtherProblems(Journal& journal, const std::string& file, const Report& report,
                        const Problem* quoted) {
     const auto n = report.problems.size();
-    std::size_t detailed = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto& p = report.problems[i];
+    std::size_t number = quoted ? 1 : 0;
+    for (const auto& p : report.problems) {
         if (&p == quoted)
             continue;
-        if (detailed == kProblemsDetailed) {
-            auto rest = n - i - (quoted > &p ? 1 : 0);
+        if (number - (quoted ? 1 : 0) == kProblemsDetailed) {
+            auto rest = n - number;
             journal.add(JournalKind::Warning,
                         file + " : " + plural(rest, "autre problème", "autres problèmes") +
                             " non détaillé" + (rest < 2 ? "" : "s") + " ici");
             return;
         }
-        ++detailed;
+        ++number;
         journal.add(p.severity == Problem::Severity::Error ? JournalKind::Failed
                                                            : JournalKind::Warning,
-                    file + ", problème " + std::to_string(i + 1) + " sur " + std::to_string(n) +
+                    file + ", problème " + std::to_string(number) + " sur " + std::to_string(n) +
                         " : " + problemText(p));
     }
 }
@@ -134,7 +135,7 @@ void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const P
         const auto* why = quotedProblem(report, true);
         journal.add(JournalKind::Failed, name + " : " + describeStartListRun(f.outcome) +
                                              (f.retrying ? " ; nouvel essai chaque seconde" : ""));
-        noteOtherProblems(journal, "Startlist.csv", report, why);
+        noteOtherProblems(journal, name, report, why);
         return;
     }
     if (csv.empty()) {
@@ -180,7 +181,11 @@ void noteResultRun(Journal& journal, const ResultRun& run, const PathShown& show
                 describeResultRun(run, shown));
     if (run.clName.empty())
         return;
-    noteOtherProblems(journal, run.clName, report, quotedProblem(report, !written));
+    // Its line says there is no result line: that warning, the last, is what it quotes.
+    const Problem* quoted = run.outcome.noResults && !report.problems.empty()
+                                ? &report.problems.back()
+                                : quotedProblem(report, !written);
+    noteOtherProblems(journal, run.clName, report, quoted);
 }
 
 } // namespace passerelle

@@ -24,7 +24,8 @@ JournalKind kindOf(const Report& report, bool mainFileWritten);
 inline constexpr std::size_t kProblemsDetailed = 20;
 
 // Adds what a run did to the journal: its line (describeStartListRun, describeResultRun) with
-// its kind, then one entry for each further problem, naming the file it belongs to:
+// its kind, then one entry for each further problem, naming the file it belongs to; the
+// problem the line quotes is the first, the entries go on from 2 to the last:
 //   "Startlist.csv, problème 2 sur 3 : ligne 12 : ligne de concurrent trop courte ..."
 void noteStartListRun(Journal& journal, const StartListOutcome& outcome);
 void noteResultRun(Journal& journal, const ResultRun& run, const PathShown& shown = {});

@@ -143,5 +143,46 @@ TEST(RunNotes, ResultRunsTellTheCameraFileAndTheKind) {
     }
 }
 
+// The line quotes one problem and the entries after it count on from there to the last,
+// whichever problem the line chose to quote.
+TEST(RunNotes, NumbersRunFromTheQuotedProblemToTheLast) {
+    const Problem lettersLine3{Problem::Severity::Warning, 3,
+                               "Ł devenu L (absent de Windows-1252)"};
+    const Problem csvRefused{Problem::Severity::Error, 0,
+                             "c:\\cam\\Startlist.csv non écrit : accès refusé"};
+    test::FakeClock clock;
+    Journal journal(clock);
+    FollowedStartList f;
+    f.why = FollowedStartList::Why::Saved;
+    f.evtPath = "c:\\meet\\meeting.evt";
+    f.cameraFolder = "c:\\cam";
+    f.retrying = true;
+    f.outcome = startList(4, {"c:\\work\\Temp1"}, {kShortLine, lettersLine3, csvRefused});
+    f.outcome.races = {{"1F1", {}}};
+    noteFollowedStartList(journal, f);
+    std::vector<std::string> texts;
+    for (const auto& e : journal.entries())
+        texts.push_back(e.text);
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{
+                  "meeting.evt : c:\\cam\\Startlist.csv non écrit : accès refusé ; 2 autres "
+                  "problèmes ; nouvel essai chaque seconde",
+                  "meeting.evt, problème 2 sur 3 : ligne 9 : ligne de concurrent trop courte",
+                  "meeting.evt, problème 3 sur 3 : ligne 3 : Ł devenu L (absent de "
+                  "Windows-1252)"}));
+
+    // A camera file with no result line: its line says so, the entries say the rest.
+    Journal results(clock);
+    ResultRun run{};
+    run.clName = "12F1.cl";
+    run.outcome.noResults = true;
+    run.outcome.report.problems = {lettersLine3,
+                                   {Problem::Severity::Warning, 0, "aucune ligne de résultat"}};
+    noteResultRun(results, run);
+    ASSERT_EQ(results.entries().size(), 2u);
+    EXPECT_EQ(results.entries()[1].text,
+              "12F1.cl, problème 2 sur 2 : ligne 3 : Ł devenu L (absent de Windows-1252)");
+}
+
 } // namespace
 } // namespace passerelle

@@ -24,6 +24,7 @@ const std::vector<JournalText>& journalTexts() {
         {"mêmes courses, mêmes concurrents, mêmes couloirs", true},
         {"… course… ajoutée…", true},
         {"… course… retirée…", true},
+        {"… course… renommée…", true},
         {"… concurrent… ajouté…", true},
         {"… retiré…", true},
         {"… changement… de couloir", true},

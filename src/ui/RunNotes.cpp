@@ -101,6 +101,9 @@ std::string describeStartListChanges(const StartListChanges& c) {
     if (c.racesRemoved)
         parts.push_back(
             plural(static_cast<std::size_t>(c.racesRemoved), "course retirée", "courses retirées"));
+    if (c.racesRenamed)
+        parts.push_back(plural(static_cast<std::size_t>(c.racesRenamed), "course renommée",
+                               "courses renommées"));
     if (c.competitorsAdded)
         parts.push_back(plural(static_cast<std::size_t>(c.competitorsAdded), "concurrent ajouté",
                                "concurrents ajoutés"));
@@ -164,8 +167,8 @@ void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const P
         break;
     }
     text += show(winpath::withTrailingSeparator(f.cameraFolder)) + " (";
-    if (f.changes)
-        text += describeStartListChanges(*f.changes);
+    if (f.outcome.cameraChanges)
+        text += describeStartListChanges(*f.outcome.cameraChanges);
     else
         text += plural(f.outcome.csvLines.size() + 2, "ligne", "lignes") + ", " +
                 plural(f.outcome.races.size(), "course", "courses");

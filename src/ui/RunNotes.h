@@ -30,8 +30,9 @@ inline constexpr std::size_t kProblemsDetailed = 20;
 void noteStartListRun(Journal& journal, const StartListOutcome& outcome);
 void noteResultRun(Journal& journal, const ResultRun& run, const PathShown& shown = {});
 
-// What changed between two saves of a start list, in words:
-//   "1 course ajoutée, 3 concurrents ajoutés, 1 retiré, 2 changements de couloir"
+// What changed between two lists, in words:
+//   "1 course ajoutée, 1 course renommée, 3 concurrents ajoutés, 1 retiré, 2 changements de
+//    couloir"
 // or "mêmes courses, mêmes concurrents, mêmes couloirs" when nothing did.
 std::string describeStartListChanges(const StartListChanges& changes);
 
@@ -40,7 +41,8 @@ std::string describeStartListChanges(const StartListChanges& changes);
 //   "meeting.evt enregistré à nouveau, contenu inchangé : rien d'écrit"
 //   "meeting.evt non converti : impossible d'ouvrir ... ; nouvel essai à son prochain
 //    enregistrement"
-// then, as for a run by hand, one entry for each further problem.
+// then, as for a run by hand, one entry for each further problem. What changed is what changes
+// for the camera: the list Startlist.csv held against the one written.
 void noteFollowedStartList(Journal& journal, const FollowedStartList& followed,
                            const PathShown& shown = {});
 

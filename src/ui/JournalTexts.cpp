@@ -29,6 +29,8 @@ const std::vector<JournalText>& journalTexts() {
         {"… retiré…", true},
         {"… changement… de couloir", true},
         {"…, problème … sur … : …"},
+        {"mêmes remplacements de lettres que la dernière fois", true},
+        {"mêmes avertissements que la dernière fois", true},
         {"Liste de départ suivie : …"},
         {"Aucune liste de départ suivie"},
         {"Liste de départ suivie illisible : …"},

@@ -74,8 +74,9 @@ MainWindow::MainWindow(Environment env)
         }
     });
     autoMode.said.connect([this](JournalKind kind, const std::string& text) { note(kind, text); });
-    autoMode.startListFollowed.connect(
-        [this](const FollowedStartList& followed) { noteFollowedStartList(journal, followed); });
+    autoMode.startListFollowed.connect([this](const FollowedStartList& followed) {
+        noteFollowedStartList(journal, followed, {}, &startListWarnings_);
+    });
     startListPanel.startListPath.changed.connect([this] {
         const auto& path = startListPanel.startListPath.caption();
         if (path.empty() || path.back() == '\\' || path == state_.startList)
@@ -375,6 +376,8 @@ RunWindow& MainWindow::openRunWindow() {
         env_.conversions.startList);
     runWindow_->finished.connect([this, run = runWindow_.get()](const StartListOutcome& outcome) {
         noteStartListRun(journal, outcome);
+        if (outcome.begun)
+            startListWarnings_.remember(run->inputs().evtPath, outcome.report);
         autoMode.startListConvertedByHand(run->inputs(), outcome);
         bringToFront();
     });

@@ -24,6 +24,7 @@
 #include "ui/Help.h"
 #include "ui/Keys.h"
 #include "ui/MessageBoxes.h"
+#include "ui/RunNotes.h"
 #include "ui/Screen.h"
 #include "ui/SingleInstance.h"
 
@@ -219,6 +220,7 @@ private:
 
     Environment env_;
     JournalFile journalFile_;
+    StartListWarnings startListWarnings_;
     std::unique_ptr<RunWindow> runWindow_;
     // Run windows closed before their conversion ended (a tab switch): kept until it has.
     std::vector<std::unique_ptr<RunWindow>> finishing_;

@@ -1,6 +1,7 @@
 #include "ui/RunNotes.h"
 
 #include "platform/Text.h"
+#include "platform/TextEncoding.h"
 #include "platform/WinPath.h"
 
 #include <set>
@@ -52,27 +53,23 @@ void noteOtherProblems(Journal& journal, const std::string& file, const Report& 
     }
 }
 
-} // namespace
-
-JournalKind kindOf(const Report& report, bool mainFileWritten) {
-    if (!mainFileWritten)
-        return JournalKind::Failed;
-    return report.clean() ? JournalKind::Done : JournalKind::Warning;
+// What a run's line says of a start list it could not write.
+std::string notWritten(const Report& report) {
+    const auto* why = quotedProblem(report, true);
+    std::string text = why ? problemText(*why) : std::string("raison inconnue");
+    if (text.find("Startlist.csv") == std::string::npos)
+        text = "Startlist.csv non écrit : " + text;
+    auto others = report.problems.size() - (why ? 1 : 0);
+    if (others > 0)
+        text += " ; " + plural(others, "autre problème", "autres problèmes");
+    return text;
 }
 
-std::string describeStartListRun(const StartListOutcome& outcome) {
-    const auto& report = outcome.report;
+// What a run's line says, of `report`'s problems.
+std::string describeRun(const StartListOutcome& outcome, const Report& report) {
     const std::string csv = writtenCsv(report);
-    if (csv.empty()) {
-        const auto* why = quotedProblem(report, true);
-        std::string text = why ? problemText(*why) : std::string("raison inconnue");
-        if (text.find("Startlist.csv") == std::string::npos)
-            text = "Startlist.csv non écrit : " + text;
-        auto others = report.problems.size() - (why ? 1 : 0);
-        if (others > 0)
-            text += " ; " + plural(others, "autre problème", "autres problèmes");
-        return text;
-    }
+    if (csv.empty())
+        return notWritten(report);
     // A race's copy is counted once however often it was written.
     std::set<std::string> temps;
     for (const auto& path : report.written)
@@ -82,6 +79,18 @@ std::string describeStartListRun(const StartListOutcome& outcome) {
            plural(outcome.csvLines.size() + 2, "ligne", "lignes") + ", " +
            plural(temps.size(), "fichier Temp", "fichiers Temp") + ")" + notesSuffix(report) +
            problemsSuffix(report);
+}
+
+} // namespace
+
+JournalKind kindOf(const Report& report, bool mainFileWritten) {
+    if (!mainFileWritten)
+        return JournalKind::Failed;
+    return report.clean() ? JournalKind::Done : JournalKind::Warning;
+}
+
+std::string describeStartListRun(const StartListOutcome& outcome) {
+    return describeRun(outcome, outcome.report);
 }
 
 void noteStartListRun(Journal& journal, const StartListOutcome& outcome) {
@@ -121,7 +130,30 @@ std::string describeStartListChanges(const StartListChanges& c) {
     return out;
 }
 
-void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const PathShown& shown) {
+StartListWarnings::Said StartListWarnings::next(const std::string& evtPath, const Report& report) {
+    Said said;
+    said.report.written = report.written;
+    said.report.notes = report.notes;
+    auto& given = given_[evtPath];
+    std::set<std::pair<long, std::string>> now;
+    for (const auto& p : report.problems) {
+        if (p.severity == Problem::Severity::Warning) {
+            now.emplace(p.line, p.message);
+            if (given.count({p.line, p.message})) {
+                ++said.repeated;
+                said.onlyReplacedCharacters =
+                    said.onlyReplacedCharacters && text::saysCharactersReplaced(p.message);
+                continue;
+            }
+        }
+        said.report.problems.push_back(p);
+    }
+    given = std::move(now);
+    return said;
+}
+
+void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const PathShown& shown,
+                           StartListWarnings* given) {
     using Why = FollowedStartList::Why;
     const auto name = winpath::fileName(f.evtPath);
     const auto show = [&](const std::string& path) {
@@ -132,11 +164,22 @@ void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const P
                     name + " enregistré à nouveau, contenu inchangé : rien d'écrit");
         return;
     }
-    const auto& report = f.outcome.report;
+    // A list that could not be read gave no warning to compare the next one with.
+    StartListWarnings::Said said;
+    if (given && f.outcome.begun)
+        said = given->next(f.evtPath, f.outcome.report);
+    else
+        said.report = f.outcome.report;
+    const auto& report = said.report;
+    std::string repeated;
+    if (said.repeated > 0)
+        repeated = said.onlyReplacedCharacters
+                       ? " ; mêmes remplacements de lettres que la dernière fois"
+                       : " ; mêmes avertissements que la dernière fois";
     const std::string csv = writtenCsv(report);
     if (f.retrying || (csv.empty() && f.outcome.begun && !f.outcome.races.empty())) {
         const auto* why = quotedProblem(report, true);
-        journal.add(JournalKind::Failed, name + " : " + describeStartListRun(f.outcome) +
+        journal.add(JournalKind::Failed, name + " : " + describeRun(f.outcome, report) + repeated +
                                              (f.retrying ? " ; nouvel essai chaque seconde" : ""));
         noteOtherProblems(journal, name, report, why);
         return;
@@ -149,7 +192,7 @@ void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const P
         const bool unread = !f.outcome.begun;
         if (unread)
             text += " ; nouvel essai à son prochain enregistrement";
-        journal.add(unread ? JournalKind::Failed : JournalKind::Warning, text);
+        journal.add(unread ? JournalKind::Failed : JournalKind::Warning, text + repeated);
         noteOtherProblems(journal, name, report, why);
         return;
     }
@@ -172,7 +215,7 @@ void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const P
     else
         text += plural(f.outcome.csvLines.size() + 2, "ligne", "lignes") + ", " +
                 plural(f.outcome.races.size(), "course", "courses");
-    text += ")" + notesSuffix(report) + problemsSuffix(report);
+    text += ")" + notesSuffix(report) + problemsSuffix(report) + repeated;
     journal.add(kindOf(report, true), text);
     noteOtherProblems(journal, name, report, quotedProblem(report, false));
 }

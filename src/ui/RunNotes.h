@@ -5,7 +5,10 @@
 #include "results_ui/ResultRun.h"
 #include "startlist/StartListRun.h"
 
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace passerelle {
 
@@ -36,14 +39,36 @@ void noteResultRun(Journal& journal, const ResultRun& run, const PathShown& show
 // or "mêmes courses, mêmes concurrents, mêmes couloirs" when nothing did.
 std::string describeStartListChanges(const StartListChanges& changes);
 
+// The warnings each start list's last conversion gave, so that LOGICA's next save of it, which
+// gives them again (the same names with the same letters the camera lacks), does not say them
+// all again: a warning is given again when its line or its text differs.
+class StartListWarnings {
+public:
+    // What a conversion of `evtPath` has to say: `report` without the warnings the last one
+    // gave (`repeated` counts them). Remembers this conversion's warnings for the next.
+    struct Said {
+        Report report;
+        std::size_t repeated = 0;
+        bool onlyReplacedCharacters = true; // every warning left out says characters replaced
+    };
+    Said next(const std::string& evtPath, const Report& report);
+    // A conversion by hand said all its warnings: the next save need not say them again.
+    void remember(const std::string& evtPath, const Report& report) { next(evtPath, report); }
+
+private:
+    std::map<std::string, std::set<std::pair<long, std::string>>> given_;
+};
+
 // Adds an automatic conversion of the followed start list to the journal:
 //   "meeting.evt enregistré à nouveau : Startlist.csv réécrit dans c:\omega\ (1 course ajoutée)"
 //   "meeting.evt enregistré à nouveau, contenu inchangé : rien d'écrit"
 //   "meeting.evt non converti : impossible d'ouvrir ... ; nouvel essai à son prochain
 //    enregistrement"
 // then, as for a run by hand, one entry for each further problem. What changed is what changes
-// for the camera: the list Startlist.csv held against the one written.
+// for the camera: the list Startlist.csv held against the one written. With `given`, the
+// warnings the last conversion of the same list gave are left out, and the line says
+// "mêmes remplacements de lettres que la dernière fois" (or "mêmes avertissements ...").
 void noteFollowedStartList(Journal& journal, const FollowedStartList& followed,
-                           const PathShown& shown = {});
+                           const PathShown& shown = {}, StartListWarnings* given = nullptr);
 
 } // namespace passerelle

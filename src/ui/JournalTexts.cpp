@@ -34,6 +34,7 @@ const std::vector<JournalText>& journalTexts() {
         {"Liste de départ suivie : …"},
         {"Aucune liste de départ suivie"},
         {"Liste de départ suivie illisible : …"},
+        {"Liste de la caméra gardée (… course…) : la liste de départ suivie reste …"},
         {"La liste de départ choisie la dernière fois, …, est introuvable : choisissez-la de "
          "nouveau"},
         // What a start list's lines may hold.

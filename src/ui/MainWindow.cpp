@@ -37,6 +37,11 @@ MainWindow::MainWindow(Environment env)
       autoMode({startListPanel, resultPanel, cameraModelBox, workingFolderDialog.workingFolder},
                {env.fs, env.worker, env.clock, failures, env.conversions.startList,
                 env.cameraWatcher, env.startListWatcher, true, true, env.resultWorker}),
+      startListChoice({startListPanel, autoMode, env.messageBoxes, caption(),
+                       [this](JournalKind kind, const std::string& text) {
+                           note(kind, text);
+                       }},
+                      env.fs, env.worker),
       env_(std::move(env)),
       journalFile_(env_.fs, env_.journalWorker ? *env_.journalWorker : env_.worker,
                    settingsFolder(env_.applicationFolder)) {
@@ -397,6 +402,8 @@ void MainWindow::closeRunWindow() {
 }
 
 void MainWindow::runStartList() {
+    // The run reads `startListPath`: the file the list highlights, even one still held back.
+    startListChoice.takeHeldChoice();
     auto& run = openRunWindow();
     // A window just shown becomes the active one; its activation is the run.
     run.activate();

@@ -193,8 +193,9 @@ int runWatch(const WatchSystem& system, const WatchOptions& options, Conversions
         out << entry.time << "  " << shownMessage(entry.text, shownPath) << std::endl;
     });
     panel.converted.connect([&](const ResultRun& run) { noteResultRun(journal, run, shownPath); });
+    StartListWarnings warningsGiven;
     mode.startListFollowed.connect([&](const FollowedStartList& followed) {
-        noteFollowedStartList(journal, followed, shownPath);
+        noteFollowedStartList(journal, followed, shownPath, &warningsGiven);
     });
     mode.said.connect([&](JournalKind kind, const std::string& text) { journal.add(kind, text); });
     failures.recorded.connect([&](const std::string& message) {

@@ -103,6 +103,7 @@ MainWindowView::MainWindowView(MainWindow& program) : QMainWindow(nullptr), prog
     timer_ = new TimerDriver(program.autoMode.pollTimer, this);
     settleTimer_ = new TimerDriver(program.autoMode.settleTimer, this);
     new TimerDriver(program.autoMode.lookTimer, this);
+    new TimerDriver(program.startListChoice.askTimer, this);
     followFileWorker();
     dialog_ = new WorkingFolderDialogView(program.workingFolderDialog, failures_, this);
 

@@ -85,7 +85,8 @@ ProgramUnderTest::ProgramUnderTest(ProgramParts parts)
             fronts_->answers, fronts_->application, realConversions(), *workers_[0], camera,
             startList, nullptr});
         auto& mode = window_->autoMode;
-        for (Timer* t : {&mode.pollTimer, &mode.settleTimer, &mode.lookTimer})
+        for (Timer* t : {&mode.pollTimer, &mode.settleTimer, &mode.lookTimer,
+                         &window_->startListChoice.askTimer})
             timers_.push_back(
                 std::make_unique<TimerDriver>(*t, parts_.world, parts_.windowThread, ticks_));
         window_->load();

@@ -76,6 +76,7 @@ MainWindowView::MainWindowView(MainWindow& program) : program_(program) {
     timer_ = std::make_unique<TimerView>(*this, program.autoMode.pollTimer);
     settleTimer_ = std::make_unique<TimerView>(*this, program.autoMode.settleTimer);
     lookTimer_ = std::make_unique<TimerView>(*this, program.autoMode.lookTimer);
+    askTimer_ = std::make_unique<TimerView>(*this, program.startListChoice.askTimer);
     program.fileWorker().setWake([window = hwnd_] { PostMessageW(window, kFileWorkDone, 0, 0); });
     if (&program.resultWorker() != &program.fileWorker())
         program.resultWorker().setWake(
@@ -113,6 +114,7 @@ MainWindowView::~MainWindowView() {
     timer_.reset();
     settleTimer_.reset();
     lookTimer_.reset();
+    askTimer_.reset();
     dropViews();
     if (pageBrush_)
         DeleteObject(pageBrush_);

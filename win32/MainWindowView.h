@@ -73,6 +73,7 @@ private:
     std::unique_ptr<TimerView> timer_;
     std::unique_ptr<TimerView> settleTimer_;
     std::unique_ptr<TimerView> lookTimer_;
+    std::unique_ptr<TimerView> askTimer_;
     std::unique_ptr<WorkingFolderDialogView> dialog_;
     std::unique_ptr<RunWindowView> run_;
     HBRUSH pageBrush_ = nullptr;

@@ -11,7 +11,8 @@ namespace passerelle::win32 {
 
 // The program's modal messages as the system's message boxes, owned by the main window. The
 // box runs its own message loop, which goes on delivering the window's timer: the automatic
-// mode keeps converting while one is open.
+// mode keeps converting while one is open. A question's default button is No, and Escape
+// answers No.
 class Win32MessageBoxes final : public MessageBoxes {
 public:
     // What shows the box; MessageBoxW unless a test watches the call.

@@ -195,15 +195,9 @@ std::string StartListFlow::inputsKey(const StartListInputs& inputs) {
     return inputs.cameraFolder + "|" + inputs.workFolder + "|" + (inputs.star ? "1" : "0");
 }
 
-std::optional<StartListChanges> StartListFlow::remember(const StartListInputs& inputs,
-                                                        const StartListOutcome& outcome) {
+void StartListFlow::remember(const StartListInputs& inputs, const StartListOutcome& outcome) {
     writtenFrom_[inputs.cameraFolder] = {inputs.evtPath, outcome.sourceHash, inputsKey(inputs),
                                          outcome.races};
-    std::optional<StartListChanges> changes;
-    if (auto before = summaries_.find(inputs.evtPath); before != summaries_.end())
-        changes = compareStartLists(before->second, outcome.races);
-    summaries_[inputs.evtPath] = outcome.races;
-    return changes;
 }
 
 void StartListFlow::followedChanged() {
@@ -378,7 +372,7 @@ void StartListFlow::converted(FollowedStartList::Why why, const StartListInputs&
     for (const auto& p : outcome.report.problems)
         copyFailed = copyFailed || (p.severity == Problem::Severity::Error && p.line > 0);
     if (!done.unchanged && read && csvWritten)
-        event.changes = remember(inputs, outcome);
+        remember(inputs, outcome);
     // Only the writing failed, and for a reason that passes (camera folder or working folder
     // away, a file held): again every second. A copy refused by its name alone, or a list that
     // cannot be read, waits for the next save.

@@ -34,8 +34,6 @@ struct FollowedStartList {
     // Its files could not be written (camera folder away, file held): tried again every second.
     bool retrying = false;
     StartListOutcome outcome;
-    // Against the previous conversion of the same file in this session, when there was one.
-    std::optional<StartListChanges> changes;
 };
 
 // Start lists, LOGICA -> camera: the start list chosen on the first tab (`startListPath`) is
@@ -108,8 +106,7 @@ private:
 
     std::string followedPath() const;
     static std::string inputsKey(const StartListInputs& inputs);
-    std::optional<StartListChanges> remember(const StartListInputs& inputs,
-                                             const StartListOutcome& outcome);
+    void remember(const StartListInputs& inputs, const StartListOutcome& outcome);
     void lookDone(Look& look);
     void watchFolder(const std::string& folder);
     void heard(FolderEvents batch);
@@ -144,8 +141,7 @@ private:
     std::optional<FileInfo> tried_;           // facts of the last save tried, whatever came of it
     std::optional<std::uint64_t> shrinkSeen_; // a shrinking save seen once, by its hash
     bool missingSaid_ = false;
-    std::map<std::string, WrittenFrom> writtenFrom_;            // by camera folder
-    std::map<std::string, std::vector<RaceSummary>> summaries_; // by start list
+    std::map<std::string, WrittenFrom> writtenFrom_; // by camera folder
 
     Lifetime life_;
 };

@@ -325,6 +325,20 @@ Windows1252Text toWindows1252(std::string bytes) {
     return text;
 }
 
+namespace {
+
+constexpr std::string_view kAbsentOne = " (absent de Windows-1252)";
+constexpr std::string_view kAbsentMany = " (absents de Windows-1252)";
+constexpr std::string_view kMoreLines =
+    " autres lignes où des caractères absents de Windows-1252 sont remplacés";
+
+} // namespace
+
+bool saysCharactersReplaced(std::string_view message) {
+    return message.ends_with(kAbsentOne) || message.ends_with(kAbsentMany) ||
+           (message.starts_with("et ") && message.ends_with(kMoreLines));
+}
+
 std::optional<std::string> asWindows1252(std::string bytes, Report& report) {
     auto text = toWindows1252(std::move(bytes));
     if (!text.ok()) {
@@ -338,14 +352,12 @@ std::optional<std::string> asWindows1252(std::string bytes, Report& report) {
     constexpr std::size_t kLinesSaid = 20;
     for (std::size_t i = 0; i < text.replaced.size() && i < kLinesSaid; ++i) {
         const auto& r = text.replaced[i];
-        report.warn(r.line, r.changes + (r.characters > 1 ? " (absents de Windows-1252)"
-                                                          : " (absent de Windows-1252)"));
+        report.warn(r.line, r.changes + std::string(r.characters > 1 ? kAbsentMany : kAbsentOne));
     }
     if (text.replaced.size() > kLinesSaid)
         report.warn(text.replaced[kLinesSaid].line,
                     "et " + std::to_string(text.replaced.size() - kLinesSaid) +
-                        " autres lignes où des caractères absents de Windows-1252 sont "
-                        "remplacés");
+                        std::string(kMoreLines));
     return std::move(text.bytes);
 }
 

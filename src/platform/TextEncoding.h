@@ -54,6 +54,10 @@ Windows1252Text toWindows1252(std::string bytes);
 // a file cannot be read at all (an error, and nothing comes back).
 std::optional<std::string> asWindows1252(std::string bytes, Report& report);
 
+// Whether a warning of asWindows1252 says that characters were replaced ("ligne 8 : Ł devenu L
+// (absent de Windows-1252)", or the count of the lines beyond those said).
+bool saysCharactersReplaced(std::string_view message);
+
 // A line that joins the program's own words (UTF-8) with names from elsewhere (paths in the
 // system's 8-bit code page, race names as the files give them in Windows-1252), as UTF-8 for
 // a text file: every well-formed UTF-8 sequence is kept, every other byte read as Windows-1252.

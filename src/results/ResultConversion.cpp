@@ -51,11 +51,11 @@ public:
     const RaceInfo& race() const { return race_; }
     const std::vector<CameraResult>& results() const { return results_; }
 
-    // The doubtful results, as one warning, when the race's copy was found; nothing to say
+    // The doubtful results, a warning each, when the race's copy was found; nothing to say
     // otherwise (the missing copy is said already).
-    std::optional<std::string> startListWarning() const {
+    std::vector<std::string> startListWarnings() const {
         if (!copy_)
-            return std::nullopt;
+            return {};
         const auto& copy = *copy_;
         auto found =
             startlistcheck::findings(copy.raceLines(raceId_, raceNameKey()), results_,
@@ -63,9 +63,7 @@ public:
                                          // The key completeFromCopy looks names up by.
                                          return copy.raceHolding("," + std::string(bib) + ",");
                                      });
-        if (found.empty())
-            return std::nullopt;
-        return startlistcheck::warning(race_.raceName, found);
+        return startlistcheck::warnings(race_.raceName, found);
     }
     // The *.lif file's bytes; moved out once the camera file is read.
     std::string& lif() { return lif_; }
@@ -318,8 +316,8 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
         outcome.report.warn(0, "aucune ligne de résultat");
         return outcome;
     }
-    if (auto warning = conversion.startListWarning())
-        outcome.report.warn(0, std::move(*warning));
+    for (auto& warning : conversion.startListWarnings())
+        outcome.report.warn(0, std::move(warning));
 
     // The entry is listed even when the file cannot be written, so that the list shows which
     // camera files were handled.

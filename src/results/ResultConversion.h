@@ -75,9 +75,9 @@ struct ResultOutcome {
 // written, no entry) or the *.lif file cannot be written (the entry is still given); a warning
 // when the race's StarlistTemp copy cannot be read, in which case the race number, round and
 // heat come from the file name and the names and clubs as the camera printed them. When the
-// copy was read, one warning names the race and each doubtful result (startlistcheck): a bib
-// not in the race's start list, a bib on several lines, a competitor in another lane than his
-// own; the *.lif is written all the same, as the camera gave it.
+// copy was read, a warning for each doubtful result names the race and the result
+// (startlistcheck): a bib not in the race's start list, a bib on several lines, a competitor in
+// another lane than his own; the *.lif is written all the same, as the camera gave it.
 ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs);
 
 } // namespace passerelle

@@ -140,14 +140,16 @@ std::vector<std::string> findings(const std::vector<std::string_view>& raceLines
     return out;
 }
 
-std::string warning(std::string_view raceName, const std::vector<std::string>& findings) {
-    std::string out(text::trim(raceName));
-    out += " : ";
+std::vector<std::string> warnings(std::string_view raceName,
+                                  const std::vector<std::string>& findings) {
+    const std::string race = std::string(text::trim(raceName)) + " : ";
+    std::vector<std::string> out;
     const auto named = std::min(findings.size(), kFindingsNamed);
     for (std::size_t i = 0; i < named; ++i)
-        out += (i > 0 ? " ; " : "") + findings[i];
+        out.push_back(race + findings[i]);
     if (const auto rest = findings.size() - named; rest > 0)
-        out += " ; … et " + std::to_string(rest) + (rest == 1 ? " autre" : " autres");
+        out.push_back(race + "et " + std::to_string(rest) +
+                      (rest == 1 ? " autre résultat douteux" : " autres résultats douteux"));
     return out;
 }
 

@@ -39,9 +39,12 @@ std::vector<std::string> findings(const std::vector<std::string_view>& raceLines
                                   std::string_view distanceText,
                                   const RaceHolding& raceHolding = {});
 
-// The findings of a race as one warning: "100m CAF : dossard 19 absent de la liste de départ ;
-// dossard 12 couloir 3 au lieu de 2", naming the first kFindingsNamed, then "… et 37 autres".
+// The findings of a race as warnings, one each, so that a count of problems counts them:
+// "100m CAF : dossard 19 absent de la liste de départ", "100m CAF : dossard 12 couloir 3 au lieu
+// de 2"; the first kFindingsNamed, then one that counts the rest: "100m CAF : et 37 autres
+// résultats douteux" (the results of another meeting's race are not hundreds of warnings).
 inline constexpr std::size_t kFindingsNamed = 10;
-std::string warning(std::string_view raceName, const std::vector<std::string>& findings);
+std::vector<std::string> warnings(std::string_view raceName,
+                                  const std::vector<std::string>& findings);
 
 } // namespace passerelle::startlistcheck

@@ -2,27 +2,19 @@
 
 #include "startlist/StartListRun.h"
 
+#include <string_view>
 #include <vector>
 
 namespace passerelle {
 
-// What changed between two saves of one start list: races by RaceId; competitors by race and
-// bib (a competitor without a bib by race and lane). A competitor moved to another race counts as
-// removed from one and added to the other.
-struct StartListChanges {
-    long racesAdded = 0;
-    long racesRemoved = 0;
-    long competitorsAdded = 0;
-    long competitorsRemoved = 0;
-    long laneChanges = 0; // same race and bib, another lane
-
-    bool any() const {
-        return racesAdded || racesRemoved || competitorsAdded || competitorsRemoved || laneChanges;
-    }
-    friend bool operator==(const StartListChanges&, const StartListChanges&) = default;
-};
-
+// What changed between two lists (StartListChanges says how each thing is counted). A race
+// renamed is one whose first occurrence under its RaceId has another name.
 StartListChanges compareStartLists(const std::vector<RaceSummary>& before,
                                    const std::vector<RaceSummary>& after);
+
+// The races of a Startlist.csv as the camera reads them: each race line (RaceId, seven empty
+// fields, the distance, the name) with the competitor lines under it (lane, bib). Lines of
+// neither kind are passed over: any bytes give an answer.
+std::vector<RaceSummary> cameraListRaces(std::string_view startlistCsv);
 
 } // namespace passerelle

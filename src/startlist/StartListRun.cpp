@@ -8,6 +8,7 @@
 #include "startlist/LogicaReader.h"
 #include "startlist/RaceClassification.h"
 #include "startlist/StarlistTemp.h"
+#include "startlist/StartListChanges.h"
 
 #include <algorithm>
 
@@ -83,20 +84,27 @@ public:
                 out_.report.error(copy.line, copy.path + " non écrit : " + s.message());
         }
         const auto path = startlistCsvPath(inputs_.cameraFolder);
+        const auto csv = startlistCsvBytes(out_.csvLines);
+        // What the camera holds until now, whatever wrote it: what changes for the camera is
+        // told against that, not against an earlier conversion of the same start list.
+        auto before = fs_->readFile(path);
         // The camera may read its start list at any moment: it must see the old one or the
         // new one, never half of either, even after a power cut.
-        if (auto s = writeFileAtomically(*fs_, path, startlistCsvBytes(out_.csvLines),
-                                         Durability::Flushed))
+        if (auto s = writeFileAtomically(*fs_, path, csv, Durability::Flushed)) {
             out_.report.written.push_back(path);
-        else
+            if (before)
+                out_.cameraChanges =
+                    compareStartLists(cameraListRaces(*before), cameraListRaces(csv));
+        } else {
             out_.report.error(0, path + " non écrit : " + s.message());
+        }
     }
 
 private:
     void raceHeader(const LogicaLine& line) {
         auto race = classification_.classify(line.header);
         startGroup({race.raceId, line.number, true});
-        out_.races.push_back({race.raceId, {}});
+        out_.races.push_back({race.raceId, {}, race.raceName});
         out_.csvLines.push_back(cameraRaceLine(race));
         addTempLine(starlistTempRaceLine(line.header, race));
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,8 +34,27 @@ struct RaceSummary {
     std::string raceId;
     // Bib and lane of each competitor line, in file order (a bib may be empty).
     std::vector<std::pair<std::string, std::string>> competitors;
+    std::string name = {}; // as the camera shows it
 
     friend bool operator==(const RaceSummary&, const RaceSummary&) = default;
+};
+
+// What changed from one list to the next: races by RaceId; competitors by race and bib (a
+// competitor without a bib by race and lane). A competitor moved to another race counts as
+// removed from one and added to the other.
+struct StartListChanges {
+    long racesAdded = 0;
+    long racesRemoved = 0;
+    long racesRenamed = 0; // same RaceId, another name
+    long competitorsAdded = 0;
+    long competitorsRemoved = 0;
+    long laneChanges = 0; // same race and bib, another lane
+
+    bool any() const {
+        return racesAdded || racesRemoved || racesRenamed || competitorsAdded ||
+               competitorsRemoved || laneChanges;
+    }
+    friend bool operator==(const StartListChanges&, const StartListChanges&) = default;
 };
 
 // What the run window shows, and what the run wrote or could not do.
@@ -46,6 +66,9 @@ struct StartListOutcome {
     std::vector<std::string> csvLines;  // every line of Startlist.csv after its two empty lines
     std::vector<std::string> tempLines; // every StarlistTemp line
     Report report;                      // files written; lines skipped, files not written
+    // What the camera's list gained and lost: the Startlist.csv this run replaced against the
+    // one it wrote. None when there was none to read before, or none was written.
+    std::optional<StartListChanges> cameraChanges;
 };
 
 // Turns one LOGICA start list into Startlist.csv and the per-race StarlistTemp copies.
@@ -55,10 +78,10 @@ struct StartListOutcome {
 // three lists and reported as a warning on its line, and so are the competitor lines under a
 // race header too short to read (one warning for them all). A list with no race that can be
 // read (an empty file, a file of unreadable lines) replaces nothing: an error says so and the
-// files of the last conversion stay. Then every copy is written, and Startlist.csv last; a file
-// that cannot be written is reported as an error (a copy on its race's header line,
-// Startlist.csv on line 0) and the previous file stays as it was. The three lists always hold
-// one entry per line used, in file order.
+// files of the last conversion stay. Then every copy is written, and Startlist.csv last, once
+// the one it replaces has been read (cameraChanges); a file that cannot be written is reported
+// as an error (a copy on its race's header line, Startlist.csv on line 0) and the previous file
+// stays as it was. The three lists always hold one entry per line used, in file order.
 StartListOutcome convertStartList(FileSystem& fs, const StartListInputs& inputs);
 
 // The races a start list's bytes hold, as a conversion would summarise them, writing nothing.

@@ -1,5 +1,6 @@
 #include "startlist_ui/StartListPanel.h"
 
+#include "platform/Text.h"
 #include "platform/WinPath.h"
 
 namespace passerelle {
@@ -28,7 +29,12 @@ StartListPanel::StartListPanel(FileSystem& fs, StepFailures& failures,
     startListFiles.pathChanged.connect([this] {
         startListPath.setCaption(winpath::withTrailingSeparator(startListFiles.path()));
     });
-    startListFiles.clicked.connect([this] { startListPath.setCaption(chosenFilePath()); });
+    startListFiles.clicked.connect([this] {
+        const auto chosen = chosenFilePath();
+        if (chosen != startListPath.caption() && holdChoice && holdChoice(chosen))
+            return;
+        startListPath.setCaption(chosen);
+    });
     startListPath.changed.connect([this] { startListPath.setCaption(chosenFilePath()); });
     csvDrive.changed.connect([this] { failures_.record(csvFolder.setPath(csvDrive.drive())); });
     csvFolder.changed.connect([this] { csvFolderLabel.setCaption(csvFolder.path()); });
@@ -39,6 +45,18 @@ StartListPanel::StartListPanel(FileSystem& fs, StepFailures& failures,
     // What the lists show from the start, whether or not the restore moves them.
     startListPath.setCaption(winpath::withTrailingSeparator(startListFiles.path()));
     csvFolderLabel.setCaption(csvFolder.path());
+}
+
+void StartListPanel::takeChosenFile() {
+    startListPath.setCaption(chosenFilePath());
+}
+
+void StartListPanel::putBackChosenFile() {
+    const auto& path = startListPath.caption();
+    const bool here = !path.empty() && path.back() != '\\' &&
+                      text::equalIgnoringCase(winpath::parentOf(path), startListFiles.path());
+    if (!here || !startListFiles.setFileName(winpath::fileName(path)))
+        startListFiles.setListIndex(-1);
 }
 
 std::string StartListPanel::chosenFilePath() const {

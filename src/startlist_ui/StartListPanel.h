@@ -23,7 +23,7 @@ namespace passerelle {
 //   `startListFiles` re-reads its folder.
 // - `startListFiles` PathChange: `startListPath` becomes its folder, ending in "\".
 //   `startListFiles` Click: `startListPath` becomes the chosen file's full path (the automatic
-//   mode goes on, following it).
+//   mode goes on, following it), unless `holdChoice` holds it back.
 // - `startListPath` Change: `startListPath` settles on the full path of the file chosen in
 //   `startListFiles`.
 // - `csvDrive` Change: `csvFolder` moves to that drive. `csvFolder` Change: `csvFolderLabel`
@@ -50,6 +50,16 @@ public:
     // The folder of `startListFiles`, "\", the chosen name; no second "\" after a drive root. With
     // no file chosen, the folder ending in "\".
     std::string chosenFilePath() const;
+
+    // Asked when a click in `startListFiles` would make another file the chosen start list, with
+    // that file's full path: true holds the choice back, `startListPath` staying as it is (the
+    // list highlights the file clicked) until takeChosenFile() or putBackChosenFile(). Unset:
+    // every click is taken at once.
+    std::function<bool(const std::string& chosenPath)> holdChoice;
+    // `startListPath` takes the file the list highlights.
+    void takeChosenFile();
+    // The list highlights again the file `startListPath` names, or nothing when it is not listed.
+    void putBackChosenFile();
 
 private:
     StepFailures& failures_;

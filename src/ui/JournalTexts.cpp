@@ -24,13 +24,17 @@ const std::vector<JournalText>& journalTexts() {
         {"mêmes courses, mêmes concurrents, mêmes couloirs", true},
         {"… course… ajoutée…", true},
         {"… course… retirée…", true},
+        {"… course… renommée…", true},
         {"… concurrent… ajouté…", true},
         {"… retiré…", true},
         {"… changement… de couloir", true},
         {"…, problème … sur … : …"},
+        {"mêmes remplacements de lettres que la dernière fois", true},
+        {"mêmes avertissements que la dernière fois", true},
         {"Liste de départ suivie : …"},
         {"Aucune liste de départ suivie"},
         {"Liste de départ suivie illisible : …"},
+        {"Liste de la caméra gardée (… course…) : la liste de départ suivie reste …"},
         {"La liste de départ choisie la dernière fois, …, est introuvable : choisissez-la de "
          "nouveau"},
         // What a start list's lines may hold.
@@ -69,6 +73,7 @@ const std::vector<JournalText>& journalTexts() {
         {"…dossard … couloir … au lieu de …", true},
         {"…couloir … sans dossard absent de la liste de départ…", true},
         {"…rang … sans dossard ni couloir…", true},
+        {"… : et … autre… résultat… douteux", true},
         {"pas de liste de départ pour cette course (…) : numéro, tour et série tirés du nom du "
          "fichier, noms et clubs tels que la caméra les donne",
          true},

@@ -37,6 +37,11 @@ MainWindow::MainWindow(Environment env)
       autoMode({startListPanel, resultPanel, cameraModelBox, workingFolderDialog.workingFolder},
                {env.fs, env.worker, env.clock, failures, env.conversions.startList,
                 env.cameraWatcher, env.startListWatcher, true, true, env.resultWorker}),
+      startListChoice({startListPanel, autoMode, env.messageBoxes, caption(),
+                       [this](JournalKind kind, const std::string& text) {
+                           note(kind, text);
+                       }},
+                      env.fs, env.worker),
       env_(std::move(env)),
       journalFile_(env_.fs, env_.journalWorker ? *env_.journalWorker : env_.worker,
                    settingsFolder(env_.applicationFolder)) {
@@ -74,8 +79,9 @@ MainWindow::MainWindow(Environment env)
         }
     });
     autoMode.said.connect([this](JournalKind kind, const std::string& text) { note(kind, text); });
-    autoMode.startListFollowed.connect(
-        [this](const FollowedStartList& followed) { noteFollowedStartList(journal, followed); });
+    autoMode.startListFollowed.connect([this](const FollowedStartList& followed) {
+        noteFollowedStartList(journal, followed, {}, &startListWarnings_);
+    });
     startListPanel.startListPath.changed.connect([this] {
         const auto& path = startListPanel.startListPath.caption();
         if (path.empty() || path.back() == '\\' || path == state_.startList)
@@ -375,6 +381,8 @@ RunWindow& MainWindow::openRunWindow() {
         env_.conversions.startList);
     runWindow_->finished.connect([this, run = runWindow_.get()](const StartListOutcome& outcome) {
         noteStartListRun(journal, outcome);
+        if (outcome.begun)
+            startListWarnings_.remember(run->inputs().evtPath, outcome.report);
         autoMode.startListConvertedByHand(run->inputs(), outcome);
         bringToFront();
     });
@@ -394,6 +402,8 @@ void MainWindow::closeRunWindow() {
 }
 
 void MainWindow::runStartList() {
+    // The run reads `startListPath`: the file the list highlights, even one still held back.
+    startListChoice.takeHeldChoice();
     auto& run = openRunWindow();
     // A window just shown becomes the active one; its activation is the run.
     run.activate();

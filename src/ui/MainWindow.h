@@ -24,8 +24,10 @@
 #include "ui/Help.h"
 #include "ui/Keys.h"
 #include "ui/MessageBoxes.h"
+#include "ui/RunNotes.h"
 #include "ui/Screen.h"
 #include "ui/SingleInstance.h"
+#include "ui/StartListChoice.h"
 
 #include <array>
 #include <memory>
@@ -47,8 +49,8 @@ namespace passerelle {
 // - the user's resizing of the main window to resizeClient();
 // - the journal rows the operator brought into view to journalRowsSeen();
 // - the ticks of a real timer that follows `autoMode.pollTimer` (its `settingsChanged`)
-//   to autoMode.pollTimer.fire(), and likewise for `autoMode.settleTimer` and
-//   `autoMode.lookTimer`;
+//   to autoMode.pollTimer.fire(), and likewise for `autoMode.settleTimer`,
+//   `autoMode.lookTimer` and `startListChoice.askTimer`;
 // - the readiness of each file worker's handle (or its wake-up) to its deliver():
 //   fileWorker() and resultWorker() (the same one when the front end made one only).
 // Every text shown is a plain UTF-8 string (paths as the file system gives them).
@@ -136,6 +138,9 @@ public:
     ResultPanel resultPanel;
     // `autoModeButton` and `pollTimeLabel` live here.
     AutoMode autoMode;
+    // Another start list chosen while the mode follows one; its `askTimer` is a timer a front
+    // end drives, as the automatic mode's.
+    StartListChoice startListChoice;
 
     // The run window while it is open, else null. The run window is opened by
     // `convertStartListButton`, runs when activated and closes itself; a tab switch closes it if it
@@ -219,6 +224,7 @@ private:
 
     Environment env_;
     JournalFile journalFile_;
+    StartListWarnings startListWarnings_;
     std::unique_ptr<RunWindow> runWindow_;
     // Run windows closed before their conversion ended (a tab switch): kept until it has.
     std::vector<std::unique_ptr<RunWindow>> finishing_;

@@ -1,6 +1,7 @@
 #include "ui/RunNotes.h"
 
 #include "platform/Text.h"
+#include "platform/TextEncoding.h"
 #include "platform/WinPath.h"
 
 #include <set>
@@ -27,28 +28,57 @@ const Problem* quotedProblem(const Report& report, bool errorsFirst) {
     return report.problems.empty() ? nullptr : &report.problems.front();
 }
 
-// Every problem but the one the run's line already quotes, each an entry of its own.
+// Every problem but the one the run's line already quotes, each an entry of its own. The one
+// quoted counts as the first, whichever it is, so that the numbers run on from the line to the
+// last entry.
 void noteOtherProblems(Journal& journal, const std::string& file, const Report& report,
                        const Problem* quoted) {
     const auto n = report.problems.size();
-    std::size_t detailed = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto& p = report.problems[i];
+    std::size_t number = quoted ? 1 : 0;
+    for (const auto& p : report.problems) {
         if (&p == quoted)
             continue;
-        if (detailed == kProblemsDetailed) {
-            auto rest = n - i - (quoted > &p ? 1 : 0);
+        if (number - (quoted ? 1 : 0) == kProblemsDetailed) {
+            auto rest = n - number;
             journal.add(JournalKind::Warning,
                         file + " : " + plural(rest, "autre problème", "autres problèmes") +
                             " non détaillé" + (rest < 2 ? "" : "s") + " ici");
             return;
         }
-        ++detailed;
+        ++number;
         journal.add(p.severity == Problem::Severity::Error ? JournalKind::Failed
                                                            : JournalKind::Warning,
-                    file + ", problème " + std::to_string(i + 1) + " sur " + std::to_string(n) +
+                    file + ", problème " + std::to_string(number) + " sur " + std::to_string(n) +
                         " : " + problemText(p));
     }
+}
+
+// What a run's line says of a start list it could not write.
+std::string notWritten(const Report& report) {
+    const auto* why = quotedProblem(report, true);
+    std::string text = why ? problemText(*why) : std::string("raison inconnue");
+    if (text.find("Startlist.csv") == std::string::npos)
+        text = "Startlist.csv non écrit : " + text;
+    auto others = report.problems.size() - (why ? 1 : 0);
+    if (others > 0)
+        text += " ; " + plural(others, "autre problème", "autres problèmes");
+    return text;
+}
+
+// What a run's line says, of `report`'s problems.
+std::string describeRun(const StartListOutcome& outcome, const Report& report) {
+    const std::string csv = writtenCsv(report);
+    if (csv.empty())
+        return notWritten(report);
+    // A race's copy is counted once however often it was written.
+    std::set<std::string> temps;
+    for (const auto& path : report.written)
+        if (path != csv)
+            temps.insert(path);
+    return "Startlist.csv écrit dans " + winpath::parentOf(csv) + " (" +
+           plural(outcome.csvLines.size() + 2, "ligne", "lignes") + ", " +
+           plural(temps.size(), "fichier Temp", "fichiers Temp") + ")" + notesSuffix(report) +
+           problemsSuffix(report);
 }
 
 } // namespace
@@ -60,27 +90,7 @@ JournalKind kindOf(const Report& report, bool mainFileWritten) {
 }
 
 std::string describeStartListRun(const StartListOutcome& outcome) {
-    const auto& report = outcome.report;
-    const std::string csv = writtenCsv(report);
-    if (csv.empty()) {
-        const auto* why = quotedProblem(report, true);
-        std::string text = why ? problemText(*why) : std::string("raison inconnue");
-        if (text.find("Startlist.csv") == std::string::npos)
-            text = "Startlist.csv non écrit : " + text;
-        auto others = report.problems.size() - (why ? 1 : 0);
-        if (others > 0)
-            text += " ; " + plural(others, "autre problème", "autres problèmes");
-        return text;
-    }
-    // A race's copy is counted once however often it was written.
-    std::set<std::string> temps;
-    for (const auto& path : report.written)
-        if (path != csv)
-            temps.insert(path);
-    return "Startlist.csv écrit dans " + winpath::parentOf(csv) + " (" +
-           plural(outcome.csvLines.size() + 2, "ligne", "lignes") + ", " +
-           plural(temps.size(), "fichier Temp", "fichiers Temp") + ")" + notesSuffix(report) +
-           problemsSuffix(report);
+    return describeRun(outcome, outcome.report);
 }
 
 void noteStartListRun(Journal& journal, const StartListOutcome& outcome) {
@@ -100,6 +110,9 @@ std::string describeStartListChanges(const StartListChanges& c) {
     if (c.racesRemoved)
         parts.push_back(
             plural(static_cast<std::size_t>(c.racesRemoved), "course retirée", "courses retirées"));
+    if (c.racesRenamed)
+        parts.push_back(plural(static_cast<std::size_t>(c.racesRenamed), "course renommée",
+                               "courses renommées"));
     if (c.competitorsAdded)
         parts.push_back(plural(static_cast<std::size_t>(c.competitorsAdded), "concurrent ajouté",
                                "concurrents ajoutés"));
@@ -117,7 +130,30 @@ std::string describeStartListChanges(const StartListChanges& c) {
     return out;
 }
 
-void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const PathShown& shown) {
+StartListWarnings::Said StartListWarnings::next(const std::string& evtPath, const Report& report) {
+    Said said;
+    said.report.written = report.written;
+    said.report.notes = report.notes;
+    auto& given = given_[evtPath];
+    std::set<std::pair<long, std::string>> now;
+    for (const auto& p : report.problems) {
+        if (p.severity == Problem::Severity::Warning) {
+            now.emplace(p.line, p.message);
+            if (given.count({p.line, p.message})) {
+                ++said.repeated;
+                said.onlyReplacedCharacters =
+                    said.onlyReplacedCharacters && text::saysCharactersReplaced(p.message);
+                continue;
+            }
+        }
+        said.report.problems.push_back(p);
+    }
+    given = std::move(now);
+    return said;
+}
+
+void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const PathShown& shown,
+                           StartListWarnings* given) {
     using Why = FollowedStartList::Why;
     const auto name = winpath::fileName(f.evtPath);
     const auto show = [&](const std::string& path) {
@@ -128,13 +164,24 @@ void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const P
                     name + " enregistré à nouveau, contenu inchangé : rien d'écrit");
         return;
     }
-    const auto& report = f.outcome.report;
+    // A list that could not be read gave no warning to compare the next one with.
+    StartListWarnings::Said said;
+    if (given && f.outcome.begun)
+        said = given->next(f.evtPath, f.outcome.report);
+    else
+        said.report = f.outcome.report;
+    const auto& report = said.report;
+    std::string repeated;
+    if (said.repeated > 0)
+        repeated = said.onlyReplacedCharacters
+                       ? " ; mêmes remplacements de lettres que la dernière fois"
+                       : " ; mêmes avertissements que la dernière fois";
     const std::string csv = writtenCsv(report);
     if (f.retrying || (csv.empty() && f.outcome.begun && !f.outcome.races.empty())) {
         const auto* why = quotedProblem(report, true);
-        journal.add(JournalKind::Failed, name + " : " + describeStartListRun(f.outcome) +
+        journal.add(JournalKind::Failed, name + " : " + describeRun(f.outcome, report) + repeated +
                                              (f.retrying ? " ; nouvel essai chaque seconde" : ""));
-        noteOtherProblems(journal, "Startlist.csv", report, why);
+        noteOtherProblems(journal, name, report, why);
         return;
     }
     if (csv.empty()) {
@@ -145,7 +192,7 @@ void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const P
         const bool unread = !f.outcome.begun;
         if (unread)
             text += " ; nouvel essai à son prochain enregistrement";
-        journal.add(unread ? JournalKind::Failed : JournalKind::Warning, text);
+        journal.add(unread ? JournalKind::Failed : JournalKind::Warning, text + repeated);
         noteOtherProblems(journal, name, report, why);
         return;
     }
@@ -163,12 +210,12 @@ void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const P
         break;
     }
     text += show(winpath::withTrailingSeparator(f.cameraFolder)) + " (";
-    if (f.changes)
-        text += describeStartListChanges(*f.changes);
+    if (f.outcome.cameraChanges)
+        text += describeStartListChanges(*f.outcome.cameraChanges);
     else
         text += plural(f.outcome.csvLines.size() + 2, "ligne", "lignes") + ", " +
                 plural(f.outcome.races.size(), "course", "courses");
-    text += ")" + notesSuffix(report) + problemsSuffix(report);
+    text += ")" + notesSuffix(report) + problemsSuffix(report) + repeated;
     journal.add(kindOf(report, true), text);
     noteOtherProblems(journal, name, report, quotedProblem(report, false));
 }
@@ -180,7 +227,11 @@ void noteResultRun(Journal& journal, const ResultRun& run, const PathShown& show
                 describeResultRun(run, shown));
     if (run.clName.empty())
         return;
-    noteOtherProblems(journal, run.clName, report, quotedProblem(report, !written));
+    // Its line says there is no result line: that warning, the last, is what it quotes.
+    const Problem* quoted = run.outcome.noResults && !report.problems.empty()
+                                ? &report.problems.back()
+                                : quotedProblem(report, !written);
+    noteOtherProblems(journal, run.clName, report, quoted);
 }
 
 } // namespace passerelle

@@ -754,8 +754,11 @@ TEST(AutoMode, DoubtfulResultsAndFilesThatCannotBeConvertedAreSaidOnce) {
             n += e.text.starts_with(start);
         return n;
     };
-    EXPECT_EQ(said("3S1CAF.cl : c:\\lif\\100M CAF.lif écrit ; 1 problème : 100m CAF : dossard 19 "
-                   "absent de la liste de départ ; dossard 12 couloir 3 au lieu de 2"),
+    // Two doubtful results, two problems: the line quotes the first, the next entry the second.
+    EXPECT_EQ(said("3S1CAF.cl : c:\\lif\\100M CAF.lif écrit ; 2 problèmes, dont : 100m CAF : "
+                   "dossard 19 absent de la liste de départ"),
+              1);
+    EXPECT_EQ(said("3S1CAF.cl, problème 2 sur 2 : 100m CAF : dossard 12 couloir 3 au lieu de 2"),
               1);
     EXPECT_EQ(said("Photo.cl n'est pas un fichier de résultats de la caméra : rien d'écrit"), 1);
     EXPECT_EQ(said("4S1CAM.cl : aucun fichier *.lif écrit : aucun nom libre pour les résultats de "

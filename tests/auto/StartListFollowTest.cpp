@@ -232,7 +232,10 @@ TEST(StartListFollow, WhatCouldNotBeWrittenIsTriedAgainEachSecond) {
 TEST(StartListFollow, ChoosingAnotherListKeepsTheModeOnAndFollowsIt) {
     FollowScene s;
     s.switchOn();
+    // Its one race for the camera's two: asked first, and answered yes.
+    s.p.messages.questionAnswer = MessageBoxes::Answer::Yes;
     s.choose("other.evt");
+    s.frm->startListChoice.askTimer.fire();
     EXPECT_TRUE(s.mode->isOn());
     EXPECT_TRUE(s.mode->pollTimer.enabled());
     EXPECT_EQ(s.mode->autoModeButton.caption(), "&Arrêt");

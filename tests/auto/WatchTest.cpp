@@ -1,5 +1,6 @@
 #include "WatchLoop.h"
 #include "platform/WinPath.h"
+#include "startlist/StartListChanges.h"
 
 #include "support/FakeClock.h"
 #include "support/FakeFolderWatcher.h"
@@ -195,14 +196,20 @@ StartListOutcome fakeStartList(FileSystem& fs, const StartListInputs& in) {
         return out;
     }
     out.begun = true;
-    out.races.push_back({"1F1", {{"11", "1"}}});
-    if (bytes->find("LANE2") != std::string::npos)
-        out.races.back().competitors[0].second = "2";
+    const auto races = [](const std::string& list) {
+        const char* lane = list.find("LANE2") != std::string::npos ? "2" : "1";
+        return std::vector<RaceSummary>{{"1F1", {{"11", lane}}}};
+    };
+    out.races = races(*bytes);
     auto path = winpath::join(in.cameraFolder, "Startlist.csv");
-    if (auto s = writeFileAtomically(fs, path, *bytes, Durability::Flushed))
+    auto before = fs.readFile(path);
+    if (auto s = writeFileAtomically(fs, path, *bytes, Durability::Flushed)) {
         out.report.written.push_back(path);
-    else
+        if (before)
+            out.cameraChanges = compareStartLists(races(*before), out.races);
+    } else {
         out.report.error(0, s.message());
+    }
     return out;
 }
 

@@ -63,6 +63,14 @@ std::string sovCopy(const std::string& heat) {
     return "12,S," + heat + ",100m Haies CAF,\r\n" + readFixture("results/scanovision_competitors");
 }
 
+// What cl2lif says of a race's doubtful results: a line each.
+std::string attention(const std::string& race, const std::vector<std::string>& findings) {
+    std::string out;
+    for (const auto& finding : findings)
+        out += "cl2lif: attention : " + race + " : " + finding + "\n";
+    return out;
+}
+
 std::vector<std::string> argsFor(const Folders& f, const fs::path& cl) {
     return {"cl2lif",       "--cl",       cl.string(),    "--lif-dir",
             f.lif.string(), "--work-dir", f.work.string()};
@@ -76,7 +84,7 @@ TEST(Cl2Lif, WritesTheLifAndPrintsItsPath) {
         std::string copy;
         const char* lifName;
         std::string lif;
-        std::string warning; // the bibs the copy lacks
+        std::string warnings; // the bibs the copy lacks
     };
     const Row rows[] = {
         {"scanovision.cl", "12S2CAF", false,
@@ -88,9 +96,11 @@ TEST(Cl2Lif, WritesTheLifAndPrintsItsPath) {
          "4,999,2,BLANC,Julie,US OYONNAX,14.25,\r\n"
          "DNF,555,6,GARCIA,Ines,ES LYON,,\r\n"
          "DQ,789,8,ROUX,Chloe,CA BRON,,\r\n",
-         "100m Haies CAF : dossard 456 absent de la liste de départ ; couloir 3 sans dossard "
-         "absent de la liste de départ ; dossard 999 absent de la liste de départ ; dossard 555 "
-         "absent de la liste de départ ; dossard 789 absent de la liste de départ"},
+         attention("100m Haies CAF", {"dossard 456 absent de la liste de départ",
+                                      "couloir 3 sans dossard absent de la liste de départ",
+                                      "dossard 999 absent de la liste de départ",
+                                      "dossard 555 absent de la liste de départ",
+                                      "dossard 789 absent de la liste de départ"})},
         {"osvstar.cl", "5F1SEM", true, "5,F,1,400m SEM,\r\n4,201,Paul,MARTIN,AC NICE\r\n",
          "400M SEM.lif",
          "5,F,1,400m SEM,NC,,,,,,15:05:30.00,\r\n"
@@ -99,9 +109,10 @@ TEST(Cl2Lif, WritesTheLifAndPrintsItsPath) {
          "3,203,3,Hugo,THOMAS,CA BRON,121.05,\r\n"
          "4,299,7,R\xE9mi,NOEL,US IZEAUX,70.00,\r\n"
          "DNS,204,6,Noe,PETIT,AS ST-PRIEST,,\r\n",
-         "400m SEM : dossard 202 absent de la liste de départ ; dossard 203 absent de la liste "
-         "de départ ; dossard 299 absent de la liste de départ ; dossard 204 absent de la liste "
-         "de départ"},
+         attention("400m SEM", {"dossard 202 absent de la liste de départ",
+                                "dossard 203 absent de la liste de départ",
+                                "dossard 299 absent de la liste de départ",
+                                "dossard 204 absent de la liste de départ"})},
     };
     for (const auto& row : rows) {
         Folders f;
@@ -117,7 +128,7 @@ TEST(Cl2Lif, WritesTheLifAndPrintsItsPath) {
         // Written all the same; the exit status says that something is amiss.
         EXPECT_EQ(run.exitCode, 1) << row.fixture;
         EXPECT_EQ(run.out, (f.lif / row.lifName).string() + "\n") << row.fixture;
-        EXPECT_EQ(run.err, "cl2lif: attention : " + row.warning + "\n") << row.fixture;
+        EXPECT_EQ(run.err, row.warnings) << row.fixture;
         EXPECT_EQ(read(f.lif / row.lifName), row.lif) << row.fixture;
     }
 }
@@ -208,8 +219,8 @@ TEST(Cl2Lif, DoubtfulResultsAreSaidOnOneLine) {
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, (f.lif / "100M CAF.lif").string() + "\n");
-    EXPECT_EQ(run.err, "cl2lif: attention : 100m CAF : dossard 19 absent de la liste de départ ; "
-                       "dossard 12 couloir 3 au lieu de 2\n");
+    EXPECT_EQ(run.err, attention("100m CAF", {"dossard 19 absent de la liste de départ",
+                                              "dossard 12 couloir 3 au lieu de 2"}));
     EXPECT_EQ(read(f.lif / "100M CAF.lif"), "3,S,1,100m CAF,,,,,,,,\r\n"
                                             "1,19,1,ONZE,Eve,ES LYON,12.01,\r\n"
                                             "2,12,3,DOUZE,Ida,ES LYON,12.02,\r\n");
@@ -280,7 +291,7 @@ TEST(Cl2Lif, ResultsMeetTheStartListThatEvt2CsvLeft) {
         const char* raceId;
         const char* lifName;
         std::string lif;
-        std::string warning;
+        std::string warnings;
     };
     const Row rows[] = {
         {false, "scanovision.cl", "12S2CAF", "100M HAIES CAF.lif",
@@ -292,8 +303,9 @@ TEST(Cl2Lif, ResultsMeetTheStartListThatEvt2CsvLeft) {
          "DNF,555,6,GARCIA,Ines,ES LYON,,\r\n"
          "DQ,789,8,ROUX,Chloe,CA BRON,,\r\n",
          // Bib 321 runs in race 11, which the copy holds too: still not in this race.
-         "100m Haies CAF : dossard 999 absent de la liste de départ ; dossard 555 absent de la "
-         "liste de départ ; dossard 789 absent de la liste de départ"},
+         attention("100m Haies CAF", {"dossard 999 absent de la liste de départ",
+                                      "dossard 555 absent de la liste de départ",
+                                      "dossard 789 absent de la liste de départ"})},
         {true, "osvstar.cl", "5F1SEM", "400M SEM.lif",
          "5,F,1,400m SEM,NC,,,,,,15:05:30.00,\r\n"
          "1,201,4,MARTIN,Paul,AC NICE,48.12,\r\n"
@@ -301,8 +313,9 @@ TEST(Cl2Lif, ResultsMeetTheStartListThatEvt2CsvLeft) {
          "3,203,3,Hugo,THOMAS,CA BRON,121.05,\r\n"
          "4,299,7,R\xE9mi,NOEL,US IZEAUX,70.00,\r\n"
          "DNS,204,6,Noe,PETIT,AS ST-PRIEST,,\r\n",
-         "400m SEM : dossard 203 absent de la liste de départ ; dossard 299 absent de la liste "
-         "de départ ; dossard 204 absent de la liste de départ"},
+         attention("400m SEM", {"dossard 203 absent de la liste de départ",
+                                "dossard 299 absent de la liste de départ",
+                                "dossard 204 absent de la liste de départ"})},
     };
     for (const auto& row : rows) {
         Folders f;
@@ -324,7 +337,7 @@ TEST(Cl2Lif, ResultsMeetTheStartListThatEvt2CsvLeft) {
         auto cl2lif = runCli(results);
 
         EXPECT_EQ(cl2lif.exitCode, 1) << cl2lif.err;
-        EXPECT_EQ(cl2lif.err, "cl2lif: attention : " + row.warning + "\n");
+        EXPECT_EQ(cl2lif.err, row.warnings);
         EXPECT_EQ(cl2lif.out, (f.lif / row.lifName).string() + "\n");
         EXPECT_EQ(read(f.lif / row.lifName), row.lif) << row.fixture;
     }

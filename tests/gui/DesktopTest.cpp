@@ -236,6 +236,7 @@ private Q_SLOTS:
     void pictures();
     void startListSavedAgainReachesTheCameraWithoutAWindow();
     void closeBoxAsksFirstWhileTheModeRuns();
+    void aStartListThatWouldTakeRacesFromTheCameraIsAskedForNoByDefault();
     void windowAnswersWhileAShareHoldsTheFileWorker();
     void aSecondProgramOnTheSameSettingsCallsTheFirst();
 
@@ -779,6 +780,48 @@ void DesktopTest::closeBoxAsksFirstWhileTheModeRuns() {
         QCOMPARE(session_->quits, answer == QMessageBox::Yes ? 1 : 0);
         QCOMPARE(window.isVisible(), answer == QMessageBox::No);
     }
+}
+
+// Another start list chosen while the mode follows one, that would take races from the camera:
+// the question shows with No as its default, Escape answers No, and the list highlights the
+// followed one again.
+void DesktopTest::aStartListThatWouldTakeRacesFromTheCameraIsAskedForNoByDefault() {
+    session_->realConversions = true;
+    session_->meeting();
+    session_->drives.put("c:\\evt\\a.evt", "12,1,2,100m CAF\r\n,11,3,DUPONT,Marie,ES LYON\r\n"
+                                           "13,4,1,200m CAM\r\n,21,2,DURAND,Luc,US METZ\r\n");
+    session_->drives.put("c:\\evt\\b.evt", "12,1,2,100m CAF\r\n,11,3,DUPONT,Marie,ES LYON\r\n");
+    auto& window = session_->start();
+    auto* files = child<QListWidget>(window, "startListFiles");
+    clickItem(files, "a.evt");
+    QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
+    session_->clock.advanceMs(2000);
+    QTRY_VERIFY(session_->drives.exists("c:\\cam\\Startlist.csv"));
+    const auto camera = session_->drives.get("c:\\cam\\Startlist.csv");
+
+    QString asked;
+    QMessageBox::StandardButton byDefault = QMessageBox::NoButton, byEscape = QMessageBox::NoButton;
+    QTimer look;
+    connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !asked.isEmpty())
+            return;
+        asked = box->text();
+        byDefault = box->standardButton(box->defaultButton());
+        byEscape = box->standardButton(box->escapeButton());
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    look.start(20);
+    clickItem(files, "b.evt");
+    QTRY_COMPARE(asked, q("Remplacer la liste de la caméra (2 courses) par b.evt (1 course) ?"));
+    QCOMPARE(byDefault, QMessageBox::No);
+    QCOMPARE(byEscape, QMessageBox::No);
+    QTRY_COMPARE(files->currentItem()->text(), QStringLiteral("a.evt"));
+    QCOMPARE(child<QLabel>(window, "startListPath")->text(), QStringLiteral("c:\\evt\\a.evt"));
+    QVERIFY2(lastRow(window).endsWith(q("Liste de la caméra gardée (2 courses) : la liste de "
+                                        "départ suivie reste c:\\evt\\a.evt")),
+             qPrintable(lastRow(window)));
+    QCOMPARE(session_->drives.get("c:\\cam\\Startlist.csv"), camera);
 }
 
 // A camera folder on a share whose PC went down: every call on it blocks. The file work waits,

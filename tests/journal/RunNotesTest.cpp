@@ -143,5 +143,113 @@ TEST(RunNotes, ResultRunsTellTheCameraFileAndTheKind) {
     }
 }
 
+// The line quotes one problem and the entries after it count on from there to the last,
+// whichever problem the line chose to quote.
+TEST(RunNotes, NumbersRunFromTheQuotedProblemToTheLast) {
+    const Problem lettersLine3{Problem::Severity::Warning, 3,
+                               "Ł devenu L (absent de Windows-1252)"};
+    const Problem csvRefused{Problem::Severity::Error, 0,
+                             "c:\\cam\\Startlist.csv non écrit : accès refusé"};
+    test::FakeClock clock;
+    Journal journal(clock);
+    FollowedStartList f;
+    f.why = FollowedStartList::Why::Saved;
+    f.evtPath = "c:\\meet\\meeting.evt";
+    f.cameraFolder = "c:\\cam";
+    f.retrying = true;
+    f.outcome = startList(4, {"c:\\work\\Temp1"}, {kShortLine, lettersLine3, csvRefused});
+    f.outcome.races = {{"1F1", {}}};
+    noteFollowedStartList(journal, f);
+    std::vector<std::string> texts;
+    for (const auto& e : journal.entries())
+        texts.push_back(e.text);
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{
+                  "meeting.evt : c:\\cam\\Startlist.csv non écrit : accès refusé ; 2 autres "
+                  "problèmes ; nouvel essai chaque seconde",
+                  "meeting.evt, problème 2 sur 3 : ligne 9 : ligne de concurrent trop courte",
+                  "meeting.evt, problème 3 sur 3 : ligne 3 : Ł devenu L (absent de "
+                  "Windows-1252)"}));
+
+    // A camera file with no result line: its line says so, the entries say the rest.
+    Journal results(clock);
+    ResultRun run{};
+    run.clName = "12F1.cl";
+    run.outcome.noResults = true;
+    run.outcome.report.problems = {lettersLine3,
+                                   {Problem::Severity::Warning, 0, "aucune ligne de résultat"}};
+    noteResultRun(results, run);
+    ASSERT_EQ(results.entries().size(), 2u);
+    EXPECT_EQ(results.entries()[1].text,
+              "12F1.cl, problème 2 sur 2 : ligne 3 : Ł devenu L (absent de Windows-1252)");
+}
+
+// LOGICA saves its list again and again with the same names the camera cannot show: each save
+// says what is new, and in a few words that the rest is as before.
+TEST(RunNotes, ASaveThatGivesTheSameWarningsAgainSaysSoInAFewWords) {
+    const Problem letters3{Problem::Severity::Warning, 3, "Ł devenu L (absent de Windows-1252)"};
+    const Problem letters5{Problem::Severity::Warning, 5, "ł devenu l (absent de Windows-1252)"};
+    const Problem letters7{Problem::Severity::Warning, 7, "ń devenu n (absent de Windows-1252)"};
+    const std::string csv = "c:\\cam\\Startlist.csv";
+    struct Save {
+        std::vector<Problem> problems;
+        StartListChanges changes;
+        JournalKind kind;
+        std::vector<std::string> texts;
+    };
+    const std::string head =
+        "meeting.evt enregistré à nouveau : Startlist.csv réécrit dans c:\\cam\\ ";
+    const Save saves[] = {
+        {{letters3, letters5},
+         {},
+         JournalKind::Warning,
+         {head + "(mêmes courses, mêmes concurrents, mêmes couloirs) ; 2 problèmes, dont : "
+                 "ligne 3 : Ł devenu L (absent de Windows-1252)",
+          "meeting.evt, problème 2 sur 2 : ligne 5 : ł devenu l (absent de Windows-1252)"}},
+        // The same two, and a third: only the third is said.
+        {{letters3, letters5, letters7},
+         {0, 0, 1, 0, 0, 0},
+         JournalKind::Warning,
+         {head + "(1 course renommée) ; 1 problème : ligne 7 : ń devenu n (absent de "
+                 "Windows-1252) ; mêmes remplacements de lettres que la dernière fois"}},
+        // Nothing new: said already, no warning to read again.
+        {{letters3, letters5, letters7},
+         {0, 0, 0, 1, 0, 0},
+         JournalKind::Done,
+         {head + "(1 concurrent ajouté) ; mêmes remplacements de lettres que la dernière fois"}},
+        // A line moved down: another line, said again; a line too short said before, in words
+        // that are not about letters.
+        {{letters3, {Problem::Severity::Warning, 6, letters5.message}, kShortLine},
+         {},
+         JournalKind::Warning,
+         {head + "(mêmes courses, mêmes concurrents, mêmes couloirs) ; 2 problèmes, dont : "
+                 "ligne 6 : ł devenu l (absent de Windows-1252) ; mêmes remplacements de lettres "
+                 "que la dernière fois",
+          "meeting.evt, problème 2 sur 2 : ligne 9 : ligne de concurrent trop courte"}},
+        {{kShortLine},
+         {},
+         JournalKind::Done,
+         {head + "(mêmes courses, mêmes concurrents, mêmes couloirs) ; mêmes avertissements que "
+                 "la dernière fois"}},
+    };
+    test::FakeClock clock;
+    StartListWarnings given;
+    for (const auto& save : saves) {
+        Journal journal(clock);
+        FollowedStartList f;
+        f.evtPath = "c:\\meet\\meeting.evt";
+        f.cameraFolder = "c:\\cam";
+        f.outcome = startList(4, {"c:\\work\\Temp1", csv}, save.problems);
+        f.outcome.races = {{"1F1", {}}};
+        f.outcome.cameraChanges = save.changes;
+        noteFollowedStartList(journal, f, {}, &given);
+        std::vector<std::string> texts;
+        for (const auto& e : journal.entries())
+            texts.push_back(e.text);
+        EXPECT_EQ(texts, save.texts);
+        EXPECT_EQ(journal.entries().front().kind, save.kind) << texts.front();
+    }
+}
+
 } // namespace
 } // namespace passerelle

@@ -443,40 +443,42 @@ TEST(ResultConversion, ResultsAreCheckedAgainstTheRaceInTheCopy) {
         const char* what;
         std::string distance;
         std::vector<std::string> results;
-        std::string warning; // empty: none
+        std::vector<std::string> findings; // a warning each
     };
     const Row rows[] = {
-        {"every result in the race, a blank bib found by its lane, a status without bib", "100 m",
-         fine, ""},
+        {"every result in the race, a blank bib found by its lane, a status without bib",
+         "100 m",
+         fine,
+         {}},
         {"an unknown bib and a lane that differs, in the order of the camera file",
          "100 m",
          {sovRow("1", "1", "19", "12.01"), sovRow("2", "3", "12", "12.02")},
-         "100m CAF : dossard 19 absent de cette course : nom pris dans la course 60m CAF (Anne "
-         "AVANT) ; dossard 12 couloir 3 au lieu de 2"},
+         {"dossard 19 absent de cette course : nom pris dans la course 60m CAF (Anne AVANT)",
+          "dossard 12 couloir 3 au lieu de 2"}},
         {"a bib the copy holds nowhere, and one above every race",
          "100 m",
          {sovRow("1", "1", "88", "12.01"), sovRow("2", "2", "5", "12.02")},
-         "100m CAF : dossard 88 absent de la liste de départ ; dossard 5 absent de cette course : "
-         "nom pris ailleurs dans la liste de départ (Zoé HORS)"},
+         {"dossard 88 absent de la liste de départ",
+          "dossard 5 absent de cette course : nom pris ailleurs dans la liste de départ (Zoé "
+          "HORS)"}},
         {"a bib on two lines",
          "100 m",
          {sovRow("1", "1", "11", "12.01"), sovRow("2", "2", "12", "12.02"),
           sovRow("", "1", "11", "DQ")},
-         "100m CAF : dossard 11 sur 2 lignes"},
+         {"dossard 11 sur 2 lignes"}},
         {"lanes are checked up to 400 m, relays counted whole",
          "4x100 m",
          {sovRow("1", "2", "11", "12.01")},
-         "100m CAF : dossard 11 couloir 2 au lieu de 1"},
+         {"dossard 11 couloir 2 au lieu de 1"}},
         {"past 400 m the lanes are start positions",
          "4 x 400 m",
          {sovRow("1", "2", "11", "12.01"), sovRow("2", "1", "12", "12.02")},
-         ""},
-        {"without a distance, no lane is checked", "", {sovRow("1", "2", "11", "12.01")}, ""},
+         {}},
+        {"without a distance, no lane is checked", "", {sovRow("1", "2", "11", "12.01")}, {}},
         {"no bib: found by the lane, or no one to find",
          "800 m",
          {sovRow("1", "4", "0", "12.01"), sovRow("2", "", "", "12.02"), sovRow("", "5", "", "DNF")},
-         "100m CAF : couloir 4 sans dossard absent de la liste de départ ; rang 2 sans dossard "
-         "ni couloir"},
+         {"couloir 4 sans dossard absent de la liste de départ", "rang 2 sans dossard ni couloir"}},
     };
     for (const auto& row : rows) {
         TempDrives drives;
@@ -487,9 +489,9 @@ TEST(ResultConversion, ResultsAreCheckedAgainstTheRaceInTheCopy) {
         auto outcome = convertResult(drives.fs(), inputsFor("7S2CAF.cl", false));
 
         EXPECT_EQ(outcome.lifPath, "d:\\lif\\100M CAF.lif") << row.what;
-        auto expected = row.warning.empty()
-                            ? std::vector<Problem>{}
-                            : std::vector<Problem>{{Problem::Severity::Warning, 0, row.warning}};
+        std::vector<Problem> expected;
+        for (const auto& finding : row.findings)
+            expected.push_back({Problem::Severity::Warning, 0, "100m CAF : " + finding});
         EXPECT_EQ(outcome.report.problems, expected) << row.what;
     }
 
@@ -517,8 +519,8 @@ TEST(ResultConversion, NoCopyNoCheck) {
     EXPECT_TRUE(outcome.report.problems[0].message.starts_with("pas de liste de départ"));
 }
 
-// A race of hundreds of wrong bibs (a start list of another meeting) must not give a
-// warning of hundreds of entries.
+// A race of hundreds of wrong bibs (a start list of another meeting) must not give hundreds of
+// warnings.
 TEST(ResultConversion, CheckNamesTheFirstFewThenCounts) {
     std::vector<std::string> lines =
         head({"100m CAF", "", at({{1, "Course"}, {24, "100 m"}}), "", "", "Rang", "-"});
@@ -529,12 +531,14 @@ TEST(ResultConversion, CheckNamesTheFirstFewThenCounts) {
     drives.put("c:\\work\\Temp7S2CAF", crlf({"7,S,2,100m CAF,", "1,11,Eve,ONZE,ES LYON"}));
     drives.makeFolder("d:\\lif");
     auto outcome = convertResult(drives.fs(), inputsFor("7S2CAF.cl", false));
-    std::string expected = "100m CAF : ";
+    std::vector<Problem> expected;
     for (int bib = 101; bib <= 110; ++bib)
-        expected += "dossard " + std::to_string(bib) + " absent de la liste de départ ; ";
-    expected += "… et 290 autres";
-    EXPECT_EQ(outcome.report.problems,
-              (std::vector<Problem>{{Problem::Severity::Warning, 0, expected}}));
+        expected.push_back(
+            {Problem::Severity::Warning, 0,
+             "100m CAF : dossard " + std::to_string(bib) + " absent de la liste de départ"});
+    expected.push_back(
+        {Problem::Severity::Warning, 0, "100m CAF : et 290 autres résultats douteux"});
+    EXPECT_EQ(outcome.report.problems, expected);
 }
 
 // No *.lif, no entry, and the one error that says why.

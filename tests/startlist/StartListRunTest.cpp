@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace passerelle {
 
@@ -161,7 +162,7 @@ TEST(StartListRun, RacesWithoutCompetitorsStillMakeAList) {
     EXPECT_EQ(drives.get("d:\\cam\\Startlist.csv"), "\r\n\r\n12S2CAF;;;;;;;;100;100m CAF\r\n");
     EXPECT_TRUE(drives.namesIn("c:\\work").empty());
     EXPECT_TRUE(out.report.clean());
-    EXPECT_EQ(out.races, (std::vector<RaceSummary>{{"12S2CAF", {}}}));
+    EXPECT_EQ(out.races, (std::vector<RaceSummary>{{"12S2CAF", {}, "100m CAF"}}));
 }
 
 TEST(StartListRun, LinesTooShortAreSkippedAndReported) {
@@ -375,6 +376,7 @@ TEST(StartListRun, EveryFailingFileOperationLeavesEachFileWholeAndSaysSo) {
         drives.put("c:\\work\\Temp12S2CAF", oldTemp);
         drives.put("c:\\work\\Temp13F1CAM", oldTemp);
         faulty.failOperation(n);
+        const auto logged = faulty.log().size();
         auto out = convertStartList(faulty, kInputs);
 
         EXPECT_EQ(drives.namesIn("d:\\cam"), Lines{"Startlist.csv"}) << n;
@@ -397,6 +399,13 @@ TEST(StartListRun, EveryFailingFileOperationLeavesEachFileWholeAndSaysSo) {
             EXPECT_TRUE(out.report.clean());
             break;
         }
+        // The list the camera held could not be read: only what changes for it is not known.
+        if (faulty.log()[logged + n - 1] == "read d:\\cam\\Startlist.csv") {
+            EXPECT_TRUE(out.report.clean()) << n;
+            EXPECT_EQ(csv, newCsv) << n;
+            EXPECT_FALSE(out.cameraChanges) << n;
+            continue;
+        }
         EXPECT_TRUE(out.report.hasErrors()) << n;
         if (n == 1) {
             EXPECT_FALSE(out.begun); // the start list itself could not be read
@@ -417,6 +426,44 @@ TEST(StartListRun, TwoRunsInARowStartAfresh) {
               "\r\n\r\n521;;;;;;;;;Longueur\r\n;;;1;1;b;A;C\r\n");
     EXPECT_EQ(drives.get("c:\\work\\Temp521"), "5,2,1,Longueur,\r\n1,1,b,A,C\r\n");
     EXPECT_EQ(drives.get("c:\\work\\Temp13F1CAM"), kTemp13);
+}
+
+TEST(StartListRun, SaysWhatChangesAgainstTheListTheCameraHeldWhateverWroteIt) {
+    struct Row {
+        const char* camera; // what Startlist.csv held; null: no Startlist.csv
+        std::optional<StartListChanges> changes;
+    };
+    const std::string renamed = "\r\n\r\n"
+                                "12S2CAF;;;;;;;;100;100m Haies CAF\r\n"
+                                ";;;4;123;Marie;DUPONT;ES LYON\r\n"
+                                "13F1CAM;;;;;;;;200;200m CAM\r\n"
+                                ";;;3;456;Paul;MARTIN;AC NICE\r\n"
+                                ";;;5;789;Jean;PETIT;AC NICE\r\n";
+    // Another list's races, written by another program, as a Startlist.csv edited by hand
+    // might be: its lines end in LF alone and a name holds a ";".
+    const std::string other = "\n\n1F1SEM;;;;;;;;800;800m; SEM\n;;;1;1;A;B;C\n"
+                              "2F1SEM;;;;;;;;1500;1500m SEM\n;;;1;2;D;E;F\n;;;2;3;G;H;I\n";
+    const Row rows[] = {
+        {nullptr, std::nullopt},
+        {kStartlist.c_str(), StartListChanges{}},
+        // Renamed: the same RaceId under another name; a lane redrawn, a competitor gone.
+        {renamed.c_str(), StartListChanges{0, 0, 1, 0, 1, 1}},
+        {other.c_str(), StartListChanges{2, 2, 0, 2, 3, 0}},
+        {"not a start list", StartListChanges{2, 0, 0, 2, 0, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.camera ? row.camera : "none");
+        TempDrives drives;
+        if (row.camera)
+            drives.put("d:\\cam\\Startlist.csv", row.camera);
+        auto out = runOn(drives, kTwoRaces);
+        EXPECT_EQ(drives.get("d:\\cam\\Startlist.csv"), kStartlist);
+        EXPECT_EQ(out.cameraChanges, row.changes);
+    }
+    // Nothing written: nothing changes for the camera.
+    TempDrives drives;
+    drives.makeFolder("d:\\cam\\Startlist.csv");
+    EXPECT_FALSE(runOn(drives, kTwoRaces).cameraChanges);
 }
 
 TEST(StartListRun, RaceIdNeverLeadsOutOfTheWorkFolder) {

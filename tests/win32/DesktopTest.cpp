@@ -842,6 +842,69 @@ TEST_F(DesktopTest, CloseBoxAsksFirstWhileTheModeRuns) {
     EXPECT_EQ(session.quits, 1);
 }
 
+// Another start list chosen while the mode follows one, that would take races from the camera:
+// the system's own box asks, with No as its default; Escape, which such a box ignores, answers
+// No; the list highlights the followed one again.
+TEST_F(DesktopTest, AStartListThatWouldTakeRacesFromTheCameraIsAskedForNoByDefault) {
+    session.realConversions = true;
+    session.meeting();
+    session.drives.put("c:\\evt\\a.evt", "12,1,2,100m CAF\r\n,11,3,DUPONT,Marie,ES LYON\r\n"
+                                         "13,4,1,200m CAM\r\n,21,2,DURAND,Luc,US METZ\r\n");
+    session.drives.put("c:\\evt\\b.evt", "12,1,2,100m CAF\r\n,11,3,DUPONT,Marie,ES LYON\r\n");
+    session.start();
+    session.chooseEntry("startListFiles", "a.evt");
+    session.click("autoModeButton");
+    session.clock.advanceMs(2000);
+    ASSERT_TRUE(session.pumpUntil([&] { return session.drives.exists("c:\\cam\\Startlist.csv"); }));
+    const auto camera = session.drives.get("c:\\cam\\Startlist.csv");
+
+    static struct Seen {
+        std::string text;
+        int byDefault = 0;
+        bool stillOpen = false; // after Escape
+    } seen;
+    seen = {};
+    const auto looking = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        for (HWND box : shownWindows()) {
+            if (classOf(box) != "#32770")
+                continue;
+            if (!seen.text.empty()) {
+                // Escape did nothing: Yes closes it, and the test fails rather than hangs.
+                seen.stillOpen = true;
+                PostMessageW(box, WM_COMMAND, IDYES, 0);
+                return;
+            }
+            for (HWND child : childrenOf(box))
+                if (classOf(child) == "Static" && !textOf(child).empty())
+                    seen.text = textOf(child);
+            for (HWND child : childrenOf(box))
+                if ((GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+                    seen.byDefault = GetDlgCtrlID(child);
+            HWND focus = GetFocus();
+            PostMessageW(focus ? focus : box, WM_KEYDOWN, VK_ESCAPE, 1);
+        }
+    });
+    session.chooseEntry("startListFiles", "b.evt");
+    const auto boxOpen = [] {
+        auto shown = shownWindows();
+        return std::any_of(shown.begin(), shown.end(),
+                           [](HWND w) { return classOf(w) == "#32770"; });
+    };
+    EXPECT_TRUE(session.pumpUntil([&] { return !seen.text.empty() && !boxOpen(); }));
+    KillTimer(nullptr, looking);
+    EXPECT_EQ(seen.text, "Remplacer la liste de la caméra (2 courses) par b.evt (1 course) ?");
+    EXPECT_EQ(seen.byDefault, IDNO);
+    EXPECT_FALSE(seen.stillOpen);
+    HWND files = session.control("startListFiles");
+    EXPECT_EQ(itemsOf(files).at(static_cast<std::size_t>(SendMessageW(files, LB_GETCURSEL, 0, 0))),
+              "a.evt");
+    EXPECT_EQ(textOf(session.control("startListPath")), "c:\\evt\\a.evt");
+    EXPECT_TRUE(session.lastJournalEntry().ends_with(
+        "Liste de la caméra gardée (2 courses) : la liste de départ suivie reste c:\\evt\\a.evt"))
+        << session.lastJournalEntry();
+    EXPECT_EQ(session.drives.get("c:\\cam\\Startlist.csv"), camera);
+}
+
 // With the mode on, LOGICA's new save of the chosen start list reaches the camera by itself:
 // no run window opens, the journal says what changed.
 TEST_F(DesktopTest, StartListSavedAgainReachesTheCameraWithoutAWindow) {

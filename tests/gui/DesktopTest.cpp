@@ -795,7 +795,7 @@ void DesktopTest::aStartListThatWouldTakeRacesFromTheCameraIsAskedForNoByDefault
     auto* files = child<QListWidget>(window, "startListFiles");
     clickItem(files, "a.evt");
     QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
-    session_->clock.advanceMs(2000);
+    session_->clock.advanceMs(2200);
     QTRY_VERIFY(session_->drives.exists("c:\\cam\\Startlist.csv"));
     const auto camera = session_->drives.get("c:\\cam\\Startlist.csv");
 

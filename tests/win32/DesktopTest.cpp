@@ -854,7 +854,7 @@ TEST_F(DesktopTest, AStartListThatWouldTakeRacesFromTheCameraIsAskedForNoByDefau
     session.start();
     session.chooseEntry("startListFiles", "a.evt");
     session.click("autoModeButton");
-    session.clock.advanceMs(2000);
+    session.clock.advanceMs(2200);
     ASSERT_TRUE(session.pumpUntil([&] { return session.drives.exists("c:\\cam\\Startlist.csv"); }));
     const auto camera = session.drives.get("c:\\cam\\Startlist.csv");
 

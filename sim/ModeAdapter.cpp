@@ -67,7 +67,10 @@ private:
 
 ProgramUnderTest::ProgramUnderTest(ProgramParts parts)
     : parts_(std::move(parts)), fronts_(std::make_unique<Fronts>()) {
-    workers_.push_back(std::make_unique<SimWorker>(parts_.world));
+    // As the desktop programs build it: the window's and start lists' worker, the results' own
+    // (a hung camera share holds up the results only) and the journal's.
+    for (int i = 0; i < 3; ++i)
+        workers_.push_back(std::make_unique<SimWorker>(parts_.world));
     for (auto& w : workers_)
         w->windowThread = parts_.windowThread;
     FolderWatcher* camera = nullptr;
@@ -83,7 +86,7 @@ ProgramUnderTest::ProgramUnderTest(ProgramParts parts)
         window_ = std::make_unique<MainWindow>(MainWindow::Environment{
             parts_.fs, parts_.clock, parts_.applicationFolder, Screen{19200, 14400, 120, 720},
             fronts_->answers, fronts_->application, realConversions(), *workers_[0], camera,
-            startList, nullptr});
+            startList, nullptr, workers_[2].get(), nullptr, workers_[1].get()});
         auto& mode = window_->autoMode;
         for (Timer* t : {&mode.pollTimer, &mode.settleTimer, &mode.lookTimer,
                          &window_->startListChoice.askTimer})

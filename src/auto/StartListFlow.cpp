@@ -269,59 +269,59 @@ void StartListFlow::convert(FollowedStartList::Why why, const FileInfo& facts) {
     const bool acceptUnterminated = pending_.unterminated;
     const auto confirmed = shrinkSeen_;
     auto& fs = env_.fs;
-    postGuarded(env_.worker, life_, "la conversion de " + followed_,
-                [this, &fs, convert = convert_, inputs, written, why, facts, acceptUnterminated,
-                 confirmed, key = inputsKey(inputs)]() mutable -> FileWorker::Completion {
-                    Done done;
-                    // Asked before the read, never during it: a save of LOGICA's is refused only in
-                    // the instant of this look.
-                    if (why != FollowedStartList::Why::Retry &&
-                        fs.isLockedByAnotherProgram(inputs.evtPath)) {
-                        done.held = true;
-                        auto result = std::make_shared<Done>(std::move(done));
-                        return [this, why, inputs, facts, result] {
-                            converted(why, inputs, facts, std::move(*result));
-                        };
-                    }
-                    auto before = fs.fileInfo(inputs.evtPath);
-                    auto bytes = fs.readFile(inputs.evtPath);
-                    if (bytes && why != FollowedStartList::Why::Retry) {
-                        auto after = fs.fileInfo(inputs.evtPath);
-                        auto check =
-                            whole::checkRead(facts, before ? std::optional(*before) : std::nullopt,
-                                             after ? std::optional(*after) : std::nullopt, *bytes,
-                                             acceptUnterminated);
-                        done.changedMeanwhile = check == whole::ReadCheck::Changed;
-                        done.unterminated = check == whole::ReadCheck::Unterminated;
-                    }
-                    if (bytes && !done.changedMeanwhile && !done.unterminated) {
-                        auto hash = contentHash(*bytes);
-                        done.unchanged = brokenRule() != BrokenRule::HashCheck &&
-                                         why != FollowedStartList::Why::Retry && written &&
-                                         written->evtPath == inputs.evtPath &&
-                                         written->hash == hash && written->inputs == key;
-                        // A save that takes races or competitors away from the camera's list may be
-                        // LOGICA caught halfway: converted once a later look finds the same bytes.
-                        if (!done.unchanged && written && confirmed != hash) {
-                            auto changes =
-                                compareStartLists(written->races, startListRaces(*bytes));
-                            if (changes.racesRemoved > 0 || changes.competitorsRemoved > 0)
-                                done.shrinking = hash;
-                        }
-                        if (!done.unchanged && !done.shrinking && convert) {
-                            inputs.bytes = &*bytes;
-                            done.outcome = convert(fs, inputs);
-                            inputs.bytes = nullptr;
-                        }
-                        done.outcome.sourceHash = hash;
-                    } else if (!bytes) {
-                        done.outcome.report.error(0, bytes.message());
-                    }
-                    auto result = std::make_shared<Done>(std::move(done));
-                    return [this, why, inputs, facts, result] {
-                        converted(why, inputs, facts, std::move(*result));
-                    };
-                });
+    // Named with both folders: the journal says which piece of work a share holds up.
+    postGuarded(
+        env_.worker, life_, "la conversion de " + followed_ + " (-> " + inputs.cameraFolder + ")",
+        [this, &fs, convert = convert_, inputs, written, why, facts, acceptUnterminated, confirmed,
+         key = inputsKey(inputs)]() mutable -> FileWorker::Completion {
+            Done done;
+            // Asked before the read, never during it: a save of LOGICA's is refused only in
+            // the instant of this look.
+            if (why != FollowedStartList::Why::Retry &&
+                fs.isLockedByAnotherProgram(inputs.evtPath)) {
+                done.held = true;
+                auto result = std::make_shared<Done>(std::move(done));
+                return [this, why, inputs, facts, result] {
+                    converted(why, inputs, facts, std::move(*result));
+                };
+            }
+            auto before = fs.fileInfo(inputs.evtPath);
+            auto bytes = fs.readFile(inputs.evtPath);
+            if (bytes && why != FollowedStartList::Why::Retry) {
+                auto after = fs.fileInfo(inputs.evtPath);
+                auto check = whole::checkRead(facts, before ? std::optional(*before) : std::nullopt,
+                                              after ? std::optional(*after) : std::nullopt, *bytes,
+                                              acceptUnterminated);
+                done.changedMeanwhile = check == whole::ReadCheck::Changed;
+                done.unterminated = check == whole::ReadCheck::Unterminated;
+            }
+            if (bytes && !done.changedMeanwhile && !done.unterminated) {
+                auto hash = contentHash(*bytes);
+                done.unchanged = brokenRule() != BrokenRule::HashCheck &&
+                                 why != FollowedStartList::Why::Retry && written &&
+                                 written->evtPath == inputs.evtPath && written->hash == hash &&
+                                 written->inputs == key;
+                // A save that takes races or competitors away from the camera's list may be
+                // LOGICA caught halfway: converted once a later look finds the same bytes.
+                if (!done.unchanged && written && confirmed != hash) {
+                    auto changes = compareStartLists(written->races, startListRaces(*bytes));
+                    if (changes.racesRemoved > 0 || changes.competitorsRemoved > 0)
+                        done.shrinking = hash;
+                }
+                if (!done.unchanged && !done.shrinking && convert) {
+                    inputs.bytes = &*bytes;
+                    done.outcome = convert(fs, inputs);
+                    inputs.bytes = nullptr;
+                }
+                done.outcome.sourceHash = hash;
+            } else if (!bytes) {
+                done.outcome.report.error(0, bytes.message());
+            }
+            auto result = std::make_shared<Done>(std::move(done));
+            return [this, why, inputs, facts, result] {
+                converted(why, inputs, facts, std::move(*result));
+            };
+        });
 }
 
 void StartListFlow::converted(FollowedStartList::Why why, const StartListInputs& inputs,

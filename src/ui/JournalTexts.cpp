@@ -54,6 +54,7 @@ const std::vector<JournalText>& journalTexts() {
         // Results.
         {"… : … écrit…"},
         {"… modifié, reconverti : … écrit…"},
+        {"… : … reconverti : liste de départ modifiée…"},
         {"… : … écrit au nouvel essai…"},
         {"… : … déjà à jour…"},
         {"… ; 1 problème : …", true},
@@ -79,6 +80,12 @@ const std::vector<JournalText>& journalTexts() {
         {"aucun nom libre pour les résultats de cette course dans … : … et ses … copies "
          "numérotées tiennent d'autres courses ; rangez le dossier puis convertissez ce fichier "
          "à la main",
+         true},
+        {"liste de départ modifiée, mais elle ne retrouve plus cette course : … reste tel quel ; "
+         "vérifiez le nom de la course à la caméra et dans LOGICA",
+         true},
+        {"la liste de départ donne à cette course un autre nom (…) : numéro, tour et série pris de "
+         "sa propre ligne",
          true},
         {"… n'est pas un fichier de résultats de la caméra : rien d'écrit"},
         {"… : pas de nom de course pour nommer le fichier *.lif : rien d'écrit"},

@@ -28,7 +28,8 @@ namespace passerelle {
 // - results (ResultFlow): every camera file is converted once whole, and again each time the
 //   camera saves it with other bytes;
 // - start lists (StartListFlow): the chosen start list is converted when the mode is switched
-//   on or the list chosen, and again each time LOGICA saves it whole with other bytes.
+//   on, the list chosen or the camera model changed, and again each time LOGICA saves it whole
+//   with other bytes.
 // Whether it is on or not, the file lists of both tabs show new files by themselves.
 //
 // All file-system work runs on the flows' workers: a folder that stops answering holds up its
@@ -48,7 +49,7 @@ public:
     struct Links {
         StartListPanel& startList;
         ResultPanel& results;
-        const CheckBox& cameraModelBox;
+        CheckBox& cameraModelBox;
         const FolderList& workingFolder;
     };
     struct Environment {

@@ -10,6 +10,7 @@
 #include "startlist/StarlistTemp.h"
 
 #include <algorithm>
+#include <map>
 
 namespace passerelle {
 
@@ -75,6 +76,12 @@ public:
                                      " : Startlist.csv et les copies Temp ne sont pas remplacés");
             return;
         }
+        const auto path = startlistCsvPath(inputs_.cameraFolder);
+        const auto csv = startlistCsvBytes(out_.csvLines);
+        if (inputs_.unlessSame && alreadyThere(path, csv)) {
+            out_.alreadyThere = true;
+            return;
+        }
         for (const auto& copy : copies_) {
             auto bytes = std::string_view(tempBytes_).substr(0, copy.bytes);
             if (auto s = writeFileAtomically(*fs_, copy.path, bytes, Durability::Renamed))
@@ -82,17 +89,32 @@ public:
             else
                 out_.report.error(copy.line, copy.path + " non écrit : " + s.message());
         }
-        const auto path = startlistCsvPath(inputs_.cameraFolder);
         // The camera may read its start list at any moment: it must see the old one or the
         // new one, never half of either, even after a power cut.
-        if (auto s = writeFileAtomically(*fs_, path, startlistCsvBytes(out_.csvLines),
-                                         Durability::Flushed))
+        if (auto s = writeFileAtomically(*fs_, path, csv, Durability::Flushed))
             out_.report.written.push_back(path);
         else
             out_.report.error(0, path + " non écrit : " + s.message());
     }
 
 private:
+    // Startlist.csv first: a list that changed shows there at once, after a single read.
+    bool alreadyThere(const std::string& csvPath, const std::string& csv) {
+        auto there = fs_->readFile(csvPath);
+        if (!there || *there != csv)
+            return false;
+        // A race met twice writes its copy twice: the last one stays.
+        std::map<std::string, std::size_t> last;
+        for (const auto& copy : copies_)
+            last[copy.path] = copy.bytes;
+        for (const auto& [copyPath, size] : last) {
+            auto held = fs_->readFile(copyPath);
+            if (!held || *held != std::string_view(tempBytes_).substr(0, size))
+                return false;
+        }
+        return true;
+    }
+
     void raceHeader(const LogicaLine& line) {
         auto race = classification_.classify(line.header);
         startGroup({race.raceId, line.number, true});

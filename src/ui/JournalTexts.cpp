@@ -17,6 +17,7 @@ const std::vector<JournalText>& journalTexts() {
         {"… enregistré à nouveau : Startlist.csv réécrit dans … (…)…"},
         {"… suivi : Startlist.csv écrit dans … (…)…"},
         {"… : Startlist.csv écrit au nouvel essai dans … (…)…"},
+        {"… converti pour la caméra … : Startlist.csv réécrit dans … (…)…"},
         {"… enregistré à nouveau, contenu inchangé : rien d'écrit"},
         {"… non converti : …"},
         {"… ; nouvel essai à son prochain enregistrement", true},

@@ -142,6 +142,10 @@ int runWatch(const WatchSystem& system, const WatchOptions& options, Conversions
                                       results ? system.cameraWatcher : nullptr,
                                       startLists ? system.startListWatcher : nullptr};
     environment.resultWorker = system.resultWorker;
+    if (results)
+        environment.memoryPath = options.memoryPath.empty()
+                                     ? winpath::join(options.workFolder, kWatchMemoryName)
+                                     : options.memoryPath;
     environment.followResults = results;
     environment.followStartList = startLists;
     AutoMode mode({startList, panel, cameraModel, workingFolder}, std::move(environment));

@@ -101,6 +101,10 @@ const std::vector<JournalText>& journalTexts() {
         {"choix de caméra invalide dans les réglages : …"},
         {"Mode automatique en marche : chaque nouveau fichier *.cl de … est converti dans …"},
         {"Mode automatique arrêté"},
+        {"… fichier… *.cl de … déjà traité…, inchangé… depuis : rien à refaire"},
+        {"Mémoire des conversions illisible, ignorée : … ; les fichiers *.cl sont convertis de "
+         "nouveau, un *.lif qui tient déjà les mêmes octets n'est pas réécrit"},
+        {"mémoire des conversions non enregistrée : …"},
         {"Passerelle lancé une seconde fois : ce programme-ci reste le seul, sa fenêtre est mise "
          "au premier plan"},
         {"Mode automatique remis en marche : il l'était quand Passerelle s'est arrêté"},

@@ -3,6 +3,7 @@
 
 #include "support/FakeClock.h"
 #include "support/FakeFolderWatcher.h"
+#include "support/MemoryFileSystem.h"
 #include "support/TempDrives.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,42 @@ TEST(WatchCommand, WakesOnNotificationsAndConvertsCorrectionsAndRetries) {
               "13:20:10  2F1.cl : d:\\lif\\2F1.lif écrit au nouvel essai\n");
     EXPECT_EQ(drives.get("d:\\lif\\2F1.lif"), "c:\\work");
     EXPECT_EQ(err.str(), "");
+}
+
+// Restarted on the 2,000 camera files it converted, watch converts none of them again and sums
+// them up in one line; what it converted is kept in its working folder.
+TEST(WatchCommand, ARestartOnTwoThousandConvertedFilesSaysOneLine) {
+    test::MemoryFileSystem drives;
+    test::FakeClock clock;
+    drives.makeFolder("d:\\lif");
+    drives.makeFolder("c:\\work");
+    for (int race = 1; race <= 2000; ++race)
+        drives.put("c:\\cam\\" + std::to_string(race) + "F1.cl",
+                   "results " + std::to_string(race) + "\r\n");
+    InlineFileWorker worker;
+    const cli::WatchOptions options{"c:\\cam", "d:\\lif", "c:\\work", false, {}, {}};
+    auto run = [&] {
+        std::ostringstream out, err;
+        long waited = 0;
+        auto wait = [&](const cli::WatchHandles&, long timeoutMs) {
+            clock.advanceMs(timeoutMs);
+            waited += timeoutMs;
+            return waited < 5000 ? cli::Wake::TimedOut : cli::Wake::Stop;
+        };
+        EXPECT_EQ(cli::runWatch(
+                      {drives, clock, worker}, options, {{}, fakeConversion}, wait,
+                      [](const std::string& p) { return p; }, out, err),
+                  0);
+        EXPECT_EQ(err.str(), "");
+        return out.str();
+    };
+    const auto first = run();
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 2000);
+    EXPECT_TRUE(drives.exists("c:\\work\\Conversions-watch.txt"));
+
+    const auto again = run();
+    EXPECT_EQ(again.substr(again.find("  ")),
+              "  2000 fichiers *.cl de c:\\cam déjà traités, inchangés depuis : rien à refaire\n");
 }
 
 TEST(WatchCommand, FolderThatCannotBeReadStopsAtOnce) {

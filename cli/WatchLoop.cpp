@@ -175,6 +175,14 @@ int runWatch(const WatchSystem& system, const WatchOptions& options, Conversions
         }
     }
 
+    // A memory that could never be written would make every restart convert everything again.
+    if (results && !options.memoryPath.empty() &&
+        !fs.folderExists(winpath::parentOf(options.memoryPath))) {
+        err << "passerelle-cli: dossier introuvable pour --memory : "
+            << shownPath(winpath::parentOf(options.memoryPath)) << "\n";
+        return kUsage;
+    }
+
     // Moving a list to the folder it already shows raises nothing: set the followers directly.
     if (results) {
         panel.cameraFiles.setPath(panel.cameraFolder.path());

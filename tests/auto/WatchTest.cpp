@@ -215,6 +215,17 @@ TEST(WatchCommand, FolderThatCannotBeReadStopsAtOnce) {
     EXPECT_EQ(status, 2);
     EXPECT_FALSE(waited);
     EXPECT_EQ(err.str(), "passerelle-cli: impossible de lire le dossier c:\\lif : introuvable\n");
+
+    // Nor is a memory it could never keep.
+    drives.makeFolder("c:\\lif");
+    options.memoryPath = "c:\\nowhere\\memory.txt";
+    std::ostringstream none, why;
+    EXPECT_EQ(cli::runWatch(
+                  {drives.fs(), clock, worker}, options, {{}, fakeConversion},
+                  [](const cli::WatchHandles&, long) { return cli::Wake::Stop; },
+                  [](const std::string& p) { return p; }, none, why),
+              2);
+    EXPECT_EQ(why.str(), "passerelle-cli: dossier introuvable pour --memory : c:\\nowhere\n");
 }
 
 } // namespace

@@ -13,8 +13,10 @@ namespace passerelle {
 
 namespace {
 
-// The longest the files listed at a switch-on are waited for before the ones found up to date
-// are summed up: a file the camera goes on writing must not hold the line back.
+// How long the files listed at a switch-on are waited for before the ones found up to date are
+// summed up: a file whole by then has been posted, and its conversion is waited for; one that
+// is not (the camera is writing it) is news of its own, and must not hold the line back.
+const std::int64_t kRoundNs = whole::kTimes.stableNs + 1'000'000'000;
 constexpr std::int64_t kLongestRoundNs = 60'000'000'000;
 
 std::string plural(long n, const std::string& one, const std::string& many) {
@@ -629,6 +631,8 @@ void ResultFlow::release() {
     if (heldUntilNs_ == 0)
         return;
     heldUntilNs_ = 0;
+    // The files waited for the start list: the summary waits for them from now.
+    roundSinceNs_ = std::max(roundSinceNs_, env_.clock.steadyNs());
     if (on_)
         look(false);
     env_.wakeChanged();
@@ -658,7 +662,12 @@ void ResultFlow::startListConverted() {
 void ResultFlow::closeRoundIfDone() {
     if (!roundOpen_ || !roundListed_)
         return;
-    if (!round_.empty() && env_.clock.steadyNs() - roundSinceNs_ < kLongestRoundNs)
+    const auto since = env_.clock.steadyNs() - roundSinceNs_;
+    bool converting = false;
+    for (const auto& name : round_)
+        converting = converting || converting_.count(key(folder_, name)) > 0;
+    const bool waited = !holding() && since >= kRoundNs && !converting;
+    if (!round_.empty() && !waited && since < kLongestRoundNs)
         return;
     roundOpen_ = false;
     round_.clear();

@@ -258,6 +258,27 @@ TEST(ResultsMemory, ARestartConvertsOnlyWhatChangedSince) {
                   "1 fichier *.cl de c:\\cl déjà traité, inchangé depuis : rien à refaire"}));
 }
 
+// The summary is of what was found as it was converted: a file the camera is still writing at
+// the start does not hold it back.
+TEST(ResultsMemory, TheSummaryDoesNotWaitForAFileTheCameraIsStillWriting) {
+    Meeting m;
+    m.p.put("c:\\cl\\12S2CAF.cl", kHundred);
+    m.switchOn();
+    m.keepMemory();
+    m.p.clock.advanceMs(60'000);
+    std::string race = cameraFile("200m CAM", {});
+    m.p.put("c:\\cl\\13F1CAM.cl", race, 0);
+    m.frm = &m.p.start();
+    m.mode = &m.frm->autoMode;
+    for (int second = 0; second < 6; ++second) {
+        race += result(second + 1, 2, 21, "DURAND", "Luc", "US METZ", "24.01") + "\r\n";
+        m.p.put("c:\\cl\\13F1CAM.cl", race, 0);
+        m.tick();
+    }
+    EXPECT_EQ(m.linesSince(3), (std::vector<std::string>{"1 fichier *.cl de c:\\cl déjà traité, "
+                                                         "inchangé depuis : rien à refaire"}));
+}
+
 // A memory file cut short or garbled is said once and replaced; meanwhile every camera file is
 // converted again, and a *.lif that holds the same bytes already is not written.
 TEST(ResultsMemory, AMemoryThatCannotBeReadIsSaidAndReplaced) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace passerelle::sim {
 
@@ -279,7 +280,8 @@ public:
             byMarker_[marker].push_back(cl_.size() - 1);
     }
 
-    // Whether `lif` is what one whole camera file version gives with one of its race's copies.
+    // Whether `lif` is what one whole camera file version gives with one of its race's copies,
+    // converted by hand or by the automatic mode (which keeps a renamed race's own number).
     bool lifAllowed(const std::string& lif) {
         auto marker = markerOf(lif);
         const auto& candidates = marker.empty() ? unmarked_ : byMarker_[marker];
@@ -289,8 +291,9 @@ public:
             for (const auto& t : copies_[raceId])
                 temps.push_back(&t);
             for (const auto* t : temps)
-                if (auto got = lifOf(i, t); got && *got == lif)
-                    return true;
+                for (bool ownRace : {false, true})
+                    if (auto got = lifOf(i, t, ownRace); got && *got == lif)
+                        return true;
         }
         return false;
     }
@@ -311,8 +314,8 @@ public:
     }
 
 private:
-    std::optional<std::string> lifOf(std::size_t clIndex, const std::string* temp) {
-        auto key = std::pair{clIndex, temp ? contentHash(*temp) : 0};
+    std::optional<std::string> lifOf(std::size_t clIndex, const std::string* temp, bool ownRace) {
+        auto key = std::tuple{clIndex, temp ? contentHash(*temp) : 0, ownRace};
         if (auto it = lifs_.find(key); it != lifs_.end())
             return it->second;
         const auto& cl = cl_[clIndex];
@@ -329,6 +332,7 @@ private:
         in.clName = cl.name;
         in.lifFolder = kLif + "\\";
         in.workFolder = kWork;
+        in.ownRace = ownRace;
         auto out = convertResult(fs_, in);
         std::optional<std::string> lif;
         if (!out.lifPath.empty())
@@ -350,7 +354,7 @@ private:
     std::vector<Cl> cl_;
     std::map<std::string, std::vector<std::size_t>> byMarker_;
     std::vector<std::size_t> unmarked_;
-    std::map<std::pair<std::size_t, std::uint64_t>, std::optional<std::string>> lifs_;
+    std::map<std::tuple<std::size_t, std::uint64_t, bool>, std::optional<std::string>> lifs_;
 };
 
 // --- the world --------------------------------------------------------------------------------

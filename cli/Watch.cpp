@@ -52,6 +52,12 @@ void addWatch(CLI::App& app, Context& context) {
     csv->needs(evt);
     command->add_option("--work-dir", options->workFolder, "dossier des copies Temp")->required();
     command->add_flag("--star", options->star, "caméra OSV STAR (Scan 'O' Vision sinon)");
+    command
+        ->add_option("--memory", options->memoryPath,
+                     std::string("fichier où watch garde ce qu'il a converti, d'une fois à "
+                                 "l'autre (par défaut ") +
+                         kWatchMemoryName + " dans --work-dir)")
+        ->type_name("FICHIER");
     command->callback([&context, options] {
         WatchOptions program = *options;
         if (program.cameraFolder.empty() && program.evtPath.empty()) {
@@ -61,7 +67,7 @@ void addWatch(CLI::App& app, Context& context) {
             return;
         }
         for (auto* path : {&program.cameraFolder, &program.lifFolder, &program.workFolder,
-                           &program.evtPath, &program.csvFolder}) {
+                           &program.evtPath, &program.csvFolder, &program.memoryPath}) {
             if (path->empty())
                 continue;
             auto converted = programPathOf("watch", *path, context.err);

@@ -142,6 +142,10 @@ int runWatch(const WatchSystem& system, const WatchOptions& options, Conversions
                                       results ? system.cameraWatcher : nullptr,
                                       startLists ? system.startListWatcher : nullptr};
     environment.resultWorker = system.resultWorker;
+    if (results)
+        environment.memoryPath = options.memoryPath.empty()
+                                     ? winpath::join(options.workFolder, kWatchMemoryName)
+                                     : options.memoryPath;
     environment.followResults = results;
     environment.followStartList = startLists;
     AutoMode mode({startList, panel, cameraModel, workingFolder}, std::move(environment));
@@ -169,6 +173,14 @@ int runWatch(const WatchSystem& system, const WatchOptions& options, Conversions
                 << shownMessage(moved ? failures.last() : moved.message(), shownPath) << "\n";
             return kUsage;
         }
+    }
+
+    // A memory that could never be written would make every restart convert everything again.
+    if (results && !options.memoryPath.empty() &&
+        !fs.folderExists(winpath::parentOf(options.memoryPath))) {
+        err << "passerelle-cli: dossier introuvable pour --memory : "
+            << shownPath(winpath::parentOf(options.memoryPath)) << "\n";
+        return kUsage;
     }
 
     // Moving a list to the folder it already shows raises nothing: set the followers directly.

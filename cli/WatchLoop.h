@@ -22,7 +22,12 @@ struct WatchOptions {
     bool star = false;
     std::string evtPath;
     std::string csvFolder;
+    // Where what the result side converted is kept between runs; empty: kWatchMemoryName in
+    // the working folder.
+    std::string memoryPath{};
 };
+
+inline constexpr const char* kWatchMemoryName = "Conversions-watch.txt";
 
 // What ended one wait of the loop.
 enum class Wake {

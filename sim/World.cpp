@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace passerelle::sim {
 
@@ -305,7 +306,8 @@ public:
             byMarker_[marker].push_back(cl_.size() - 1);
     }
 
-    // Whether `lif` is what one camera file version gives with one of its race's copies, and
+    // Whether `lif` is what one camera file version gives with one of its race's copies,
+    // converted by hand or by the automatic mode (which keeps a renamed race's own number), and
     // the best excuse among those versions (None when one was finished by its writer).
     std::optional<Excuse> lifAllowed(const std::string& lif) {
         auto marker = markerOf(lif);
@@ -319,10 +321,11 @@ public:
             for (const auto& t : copies_[raceId])
                 temps.push_back(&t);
             for (const auto* t : temps)
-                if (auto got = lifOf(i, t); got && *got == lif) {
-                    best = cl_[i].excuse;
-                    break;
-                }
+                for (bool ownRace : {false, true})
+                    if (auto got = lifOf(i, t, ownRace); got && *got == lif) {
+                        best = cl_[i].excuse;
+                        break;
+                    }
         }
         return best;
     }
@@ -343,8 +346,8 @@ public:
     }
 
 private:
-    std::optional<std::string> lifOf(std::size_t clIndex, const std::string* temp) {
-        auto key = std::pair{clIndex, temp ? contentHash(*temp) : 0};
+    std::optional<std::string> lifOf(std::size_t clIndex, const std::string* temp, bool ownRace) {
+        auto key = std::tuple{clIndex, temp ? contentHash(*temp) : 0, ownRace};
         if (auto it = lifs_.find(key); it != lifs_.end())
             return it->second;
         const auto& cl = cl_[clIndex];
@@ -361,6 +364,7 @@ private:
         in.clName = cl.name;
         in.lifFolder = kLif + "\\";
         in.workFolder = kWork;
+        in.ownRace = ownRace;
         auto out = convertResult(fs_, in);
         std::optional<std::string> lif;
         if (!out.lifPath.empty())
@@ -395,7 +399,7 @@ private:
     std::vector<Cl> cl_;
     std::map<std::string, std::vector<std::size_t>> byMarker_;
     std::vector<std::size_t> unmarked_;
-    std::map<std::pair<std::size_t, std::uint64_t>, std::optional<std::string>> lifs_;
+    std::map<std::tuple<std::size_t, std::uint64_t, bool>, std::optional<std::string>> lifs_;
 };
 
 // --- the world --------------------------------------------------------------------------------

@@ -4,6 +4,19 @@
 
 namespace passerelle {
 
+namespace {
+
+// The conversion wrote StarlistTemp copies: results made from the old ones may be stale.
+bool wroteCopies(const StartListOutcome& outcome) {
+    const auto csv = writtenCsv(outcome.report);
+    for (const auto& path : outcome.report.written)
+        if (path != csv)
+            return true;
+    return false;
+}
+
+} // namespace
+
 FlowEnvironment AutoMode::flowEnvironment(FileWorker& worker, FolderWatcher* watcher) {
     return FlowEnvironment{
         env_.fs,
@@ -26,14 +39,21 @@ AutoMode::AutoMode(Links links, Environment env)
                      "Enclenche la Fonction Auto pour les *.cl et *.lif"),
       pollTimeLabel("pollTimeLabel", {5400, 7440, 1455, 255}), pollTimer("pollTimer", 4000),
       settleTimer("settleTimer", kTickMs), lookTimer("lookTimer", kTickMs), env_(std::move(env)),
-      results_(links.results, flowEnvironment(env_.resultWorker ? *env_.resultWorker : env_.worker,
-                                              env_.followResults ? env_.cameraWatcher : nullptr)),
+      results_(links.results,
+               flowEnvironment(env_.resultWorker ? *env_.resultWorker : env_.worker,
+                               env_.followResults ? env_.cameraWatcher : nullptr),
+               env_.followResults ? env_.memoryPath : std::string{}),
       startLists_(
           {links.startList, links.cameraModelBox, links.workingFolder},
           flowEnvironment(env_.worker, env_.followStartList ? env_.startListWatcher : nullptr),
           env_.convertStartList) {
     startLists_.onFollowed = [this](const FollowedStartList& event) {
+        if (!event.unchanged && wroteCopies(event.outcome))
+            results_.startListConverted();
         startListFollowed.emit(event);
+    };
+    startLists_.onSettled = [this] {
+        results_.release();
     };
     autoModeButton.clicked.connect([this] {
         if (on_)
@@ -49,6 +69,7 @@ AutoMode::AutoMode(Links links, Environment env)
         armSettleTimer();
     });
     lookTimer.ticked.connect([this] {
+        results_.saveMemory();
         results_.checkAnswering();
         startLists_.checkAnswering();
         // While the mode is on its own ticks look at the folders.
@@ -72,6 +93,7 @@ void AutoMode::startLooking() {
     if (looking_)
         return;
     looking_ = true;
+    restoreMemoryOnce();
     lookTimer.setEnabled(true);
     results_.look(false);
     startLists_.look(false);
@@ -94,7 +116,16 @@ void AutoMode::stopAutomaticMode(const std::string& buttonCaption,
         switched.emit(false);
 }
 
+void AutoMode::restoreMemoryOnce() {
+    if (memoryRestored_)
+        return;
+    memoryRestored_ = true;
+    results_.restoreMemory();
+}
+
 void AutoMode::switchOn() {
+    // Before the flows start: what was converted before is compared, not converted anew.
+    restoreMemoryOnce();
     pollTimer.setEnabled(true);
     autoModeButton.setCaption("&Arrêt");
     pollTimeLabel.setCaption(env_.clock.timeOfDay());
@@ -104,11 +135,22 @@ void AutoMode::switchOn() {
         results_.setOn(true);
     if (env_.followStartList)
         startLists_.setOn(true);
+    // The start list first: a race converted before its copy is written would be wrong until
+    // converted again.
+    if (env_.followResults && env_.followStartList && startLists_.following())
+        results_.holdUntil(env_.clock.steadyNs() + kStartListFirstNs);
     startLooking();
     if (env_.followResults)
         results_.look(true);
     if (env_.followStartList)
         startLists_.look(true);
+}
+
+void AutoMode::startListConvertedByHand(const StartListInputs& inputs,
+                                        const StartListOutcome& outcome) {
+    startLists_.convertedByHand(inputs, outcome);
+    if (wroteCopies(outcome))
+        results_.startListConverted();
 }
 
 void AutoMode::tick() {

@@ -28,7 +28,9 @@ namespace passerelle {
 // - results (ResultFlow): every camera file is converted once whole, and again each time the
 //   camera saves it with other bytes;
 // - start lists (StartListFlow): the chosen start list is converted when the mode is switched
-//   on or the list chosen, and again each time LOGICA saves it whole with other bytes.
+//   on, the list chosen or the camera model changed, and again each time LOGICA saves it whole
+//   with other bytes. At the switch-on it goes first: the results wait for it (a few seconds
+//   at most), and each of its conversions has the races whose copy changed converted again.
 // Whether it is on or not, the file lists of both tabs show new files by themselves.
 //
 // All file-system work runs on the flows' workers: a folder that stops answering holds up its
@@ -44,11 +46,13 @@ class AutoMode {
 public:
     static constexpr int kTickMs = 1000;
     static constexpr std::int64_t kNoAnswerNs = Answering::kNoAnswerNs;
+    // The longest the results wait at the switch-on for the start list to be settled.
+    static constexpr std::int64_t kStartListFirstNs = 10'000'000'000;
 
     struct Links {
         StartListPanel& startList;
         ResultPanel& results;
-        const CheckBox& cameraModelBox;
+        CheckBox& cameraModelBox;
         const FolderList& workingFolder;
     };
     struct Environment {
@@ -68,6 +72,8 @@ public:
         // The results' worker (the camera's folder, LOGICA's result folder); null: `worker`.
         // Its own, so that a camera share that hangs holds up the results only.
         FileWorker* resultWorker = nullptr;
+        // Where what the results converted is kept between runs; none: this run only.
+        std::string memoryPath{};
     };
 
     AutoMode(Links links, Environment env);
@@ -81,7 +87,8 @@ public:
     Timer settleTimer;
     Timer lookTimer;
 
-    // Starts the looks and the folders' notifications; once, after the settings are restored.
+    // Reads what earlier runs converted (the memory file), starts the looks and the folders'
+    // notifications; once, after the settings are restored.
     void startLooking();
 
     // True from the switch-on click until the mode is stopped.
@@ -91,9 +98,7 @@ public:
 
     // A conversion of a start list by hand has ended (the run window): what Startlist.csv now
     // holds is known.
-    void startListConvertedByHand(const StartListInputs& inputs, const StartListOutcome& outcome) {
-        startLists_.convertedByHand(inputs, outcome);
-    }
+    void startListConvertedByHand(const StartListInputs& inputs, const StartListOutcome& outcome);
 
     // Whether the camera folder's notifications are followed now.
     bool followingNotifications() const { return results_.followingNotifications(); }
@@ -116,12 +121,14 @@ public:
 
 private:
     FlowEnvironment flowEnvironment(FileWorker& worker, FolderWatcher* watcher);
+    void restoreMemoryOnce();
     void switchOn();
     void tick();
     void armSettleTimer();
 
     Environment env_;
     bool looking_ = false;
+    bool memoryRestored_ = false;
     bool on_ = false;
     ResultFlow results_;
     StartListFlow startLists_;

@@ -1,6 +1,7 @@
 #include "auto/ResultFlow.h"
 
 #include "auto/BrokenRule.h"
+#include "auto/ResultMemory.h"
 
 #include "platform/Text.h"
 #include "platform/WinPath.h"
@@ -10,8 +11,22 @@
 
 namespace passerelle {
 
-ResultFlow::ResultFlow(ResultPanel& panel, FlowEnvironment env)
-    : panel_(panel), env_(std::move(env)) {
+namespace {
+
+// How long the files listed at a switch-on are waited for before the ones found up to date are
+// summed up: a file whole by then has been posted, and its conversion is waited for; one that
+// is not (the camera is writing it) is news of its own, and must not hold the line back.
+const std::int64_t kRoundNs = whole::kTimes.stableNs + 1'000'000'000;
+constexpr std::int64_t kLongestRoundNs = 60'000'000'000;
+
+std::string plural(long n, const std::string& one, const std::string& many) {
+    return std::to_string(n) + " " + (n < 2 ? one : many);
+}
+
+} // namespace
+
+ResultFlow::ResultFlow(ResultPanel& panel, FlowEnvironment env, std::string memoryPath)
+    : panel_(panel), env_(std::move(env)), memoryPath_(std::move(memoryPath)) {
     watch_.watcher = env_.watcher;
     if (watch_.watcher)
         env_.worker.follow(*watch_.watcher,
@@ -32,6 +47,12 @@ void ResultFlow::setOn(bool on) {
     pending_.clear();
     sweepEveryNs_ = kTickNs;
     nextSweepNs_ = 0;
+    heldUntilNs_ = 0;
+    roundOpen_ = on;
+    roundListed_ = false;
+    roundSinceNs_ = env_.clock.steadyNs();
+    round_.clear();
+    roundUpToDate_ = 0;
     if (on) {
         // What was converted before is compared by its bytes: a correction made while the mode
         // was off may keep its size and time.
@@ -228,6 +249,8 @@ std::int64_t ResultFlow::nextWakeNs() const {
     auto due = listSoonNs_;
     if (!on_ || !cameraFolderReadable_)
         return due; // a folder that cannot be read is looked at by the sweeps alone
+    if (holding())  // the ticks' looks go on; nothing is converted before the hold ends
+        return std::max(std::min(due, heldUntilNs_), lastLookDoneNs_ + kLeastGapNs);
     const auto& memory = memory_.find(folder_);
     const whole::FolderPace pace =
         memory != memory_.end() ? memory->second.pace : whole::FolderPace{};
@@ -295,6 +318,15 @@ void ResultFlow::pass(const Look& look) {
     const auto now = env_.clock.steadyNs();
     auto& memory = memory_[folder];
     auto& book = memory.files;
+    if (roundOpen_ && !roundListed_) {
+        roundListed_ = true;
+        for (const auto& [name, info] : look.cameraFacts)
+            round_.insert(name);
+    }
+    // Gone from the folder: nothing to wait for.
+    std::erase_if(round_,
+                  [&look](const std::string& name) { return look.cameraFacts.count(name) == 0; });
+    const bool held = holding();
 
     // Files taken lately that stayed as they were tell how the folder's writer works.
     for (auto it = memory.recent.begin(); it != memory.recent.end();) {
@@ -339,6 +371,12 @@ void ResultFlow::pass(const Look& look) {
         if (fact == look.cameraFacts.end())
             continue; // gone since the listing
         const FileInfo& info = fact->second;
+        // Settled for the switch-on's summary unless converted (or waited for) below.
+        const bool inRound = round_.erase(name) > 0;
+        auto stillInRound = [&] {
+            if (inRound)
+                round_.insert(name);
+        };
         auto last = lastFacts_.find(name);
         changed = changed || last == lastFacts_.end() || last->second != info;
         auto waiting = pending_.find(name);
@@ -355,19 +393,26 @@ void ResultFlow::pass(const Look& look) {
                 c.readFailures = 0;
             } else if (c.readFailures > 0) {
                 // Unread as it was seen: tried again as it is, at growing intervals.
-                if (now >= c.readAgainNs)
+                if (now >= c.readAgainNs && !held)
                     convert(name, c.hashKnown ? ConversionCause::Changed : ConversionCause::Retry,
-                            c.hashKnown ? std::optional(c.hash) : std::nullopt, info, false);
+                            c.hashKnown ? std::optional(c.hash) : std::nullopt, info, false,
+                            c.copyHash);
                 continue;
             } else if (c.lifRetry) {
                 // Its bytes are converted again whatever they are: a correction goes with it.
-                if (look.sweep) // tried again at ticks only
+                if (look.sweep && !held) // tried again at ticks only
                     convert(name, ConversionCause::Retry, std::nullopt, info, true);
                 continue;
             } else if (compare) {
                 cause = ConversionCause::Changed;
                 if (c.hashKnown)
                     unlessHash = c.hash;
+            } else if (c.copyCheck && c.hashKnown) {
+                // Whole as it was converted: only its race's copy may be another one now.
+                stillInRound();
+                if (!held)
+                    convert(name, ConversionCause::Changed, c.hash, info, true, c.copyHash, true);
+                continue;
             } else {
                 pending_.erase(name); // told about, but left as it was converted
                 continue;
@@ -381,12 +426,18 @@ void ResultFlow::pass(const Look& look) {
         auto& p = pending_[name];
         whole::looked(p, info, look.takenNs);
         auto verdict = whole::judge(p, memory.pace);
-        if (verdict.kind != whole::Verdict::Kind::Whole &&
-            brokenRule() != BrokenRule::StabilityTime)
+        stillInRound();
+        if ((verdict.kind != whole::Verdict::Kind::Whole &&
+             brokenRule() != BrokenRule::StabilityTime) ||
+            held)
             continue;
         memory.recent[name] = {now, p.closed};
-        convert(name, cause, unlessHash, info, p.unterminated);
+        std::optional<std::uint64_t> unlessCopyHash;
+        if (unlessHash && done != book.end())
+            unlessCopyHash = done->second.copyHash;
+        convert(name, cause, unlessHash, info, p.unterminated, unlessCopyHash);
     }
+    closeRoundIfDone();
 
     // Nothing new and nothing waited for, in a folder that tells of its changes: the sweeps
     // space out; anything heard brings them back to every second.
@@ -404,17 +455,26 @@ void ResultFlow::pass(const Look& look) {
 
 void ResultFlow::convert(const std::string& name, ConversionCause cause,
                          std::optional<std::uint64_t> unlessHash, std::optional<FileInfo> approved,
-                         bool acceptUnterminated) {
+                         bool acceptUnterminated, std::optional<std::uint64_t> unlessCopyHash,
+                         bool copyOnly) {
     const auto folder = folder_;
-    converting_.insert(key(folder, name));
+    converting_[key(folder, name)] = startListConversions_;
+    // Whatever it finds is made from the copy as it is now.
+    if (auto c = memory_[folder].files.find(name); c != memory_[folder].files.end())
+        c->second.copyCheck = false;
     // Always with "\": at a drive root this gives "c:\\x.cl", which the file system reads as
     // "c:\x.cl".
     auto job = panel_.jobFor(cause, folder + "\\" + name, name);
     job.unlessHash = unlessHash;
+    job.unlessCopyHash = unlessCopyHash;
+    job.copyOnly = copyOnly;
+    if (auto c = memory_[folder].files.find(name); c != memory_[folder].files.end())
+        job.lifName = c->second.lifName;
     job.unlessHeld = true;
     job.approved = approved;
     job.acceptUnterminated = acceptUnterminated;
     job.inputs.requireResults = true;
+    job.inputs.ownRace = true;
     auto& fs = env_.fs;
     postGuarded(env_.worker, life_,
                 "la conversion de " + name + " (" + folder + " -> " + job.inputs.lifFolder + ")",
@@ -436,8 +496,20 @@ void ResultFlow::convert(const std::string& name, ConversionCause cause,
 
 void ResultFlow::converted(const std::string& folder, const std::string& name,
                            ConversionCause cause, ResultJobEnd& end, bool waitedLong) {
-    converting_.erase(key(folder, name));
+    std::uint64_t postedAfter = startListConversions_;
+    if (auto posted = converting_.find(key(folder, name)); posted != converting_.end()) {
+        postedAfter = posted->second;
+        converting_.erase(posted);
+    }
     const bool here = folder == folder_;
+    // Settled for the switch-on's summary, unless it waits again.
+    const bool inRound = here && roundOpen_ && round_.count(name) > 0;
+    auto settled = [&](bool upToDate) {
+        if (!inRound)
+            return;
+        round_.erase(name);
+        roundUpToDate_ += upToDate ? 1 : 0;
+    };
     const auto now = env_.clock.steadyNs();
     auto& memory = memory_[folder];
     auto& book = memory.files;
@@ -465,12 +537,23 @@ void ResultFlow::converted(const std::string& folder, const std::string& name,
             memory.recent.erase(name);
         }
         break;
-    case ResultJobEnd::Kind::Unchanged:
-        // Saved again with the same bytes, or told about without a change: nothing to do.
-        book[name] = {run.sourceInfo, run.sourceHash, true, book[name].lifRetry, 0, 0};
+    case ResultJobEnd::Kind::Unchanged: {
+        // Saved again with the same bytes, or told about without a change, or a start list
+        // converted without changing its race's copy: nothing to do.
+        auto& c = book[name];
+        if (run.sourceRead) {
+            c.info = run.sourceInfo;
+            c.hash = run.sourceHash;
+            c.hashKnown = true;
+        }
+        c.readFailures = 0;
+        c.readAgainNs = 0;
+        memoryDirty_ = true;
         if (here)
             pending_.erase(name);
+        settled(true);
         break;
+    }
     case ResultJobEnd::Kind::Converted: {
         // Not what a camera writes, as far as it was read: a file its writer left for a
         // moment may look so (a header cut short). Judged only once it stayed so for the
@@ -490,6 +573,9 @@ void ResultFlow::converted(const std::string& folder, const std::string& name,
             c.info = run.sourceInfo;
             c.hash = run.sourceHash;
             c.hashKnown = true;
+            c.copyHash = run.outcome.startListCopyHash;
+            if (!run.outcome.lifPath.empty())
+                c.lifName = run.outcome.writtenLifName;
             c.readFailures = 0;
             if (wasFailing)
                 run.cause = ConversionCause::Retry;
@@ -511,11 +597,27 @@ void ResultFlow::converted(const std::string& folder, const std::string& name,
             env_.retrying();
         if (here)
             pending_.erase(name);
+        memoryDirty_ = true;
+        // A *.lif that already held these bytes is no news: at a switch-on it is summed up,
+        // and a copy that changed without changing it goes without a word.
+        const bool upToDate = run.outcome.lifUnchanged && run.sourceRead;
+        settled(upToDate);
+        bool told = !(upToDate && (inRound || run.cause == ConversionCause::StartListChanged));
+        // Said once for these bytes, not at each conversion of the start list.
+        if (run.outcome.raceMoved) {
+            told = c.movedSaid != run.sourceHash;
+            c.movedSaid = run.sourceHash;
+        }
         if (!(wasFailing && !run.sourceRead))
-            panel_.finish(end);
+            panel_.finish(end, told);
         break;
     }
     }
+    // Converted from a copy the start list has replaced since it was posted: compared again.
+    if (postedAfter != startListConversions_)
+        if (auto c = book.find(name); c != book.end() && c->second.copyHash)
+            c->second.copyCheck = true;
+    closeRoundIfDone();
     env_.wakeChanged();
 }
 
@@ -523,6 +625,8 @@ void ResultFlow::lifFolderChanged() {
     handedOver_.clear();
     memory_.clear();
     pending_.clear();
+    round_.clear();
+    memoryDirty_ = true;
     env_.wakeChanged();
 }
 
@@ -532,8 +636,9 @@ void ResultFlow::recordByHand(const ResultRun& run) {
     // Converted by hand: the mode, once on, converts it again only when it changes.
     auto folder = winpath::parentOf(winpath::normalize(run.clPath));
     auto& c = memory_[folder].files[run.clName];
-    c = {run.sourceInfo, run.sourceHash, true, false, 0, 0};
-    if (!run.outcome.lifPath.empty())
+    c = {run.sourceInfo, run.sourceHash, true, false, 0, 0, run.outcome.startListCopyHash};
+    if (!run.outcome.lifPath.empty()) {
+        c.lifName = run.outcome.writtenLifName;
         postGuarded(env_.worker, life_, "la conversion de " + run.clName,
                     [writers = lifWriters_, lifFolder = panel_.lifFolderLabel.caption(),
                      lif = winpath::fileName(run.outcome.lifPath),
@@ -541,9 +646,140 @@ void ResultFlow::recordByHand(const ResultRun& run) {
                         writers->byFolder[lifFolder][lif] = clName;
                         return {};
                     });
+    }
     handedOver_.insert(run.clName);
+    memoryDirty_ = true;
     if (folder == folder_)
         pending_.erase(run.clName);
+}
+
+// --- the start list first, and its copies ------------------------------------------------
+
+void ResultFlow::holdUntil(std::int64_t untilNs) {
+    heldUntilNs_ = untilNs;
+    env_.wakeChanged();
+}
+
+void ResultFlow::release() {
+    if (heldUntilNs_ == 0)
+        return;
+    heldUntilNs_ = 0;
+    // The files waited for the start list: the summary waits for them from now.
+    roundSinceNs_ = std::max(roundSinceNs_, env_.clock.steadyNs());
+    if (on_)
+        look(false);
+    env_.wakeChanged();
+}
+
+bool ResultFlow::holding() const {
+    return heldUntilNs_ != 0 && env_.clock.steadyNs() < heldUntilNs_;
+}
+
+void ResultFlow::startListConverted() {
+    ++startListConversions_;
+    // Off, nothing is converted; the switch-on compares every copy anyway.
+    if (!on_)
+        return;
+    bool any = false;
+    for (auto& [name, c] : memory_[folder_].files)
+        if (c.copyHash && c.hashKnown && !converting_.count(key(folder_, name))) {
+            c.copyCheck = true;
+            any = true;
+        }
+    if (any)
+        look(false);
+}
+
+// --- the switch-on's summary -----------------------------------------------------------------
+
+void ResultFlow::closeRoundIfDone() {
+    if (!roundOpen_ || !roundListed_)
+        return;
+    const auto since = env_.clock.steadyNs() - roundSinceNs_;
+    bool converting = false;
+    for (const auto& name : round_)
+        converting = converting || converting_.count(key(folder_, name)) > 0;
+    const bool waited = !holding() && since >= kRoundNs && !converting;
+    if (!round_.empty() && !waited && since < kLongestRoundNs)
+        return;
+    roundOpen_ = false;
+    round_.clear();
+    // Those refused as they are (a picture named .cl) are not raised again either.
+    if (roundUpToDate_ > 0)
+        env_.say(JournalKind::Information,
+                 roundUpToDate_ < 2
+                     ? "1 fichier *.cl de " + folder_ +
+                           " déjà traité, inchangé depuis : rien à refaire"
+                     : plural(roundUpToDate_, "fichier", "fichiers") + " *.cl de " + folder_ +
+                           " déjà traités, inchangés depuis : rien à refaire");
+    roundUpToDate_ = 0;
+}
+
+// --- memory across runs ----------------------------------------------------------------------
+
+void ResultFlow::restoreMemory() {
+    if (memoryPath_.empty())
+        return;
+    auto read = readResultMemory(env_.fs, memoryPath_);
+    if (!read.problem.empty()) {
+        env_.say(JournalKind::Warning,
+                 "Mémoire des conversions illisible, ignorée : " + read.problem +
+                     " ; les fichiers *.cl sont convertis de nouveau, un *.lif qui tient déjà "
+                     "les mêmes octets n'est pas réécrit");
+        memoryDirty_ = true; // replaced by a whole one
+        return;
+    }
+    memorySaved_ = resultMemoryBytes(read.memory);
+    // Converted into another LOGICA folder: here every camera file is handed over again.
+    if (!text::equalIgnoringCase(read.memory.lifFolder, panel_.lifFiles.path()))
+        return;
+    for (const auto& [folder, files] : read.memory.folders)
+        for (const auto& [name, file] : files) {
+            memory_[folder].files[name] = {file.info, file.hash,     true,  false,       0,
+                                           0,         file.copyHash, false, file.lifName};
+            handedOver_.insert(name);
+        }
+}
+
+void ResultFlow::saveMemory() {
+    if (memoryPath_.empty() || !memoryDirty_ || memorySaving_)
+        return;
+    memoryDirty_ = false;
+    ResultMemory memory;
+    memory.lifFolder = panel_.lifFiles.path();
+    // What is still tried again is not remembered: a restart tries it again.
+    for (const auto& [folder, files] : memory_)
+        for (const auto& [name, c] : files.files)
+            if (c.hashKnown && !c.lifRetry && c.readFailures == 0)
+                memory.folders[folder][name] = {c.info, c.hash, c.copyHash, c.lifName};
+    auto bytes = std::make_shared<std::string>(resultMemoryBytes(memory));
+    if (*bytes == memorySaved_)
+        return;
+    memorySaving_ = true;
+    const auto path = memoryPath_;
+    const auto folder = winpath::parentOf(path);
+    auto& fs = env_.fs;
+    postGuarded(env_.worker, life_, "le dossier " + folder,
+                [this, &fs, path, folder, bytes]() -> FileWorker::Completion {
+                    auto saved = writeFileAtomically(fs, path, *bytes, Durability::Flushed);
+                    // Before the settings are first saved their folder may not exist: the
+                    // memory goes with a later save, as the settings do.
+                    const bool folderMissing = !saved && !fs.folderExists(folder);
+                    return [this, saved, folderMissing, bytes] {
+                        memorySaving_ = false;
+                        if (saved) {
+                            memorySaved_ = *bytes;
+                            memoryFailureSaid_ = false;
+                            return;
+                        }
+                        memoryDirty_ = true; // again at the next call
+                        if (!folderMissing && !memoryFailureSaid_)
+                            env_.say(JournalKind::Warning,
+                                     "mémoire des conversions non enregistrée : " +
+                                         saved.message());
+                        memoryFailureSaid_ = memoryFailureSaid_ || !folderMissing;
+                    };
+                });
 }
 
 std::vector<std::string> ResultFlow::convertedNames() const {

@@ -24,10 +24,14 @@ namespace passerelle {
 // results only. Its looks list the camera folder (with each camera file's size and time, the
 // steady time stamped on the worker just before the listing) and the LOGICA result folder.
 //
-// What was converted is kept per camera folder as plain data (size, time, hash of the bytes),
-// so that coming back to a folder converts its corrections and goes on with its retries. A file
-// the system says was written, or one met again at switch-on or when the folder's watch is set
-// up anew, is compared by its bytes: a correction that keeps the size and time is still one.
+// What was converted is kept per camera folder as plain data (size, time, hash of the bytes,
+// hash of the race's StarlistTemp copy the *.lif was made from), so that coming back to a
+// folder converts its corrections and goes on with its retries. A file the system says was
+// written, or one met again at switch-on or when the folder's watch is set up anew, is compared
+// by its bytes and its copy: a correction that keeps the size and time is still one, and so is
+// a copy written since. Each conversion of the start list has every race whose copy changed
+// converted again, once. With a memory file, what was converted outlives the program: a
+// restart converts only what changed since.
 class ResultFlow {
 public:
     // The idle sweeps of a folder whose notifications are followed space out up to this.
@@ -41,7 +45,8 @@ public:
     static constexpr std::int64_t kLeastGapNs = 50'000'000;
     static constexpr std::int64_t kTickNs = 1'000'000'000;
 
-    ResultFlow(ResultPanel& panel, FlowEnvironment env);
+    // What was converted is kept in `memoryPath` too, when it is given.
+    ResultFlow(ResultPanel& panel, FlowEnvironment env, std::string memoryPath = {});
     ~ResultFlow();
     ResultFlow(const ResultFlow&) = delete;
     ResultFlow& operator=(const ResultFlow&) = delete;
@@ -61,6 +66,18 @@ public:
 
     // A new LOGICA result folder: every camera file is handed over again.
     void lifFolderChanged();
+    // Reads what earlier runs converted into the LOGICA folder shown now; once, at start-up, as
+    // the settings are read. A memory that cannot be read is said and left for a new one.
+    void restoreMemory();
+    // Writes what was converted into the memory file, on the worker, when it changed since it
+    // was last written; called about once a second.
+    void saveMemory();
+    // The start list was converted and wrote StarlistTemp copies: each race whose copy is no
+    // longer the one its *.lif was made from is converted again.
+    void startListConverted();
+    // Converts nothing until `untilNs` (steady) or release(): the start list goes first.
+    void holdUntil(std::int64_t untilNs);
+    void release();
     // Converted by hand: the mode converts it again only when it changes.
     void recordByHand(const ResultRun& run);
 
@@ -80,6 +97,13 @@ private:
         bool lifRetry = false; // its *.lif could not be written: again at each tick
         int readFailures = 0;  // reads failed in a row: again at `readAgainNs`
         std::int64_t readAgainNs = 0;
+        // The StarlistTemp copy its *.lif was made from (kNoCopy: none); empty when the
+        // conversion never looked one up.
+        std::optional<std::uint64_t> copyHash{};
+        bool copyCheck = false; // the start list was converted since: its copy is compared
+        std::optional<std::string> lifName{}; // the *.lif its results went under last
+        // These bytes were said to be no longer found by the start list: not said again.
+        std::optional<std::uint64_t> movedSaid{};
     };
     struct FolderMemory {
         std::map<std::string, Converted> files;
@@ -108,11 +132,14 @@ private:
     void changedSoon(const std::string& name);
     void convert(const std::string& name, ConversionCause cause,
                  std::optional<std::uint64_t> unlessHash, std::optional<FileInfo> approved,
-                 bool acceptUnterminated);
+                 bool acceptUnterminated, std::optional<std::uint64_t> unlessCopyHash = {},
+                 bool copyOnly = false);
     // `waitedLong`: the file had waited the long time of a file cut inside a line.
     void converted(const std::string& folder, const std::string& name, ConversionCause cause,
                    ResultJobEnd& end, bool waitedLong);
     std::string key(const std::string& folder, const std::string& name) const;
+    bool holding() const;
+    void closeRoundIfDone();
 
     ResultPanel& panel_;
     FlowEnvironment env_;
@@ -134,7 +161,24 @@ private:
     std::map<std::string, whole::Pending> pending_; // by name
     std::map<std::string, FolderMemory> memory_;    // by camera folder
     std::set<std::string> handedOver_;
-    std::set<std::string> converting_; // "folder\name" posted, not ended
+    // "folder\name" posted, not ended, with the start list's conversions counted when posted.
+    std::map<std::string, std::uint64_t> converting_;
+    std::uint64_t startListConversions_ = 0;
+    std::int64_t heldUntilNs_ = 0;
+
+    // The files listed at the switch-on, until each is settled: those found up to date are
+    // summed up in one line rather than one each.
+    bool roundOpen_ = false;
+    bool roundListed_ = false;
+    std::int64_t roundSinceNs_ = 0;
+    std::set<std::string> round_;
+    long roundUpToDate_ = 0;
+
+    std::string memoryPath_;
+    bool memoryDirty_ = false;
+    bool memorySaving_ = false;
+    bool memoryFailureSaid_ = false;
+    std::string memorySaved_; // the bytes the file holds, as far as this run knows
 
     // Which camera file last wrote each *.lif, per *.lif folder as the label names it. Read
     // and written by the conversions themselves, one at a time on the flow's worker: those

@@ -27,6 +27,8 @@ StartListFlow::StartListFlow(Links links, FlowEnvironment env, StartListConversi
         env_.worker.follow(*watch_.watcher,
                            life_.guard([this](FolderEvents batch) { heard(std::move(batch)); }));
     followed_ = followedPath();
+    star_ = cameraModelBox_.value() == CheckBox::kChecked;
+    modelWatch_ = cameraModelBox_.changed.connect([this] { modelChanged(); });
 }
 
 StartListFlow::~StartListFlow() {
@@ -215,11 +217,26 @@ void StartListFlow::followedChanged() {
         return;
     if (path.empty()) {
         env_.say(JournalKind::Information, "Aucune liste de départ suivie");
+        if (onSettled)
+            onSettled();
         return;
     }
     env_.say(JournalKind::Information, "Liste de départ suivie : " + path);
     check_ = true;
     why_ = FollowedStartList::Why::Chosen;
+    look(false);
+}
+
+void StartListFlow::modelChanged() {
+    const bool star = cameraModelBox_.value() == CheckBox::kChecked;
+    if (star == star_)
+        return;
+    star_ = star;
+    if (!on_ || followed_.empty())
+        return;
+    // Startlist.csv is laid out for the other camera now, and LOGICA may not save for a while.
+    check_ = true;
+    why_ = FollowedStartList::Why::ModelChanged;
     look(false);
 }
 
@@ -234,6 +251,8 @@ void StartListFlow::pass(const Look& look) {
         // Nothing to wait for until it can be read again: the sweeps look for it.
         pending_ = {};
         waiting_ = false;
+        if (onSettled)
+            onSettled();
         return;
     }
     missingSaid_ = false;
@@ -263,6 +282,8 @@ void StartListFlow::convert(FollowedStartList::Why why, const FileInfo& facts) {
     inputs.cameraFolder = panel_.csvFolder.path();
     inputs.workFolder = workingFolder_.path();
     inputs.star = cameraModelBox_.value() == CheckBox::kChecked;
+    // Never the camera's own list handed to it again, whatever this run remembers.
+    inputs.unlessSame = brokenRule() != BrokenRule::HashCheck;
     std::optional<WrittenFrom> written;
     if (auto w = writtenFrom_.find(inputs.cameraFolder); w != writtenFrom_.end())
         written = w->second;
@@ -312,6 +333,7 @@ void StartListFlow::convert(FollowedStartList::Why why, const FileInfo& facts) {
                     inputs.bytes = &*bytes;
                     done.outcome = convert(fs, inputs);
                     inputs.bytes = nullptr;
+                    done.unchanged = done.outcome.alreadyThere;
                 }
                 done.outcome.sourceHash = hash;
             } else if (!bytes) {
@@ -363,6 +385,7 @@ void StartListFlow::converted(FollowedStartList::Why why, const StartListInputs&
     event.why = why;
     event.evtPath = path;
     event.cameraFolder = inputs.cameraFolder;
+    event.star = inputs.star;
     event.unchanged = done.unchanged;
     auto& outcome = done.outcome;
     const bool read = outcome.begun;
@@ -371,7 +394,8 @@ void StartListFlow::converted(FollowedStartList::Why why, const StartListInputs&
     bool copyFailed = false;
     for (const auto& p : outcome.report.problems)
         copyFailed = copyFailed || (p.severity == Problem::Severity::Error && p.line > 0);
-    if (!done.unchanged && read && csvWritten)
+    // Found as the camera has it: later saves are told against it.
+    if (read && (csvWritten || outcome.alreadyThere))
         remember(inputs, outcome);
     // Only the writing failed, and for a reason that passes (camera folder or working folder
     // away, a file held): again every second. A copy refused by its name alone, or a list that
@@ -390,6 +414,8 @@ void StartListFlow::converted(FollowedStartList::Why why, const StartListInputs&
     const bool quiet = done.unchanged && why != FollowedStartList::Why::Saved;
     if (!failedAgain && !quiet && onFollowed)
         onFollowed(event);
+    if (current && onSettled)
+        onSettled();
     env_.wakeChanged();
 }
 

@@ -20,16 +20,19 @@ namespace passerelle {
 // One conversion of the followed start list by the automatic mode, for the journal.
 struct FollowedStartList {
     enum class Why {
-        SwitchedOn, // the mode was switched on
-        Chosen,     // another start list was chosen while the mode runs
-        Saved,      // LOGICA saved the start list again
-        Retry,      // again because its files could not be written last time
+        SwitchedOn,   // the mode was switched on
+        Chosen,       // another start list was chosen while the mode runs
+        Saved,        // LOGICA saved the start list again
+        Retry,        // again because its files could not be written last time
+        ModelChanged, // the camera model was changed while the mode runs
     };
     Why why = Why::Saved;
     std::string evtPath;
     std::string cameraFolder;
+    bool star = false; // converted for an OSV STAR camera (Scan 'O' Vision otherwise)
     // The bytes are those Startlist.csv was last written from, with the same camera model and
-    // folders: nothing was converted, nothing written.
+    // folders, or Startlist.csv and the copies hold already what they convert to: nothing
+    // written.
     bool unchanged = false;
     // Its files could not be written (camera folder away, file held): tried again every second.
     bool retrying = false;
@@ -37,9 +40,11 @@ struct FollowedStartList {
 };
 
 // Start lists, LOGICA -> camera: the start list chosen on the first tab (`startListPath`) is
-// converted, without a window, when the mode is switched on or the list chosen, unless
-// Startlist.csv was last written from the same bytes, and again each time LOGICA saves it
-// whole (wholefile/WholeFile.h) with other bytes. A save that removes races or competitors from
+// converted, without a window, when the mode is switched on, the list chosen or the camera model
+// changed, unless Startlist.csv was last written from the same bytes, and again each time LOGICA
+// saves it whole (wholefile/WholeFile.h) with other bytes. Nothing is written when Startlist.csv
+// and the copies hold already what the conversion gives (a restart, another program's
+// conversion). A save that removes races or competitors from
 // what the camera holds is converted only once a later look still finds the same bytes (LOGICA
 // caught in the middle of writing it). Files that could not be written are tried again at
 // each tick.
@@ -50,7 +55,7 @@ class StartListFlow {
 public:
     struct Links {
         StartListPanel& panel;
-        const CheckBox& cameraModelBox;
+        CheckBox& cameraModelBox;
         const FolderList& workingFolder;
     };
 
@@ -70,11 +75,19 @@ public:
 
     // The chosen start list may have changed.
     void followedChanged();
+    // The camera model may have changed.
+    void modelChanged();
     // A conversion by hand has ended (the run window): what Startlist.csv now holds is known.
     void convertedByHand(const StartListInputs& inputs, const StartListOutcome& outcome);
 
+    // Whether a start list is followed (a file is chosen).
+    bool following() const { return !followed_.empty(); }
+
     // Each automatic conversion of the followed start list.
     std::function<void(const FollowedStartList&)> onFollowed;
+    // The followed list was converted, found as the camera has it, or cannot be read: what the
+    // camera and the copies hold is settled for now.
+    std::function<void()> onSettled;
 
 private:
     // What Startlist.csv of a camera folder was last written from, in this session.
@@ -116,12 +129,13 @@ private:
                    Done done);
 
     StartListPanel& panel_;
-    const CheckBox& cameraModelBox_;
+    CheckBox& cameraModelBox_;
     const FolderList& workingFolder_;
     FlowEnvironment env_;
     StartListConversion convert_;
     FolderWatch watch_;
     Answering answering_;
+    ScopedConnection modelWatch_;
 
     bool on_ = false;
     bool lookInFlight_ = false;
@@ -141,6 +155,7 @@ private:
     std::optional<FileInfo> tried_;           // facts of the last save tried, whatever came of it
     std::optional<std::uint64_t> shrinkSeen_; // a shrinking save seen once, by its hash
     bool missingSaid_ = false;
+    bool star_ = false;                              // the camera model of the last look at it
     std::map<std::string, WrittenFrom> writtenFrom_; // by camera folder
 
     Lifetime life_;

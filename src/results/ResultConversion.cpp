@@ -1,5 +1,6 @@
 #include "results/ResultConversion.h"
 
+#include "platform/ContentHash.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "platform/WinPath.h"
@@ -67,6 +68,11 @@ public:
     }
     // The *.lif file's bytes; moved out once the camera file is read.
     std::string& lif() { return lif_; }
+    // What the copy read held; empty while it was never looked up.
+    std::optional<std::uint64_t> copyHash() const { return copyHash_; }
+    // The race data came from a line of the copy that is not this race's own: another race
+    // whose name begins the same (this one renamed in the start list since the camera saved).
+    bool raceFoundElsewhere() const { return raceElsewhere_; }
 
 private:
     void applyHeaderRules(std::string_view line) {
@@ -108,6 +114,19 @@ private:
     void lookUpRaceData() {
         if (const auto* copy = startListCopy()) {
             auto fields = copy->lastFields(raceNameKey(), {0, 1, 2});
+            raceElsewhere_ = fields[0] && !copy->lastLineIsRaceOf(raceNameKey(), raceId_);
+            if (raceElsewhere_ && inputs_.ownRace) {
+                if (auto own = copy->raceLineOf(raceId_); own && own->size() > 3) {
+                    fields = {(*own)[0], (*own)[1], (*own)[2]};
+                    raceElsewhere_ = false;
+                    if (!ownRaceNoted_)
+                        report_.notes.push_back(
+                            "la liste de départ donne à cette course un autre nom (" +
+                            std::string(text::trimRight((*own)[3])) +
+                            ") : numéro, tour et série pris de sa propre ligne");
+                    ownRaceNoted_ = true;
+                }
+            }
             setTrimmed(race_.raceNumber, fields[0]);
             setTrimmed(race_.round, fields[1]);
             setTrimmed(race_.heat, fields[2]);
@@ -145,7 +164,8 @@ private:
     const StarlistTempCopy* startListCopy() {
         if (!copyRead_) {
             copyRead_ = true;
-            auto bytes = fs_.readFile(starlistTempPath(inputs_.workFolder, raceId_));
+            auto bytes = fs_.readFile(startListCopyPath(inputs_));
+            copyHash_ = bytes ? contentHash(*bytes) : kNoCopy;
             if (bytes)
                 copy_.emplace(std::move(*bytes));
             else
@@ -170,6 +190,9 @@ private:
 
     bool copyRead_ = false;
     std::optional<StarlistTempCopy> copy_;
+    std::optional<std::uint64_t> copyHash_;
+    bool raceElsewhere_ = false;
+    bool ownRaceNoted_ = false;
 };
 
 // Which race a *.lif holds: the race number, round and heat of its first line (for a file
@@ -267,6 +290,15 @@ ResultOutcome notCameraResult(ResultOutcome& outcome, const std::string& clName)
 
 } // namespace
 
+std::string startListCopyPath(const ResultInputs& inputs) {
+    return starlistTempPath(inputs.workFolder, winpath::baseName(inputs.clName));
+}
+
+std::uint64_t startListCopyHashNow(FileSystem& fs, const ResultInputs& inputs) {
+    auto bytes = fs.readFile(startListCopyPath(inputs));
+    return bytes ? contentHash(*bytes) : kNoCopy;
+}
+
 ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
     ResultOutcome outcome;
     if (inputs.clPath.empty()) {
@@ -298,6 +330,7 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
     while (cursor.next(line))
         conversion.handle(line);
 
+    outcome.startListCopyHash = conversion.copyHash();
     auto race = conversion.race();
     // A file cut after its race line never reached the look-up that trims the name.
     race.lifName = std::string(text::trim(race.lifName));
@@ -323,6 +356,16 @@ ResultOutcome convertResult(FileSystem& fs, const ResultInputs& inputs) {
     // camera files were handled.
     const auto lif = std::move(conversion.lif());
     auto target = chooseLifTarget(fs, inputs.lifFolder, race.lifName, lif, inputs, outcome.report);
+    if (inputs.onlyInto && (conversion.raceFoundElsewhere() ||
+                            !text::equalIgnoringCase(target.name, *inputs.onlyInto))) {
+        outcome.raceMoved = true;
+        outcome.report.error(0, "liste de départ modifiée, mais elle ne retrouve plus cette "
+                                "course : " +
+                                    *inputs.onlyInto +
+                                    " reste tel quel ; vérifiez le nom de la course à la caméra "
+                                    "et dans LOGICA");
+        return outcome;
+    }
     outcome.writtenLifName = target.name;
     if (target.held) {
         outcome.lifHeld = true;

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Report.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,15 @@ struct ResultInputs {
     // start list renamed a race, two camera files may give the same race number, round and
     // heat, and one must not replace the other's results.
     std::map<std::string, std::string> lifWrittenFrom{};
+    // Picked by the automatic mode: when the race name the camera printed leads to another
+    // race's line of the copy (this race renamed in LOGICA since the camera saved it, another
+    // race of its old name), the race number, round and heat come from this race's own line,
+    // which its RaceId names, and a note says so. The results never land on another race's
+    // *.lif.
+    bool ownRace = false;
+    // Converted again for its start list alone: the results go under this *.lif name, the one
+    // they went under before, and only if the race's own line is found; else nowhere.
+    std::optional<std::string> onlyInto{};
 };
 
 struct ResultOutcome {
@@ -48,11 +58,25 @@ struct ResultOutcome {
     bool noFreeName = false;
     // `requireResults` and the file holds no result line: nothing written.
     bool noResults = false;
+    // `onlyInto` and the results would go under another name: nothing written.
+    bool raceMoved = false;
     // The race's *.lif is held by another program (LOGICA importing it): nothing written, the
     // same name is written once it is free.
     bool lifHeld = false;
+    // The race's StarlistTemp copy as the run read it: the hash of its bytes, or kNoCopy when
+    // there was none to read; empty when the run never looked it up (no race in the file).
+    std::optional<std::uint64_t> startListCopyHash;
     Report report;
 };
+
+// What startListCopyHash holds for a race without a copy.
+inline constexpr std::uint64_t kNoCopy = 0;
+
+// The race's StarlistTemp copy that a conversion of these inputs reads.
+std::string startListCopyPath(const ResultInputs& inputs);
+// The hash of that copy's bytes as they are now, kNoCopy when it cannot be read: what a *.lif
+// made now would be made from.
+std::uint64_t startListCopyHashNow(FileSystem& fs, const ResultInputs& inputs);
 
 // Converts one camera result file into its LOGICA result file (`convertChosenCameraFile`).
 //

@@ -153,6 +153,27 @@ std::vector<std::string_view> StarlistTempCopy::raceLines(std::string_view raceI
     return {fromEnd.rbegin(), fromEnd.rend()};
 }
 
+bool StarlistTempCopy::lastLineIsRaceOf(std::string_view key, std::string_view raceId) const {
+    auto found = lastLineContaining(key, bytes_.size());
+    return found &&
+           isRaceLineOf(std::string_view(bytes_).substr(found->start, found->end - found->start),
+                        raceId);
+}
+
+std::optional<std::vector<std::string>>
+StarlistTempCopy::raceLineOf(std::string_view raceId) const {
+    for (auto line = lastLineBefore(bytes_.size()); line; line = lastLineBefore(line->start)) {
+        auto text = std::string_view(bytes_).substr(line->start, line->end - line->start);
+        if (isRaceLineOf(text, raceId)) {
+            std::vector<std::string> fields;
+            for (auto f : text::split(text, ','))
+                fields.emplace_back(f);
+            return fields;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> StarlistTempCopy::raceHolding(std::string_view key) const {
     auto found = lastLineContaining(key, bytes_.size());
     if (!found)

@@ -39,6 +39,12 @@ public:
     std::vector<std::string_view> raceLines(std::string_view raceId,
                                             std::string_view nameKey) const;
 
+    // Whether the last line that contains `key` (where lastFields takes them) is a race line of
+    // `raceId` (as raceLines reads one): false when it belongs to another race.
+    bool lastLineIsRaceOf(std::string_view key, std::string_view raceId) const;
+    // The fields of the last race line of `raceId`, whatever its name; none when there is none.
+    std::optional<std::vector<std::string>> raceLineOf(std::string_view raceId) const;
+
     // Whether a line contains `key`, and the name of the race whose lines hold the last such line
     // (empty when no race line stands above it): where a look-up by `key` took its fields.
     std::optional<std::string> raceHolding(std::string_view key) const;

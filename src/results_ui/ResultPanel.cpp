@@ -93,7 +93,7 @@ void ResultPanel::convertChosenFile() {
                  });
 }
 
-void ResultPanel::finish(const ResultJobEnd& end) {
+void ResultPanel::finish(const ResultJobEnd& end, bool told) {
     if (end.kind != ResultJobEnd::Kind::Converted)
         return;
     const auto& run = end.run;
@@ -102,7 +102,7 @@ void ResultPanel::finish(const ResultJobEnd& end) {
         writtenLifNames.addItem(*run.outcome.writtenLifName);
     // The new file shows in the list; a folder that cannot be read is already in the report.
     lifFiles.showListing(end.lifFolder, end.lifListing);
-    if (!failedAgain)
+    if (!failedAgain && told)
         converted.emit(run);
 }
 

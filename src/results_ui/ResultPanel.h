@@ -75,8 +75,9 @@ public:
                      const std::string& clName) const;
     // Back on the window's thread after runResultJob: lists the *.lif name in `writtenLifNames`,
     // shows the *.lif folder's new listing, and raises `converted`. A retry that failed again
-    // the same way is neither listed nor raised: its failure was told the first time.
-    void finish(const ResultJobEnd& end);
+    // the same way is neither listed nor raised: its failure was told the first time. Nor is a
+    // run `told` false of: the automatic mode sums such runs up in a line of its own.
+    void finish(const ResultJobEnd& end, bool told = true);
 
     // Every conversion that ran, by hand or automatic, once it has ended.
     Event<const ResultRun&> converted;

@@ -35,12 +35,18 @@ std::string describeResultRun(const ResultRun& run, const PathShown& shown) {
                " : cliquez d'abord sur un fichier *.cl de la caméra, puis sur « Conv. cl -> lif »";
     }
     const bool changed = run.cause == ConversionCause::Changed;
+    const auto lifShown = [&] {
+        return shown ? shown(run.outcome.lifPath) : run.outcome.lifPath;
+    };
+    if (run.cause == ConversionCause::StartListChanged && !run.outcome.lifPath.empty() &&
+        !run.outcome.lifUnchanged)
+        return run.clName + " : " + lifShown() + " reconverti : liste de départ modifiée" +
+               notesSuffix(report) + problemsSuffix(report);
     if (!run.outcome.lifPath.empty()) {
         const char* done = run.outcome.lifUnchanged              ? " déjà à jour"
                            : run.cause == ConversionCause::Retry ? " écrit au nouvel essai"
                                                                  : " écrit";
-        return run.clName + (changed ? " modifié, reconverti : " : " : ") +
-               (shown ? shown(run.outcome.lifPath) : run.outcome.lifPath) + done +
+        return run.clName + (changed ? " modifié, reconverti : " : " : ") + lifShown() + done +
                notesSuffix(report) + problemsSuffix(report);
     }
     if (run.outcome.noResults)
@@ -82,6 +88,16 @@ ResultJobEnd runResultJob(FileSystem& fs, const ResultJob& job) {
         end.kind = ResultJobEnd::Kind::Held;
         return end;
     }
+    // The copy before the camera file: a copy written after it was looked at is caught by the
+    // next look, never missed.
+    std::optional<std::uint64_t> copyHash;
+    if (job.unlessHash && job.unlessCopyHash) {
+        copyHash = startListCopyHashNow(fs, job.inputs);
+        if (job.copyOnly && *copyHash == *job.unlessCopyHash) {
+            end.kind = ResultJobEnd::Kind::Unchanged;
+            return end;
+        }
+    }
     // Size and time before the bytes: a save that falls between the two then shows as a
     // change at the next look, never as bytes converted under the facts of older ones.
     auto info = fs.fileInfo(job.inputs.clPath);
@@ -112,11 +128,16 @@ ResultJobEnd runResultJob(FileSystem& fs, const ResultJob& job) {
         run.sourceHash = contentHash(*bytes);
     }
     if (run.sourceRead && job.unlessHash && *job.unlessHash == run.sourceHash) {
-        end.kind = ResultJobEnd::Kind::Unchanged;
-        return end;
+        if (!copyHash || *copyHash == *job.unlessCopyHash) {
+            end.kind = ResultJobEnd::Kind::Unchanged;
+            return end;
+        }
+        run.cause = ConversionCause::StartListChanged;
     }
     if (job.convert) {
         auto inputs = job.inputs;
+        if (run.cause == ConversionCause::StartListChanged)
+            inputs.onlyInto = job.lifName;
         inputs.bytes = &*bytes;
         run.outcome = job.convert(fs, inputs);
     }

@@ -17,6 +17,9 @@ enum class ConversionCause {
     New,     // the automatic mode, a camera file not converted before
     Changed, // the automatic mode, a camera file saved again since its conversion
     Retry,   // the automatic mode, again because its *.lif could not be written last time
+    // The automatic mode, the same camera file again because its race's StarlistTemp copy is
+    // no longer the one its *.lif was made from (the start list was converted since).
+    StartListChanged,
 };
 
 // One result conversion as the windows ran it.
@@ -49,6 +52,16 @@ struct ResultJob {
     bool unlessHeld = false;
     // The hash of the bytes last converted: the same bytes again are not converted.
     std::optional<std::uint64_t> unlessHash;
+    // With `unlessHash`: the hash of the StarlistTemp copy the last conversion read (kNoCopy:
+    // none). The same bytes are then converted again all the same when the copy is another one
+    // now (StartListChanged).
+    std::optional<std::uint64_t> unlessCopyHash;
+    // Only the copy may have changed: it is looked at first, and the camera file is read only
+    // when the copy is another one.
+    bool copyOnly = false;
+    // The *.lif name its last conversion wrote: converted again for the copy alone, the
+    // results go there or nowhere (ResultInputs::onlyInto).
+    std::optional<std::string> lifName;
     // The size and time the automatic mode judged whole: bytes read under other facts are not
     // converted (the file changed meanwhile).
     std::optional<FileInfo> approved;
@@ -60,7 +73,7 @@ struct ResultJobEnd {
     enum class Kind {
         Converted,    // `run` holds what the conversion did
         Held,         // another program holds the camera file open: nothing done
-        Unchanged,    // the bytes are those converted last: nothing done
+        Unchanged,    // the bytes (and the copy) are those converted last: nothing done
         Changed,      // not as approved when read (written again meanwhile): nothing done
         Unterminated, // its last line has no line end: nothing done, it waits longer
     };
@@ -101,6 +114,7 @@ std::string problemsSuffix(const Report& report);
 //   "12F1.cl : aucun fichier *.lif écrit : impossible de créer ... ; nouvel essai chaque seconde"
 //   "12F1.cl : c:\lif\12F1.lif écrit au nouvel essai"
 //   "12F1.cl : c:\lif\12F1.lif déjà à jour"                     (the same bytes: not rewritten)
+//   "12F1.cl : c:\lif\12F1.lif reconverti : liste de départ modifiée"
 //   "Photo.cl n'est pas un fichier de résultats de la caméra : rien d'écrit"
 //   "12F1.cl : aucune ligne de résultat, pas de fichier *.lif écrit automatiquement ..."
 //   "Aucun fichier *.cl choisi dans c:\cam\ : cliquez d'abord sur un fichier *.cl de la caméra,

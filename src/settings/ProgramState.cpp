@@ -53,6 +53,10 @@ std::string programStatePath(const std::string& applicationFolder) {
     return settingsFolder(applicationFolder) + "\\Passerelle.ini";
 }
 
+std::string conversionMemoryPath(const std::string& applicationFolder) {
+    return settingsFolder(applicationFolder) + "\\Conversions.txt";
+}
+
 ProgramStateRead readProgramState(FileSystem& fs, const std::string& applicationFolder) {
     ProgramStateRead out;
     const auto path = programStatePath(applicationFolder);

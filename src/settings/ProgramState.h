@@ -27,6 +27,10 @@ struct ProgramState {
 
 std::string programStatePath(const std::string& applicationFolder);
 
+// Beside it, "Conversions.txt": what the automatic mode converted, so that a restart converts
+// only what changed since (auto/ResultMemory.h says what it holds).
+std::string conversionMemoryPath(const std::string& applicationFolder);
+
 // The values saved last. A missing file gives the defaults and no failure: a first start
 // remembers nothing. An unreadable or damaged file gives the defaults for what cannot be read,
 // and says why in `problem`.

@@ -11,6 +11,7 @@
 #include "startlist/StartListChanges.h"
 
 #include <algorithm>
+#include <map>
 
 namespace passerelle {
 
@@ -76,6 +77,12 @@ public:
                                      " : Startlist.csv et les copies Temp ne sont pas remplacés");
             return;
         }
+        const auto path = startlistCsvPath(inputs_.cameraFolder);
+        const auto csv = startlistCsvBytes(out_.csvLines);
+        if (inputs_.unlessSame && alreadyThere(path, csv)) {
+            out_.alreadyThere = true;
+            return;
+        }
         for (const auto& copy : copies_) {
             auto bytes = std::string_view(tempBytes_).substr(0, copy.bytes);
             if (auto s = writeFileAtomically(*fs_, copy.path, bytes, Durability::Renamed))
@@ -83,8 +90,6 @@ public:
             else
                 out_.report.error(copy.line, copy.path + " non écrit : " + s.message());
         }
-        const auto path = startlistCsvPath(inputs_.cameraFolder);
-        const auto csv = startlistCsvBytes(out_.csvLines);
         // What the camera holds until now, whatever wrote it: what changes for the camera is
         // told against that, not against an earlier conversion of the same start list.
         auto before = fs_->readFile(path);
@@ -101,6 +106,23 @@ public:
     }
 
 private:
+    // Startlist.csv first: a list that changed shows there at once, after a single read.
+    bool alreadyThere(const std::string& csvPath, const std::string& csv) {
+        auto there = fs_->readFile(csvPath);
+        if (!there || *there != csv)
+            return false;
+        // A race met twice writes its copy twice: the last one stays.
+        std::map<std::string, std::size_t> last;
+        for (const auto& copy : copies_)
+            last[copy.path] = copy.bytes;
+        for (const auto& [copyPath, size] : last) {
+            auto held = fs_->readFile(copyPath);
+            if (!held || *held != std::string_view(tempBytes_).substr(0, size))
+                return false;
+        }
+        return true;
+    }
+
     void raceHeader(const LogicaLine& line) {
         auto race = classification_.classify(line.header);
         startGroup({race.raceId, line.number, true});

@@ -17,6 +17,7 @@ const std::vector<JournalText>& journalTexts() {
         {"… enregistré à nouveau : Startlist.csv réécrit dans … (…)…"},
         {"… suivi : Startlist.csv écrit dans … (…)…"},
         {"… : Startlist.csv écrit au nouvel essai dans … (…)…"},
+        {"… converti pour la caméra … : Startlist.csv réécrit dans … (…)…"},
         {"… enregistré à nouveau, contenu inchangé : rien d'écrit"},
         {"… non converti : …"},
         {"… ; nouvel essai à son prochain enregistrement", true},
@@ -58,6 +59,7 @@ const std::vector<JournalText>& journalTexts() {
         // Results.
         {"… : … écrit…"},
         {"… modifié, reconverti : … écrit…"},
+        {"… : … reconverti : liste de départ modifiée…"},
         {"… : … écrit au nouvel essai…"},
         {"… : … déjà à jour…"},
         {"… ; 1 problème : …", true},
@@ -85,6 +87,12 @@ const std::vector<JournalText>& journalTexts() {
          "numérotées tiennent d'autres courses ; rangez le dossier puis convertissez ce fichier "
          "à la main",
          true},
+        {"liste de départ modifiée, mais elle ne retrouve plus cette course : … reste tel quel ; "
+         "vérifiez le nom de la course à la caméra et dans LOGICA",
+         true},
+        {"la liste de départ donne à cette course un autre nom (…) : numéro, tour et série pris de "
+         "sa propre ligne",
+         true},
         {"… n'est pas un fichier de résultats de la caméra : rien d'écrit"},
         {"… : pas de nom de course pour nommer le fichier *.lif : rien d'écrit"},
         {"fichier trop volumineux pour un fichier de résultats de la caméra : … (… octets)", true},
@@ -98,6 +106,10 @@ const std::vector<JournalText>& journalTexts() {
         {"choix de caméra invalide dans les réglages : …"},
         {"Mode automatique en marche : chaque nouveau fichier *.cl de … est converti dans …"},
         {"Mode automatique arrêté"},
+        {"… fichier… *.cl de … déjà traité…, inchangé… depuis : rien à refaire"},
+        {"Mémoire des conversions illisible, ignorée : … ; les fichiers *.cl sont convertis de "
+         "nouveau, un *.lif qui tient déjà les mêmes octets n'est pas réécrit"},
+        {"mémoire des conversions non enregistrée : …"},
         {"Passerelle lancé une seconde fois : ce programme-ci reste le seul, sa fenêtre est mise "
          "au premier plan"},
         {"Mode automatique remis en marche : il l'était quand Passerelle s'est arrêté"},

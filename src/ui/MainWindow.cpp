@@ -36,7 +36,8 @@ MainWindow::MainWindow(Environment env)
                   env.conversions.result),
       autoMode({startListPanel, resultPanel, cameraModelBox, workingFolderDialog.workingFolder},
                {env.fs, env.worker, env.clock, failures, env.conversions.startList,
-                env.cameraWatcher, env.startListWatcher, true, true, env.resultWorker}),
+                env.cameraWatcher, env.startListWatcher, true, true, env.resultWorker,
+                conversionMemoryPath(env.applicationFolder)}),
       startListChoice({startListPanel, autoMode, env.messageBoxes, caption(),
                        [this](JournalKind kind, const std::string& text) {
                            note(kind, text);

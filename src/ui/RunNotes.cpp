@@ -208,6 +208,10 @@ void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const P
     case Why::Chosen:
         text += " suivi : Startlist.csv écrit dans ";
         break;
+    case Why::ModelChanged:
+        text += std::string(" converti pour la caméra ") +
+                (f.star ? "OSV STAR" : "Scan 'O' Vision") + " : Startlist.csv réécrit dans ";
+        break;
     }
     text += show(winpath::withTrailingSeparator(f.cameraFolder)) + " (";
     if (f.outcome.cameraChanges)

@@ -772,8 +772,11 @@ TEST(AutoMode, DoubtfulResultsAndFilesThatCannotBeConvertedAreSaidOnce) {
     frm.autoMode.autoModeButton.click();
     frm.autoMode.autoModeButton.click();
     p.settle();
-    // Switched off and on: two entries for the mode, nothing more said of the files.
-    EXPECT_EQ(frm.journal.addedCount(), entries + 2);
+    // Switched off and on: two entries for the mode and one that sums the files up, nothing
+    // more said of any of them.
+    EXPECT_EQ(frm.journal.addedCount(), entries + 3);
+    EXPECT_EQ(frm.journal.entries().back().text,
+              "3 fichiers *.cl de c:\\cam déjà traités, inchangés depuis : rien à refaire");
     EXPECT_FALSE(p.drives.exists("c:\\lif\\.lif"));
 }
 

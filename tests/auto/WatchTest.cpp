@@ -4,6 +4,7 @@
 
 #include "support/FakeClock.h"
 #include "support/FakeFolderWatcher.h"
+#include "support/MemoryFileSystem.h"
 #include "support/TempDrives.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,42 @@ TEST(WatchCommand, WakesOnNotificationsAndConvertsCorrectionsAndRetries) {
     EXPECT_EQ(err.str(), "");
 }
 
+// Restarted on the 2,000 camera files it converted, watch converts none of them again and sums
+// them up in one line; what it converted is kept in its working folder.
+TEST(WatchCommand, ARestartOnTwoThousandConvertedFilesSaysOneLine) {
+    test::MemoryFileSystem drives;
+    test::FakeClock clock;
+    drives.makeFolder("d:\\lif");
+    drives.makeFolder("c:\\work");
+    for (int race = 1; race <= 2000; ++race)
+        drives.put("c:\\cam\\" + std::to_string(race) + "F1.cl",
+                   "results " + std::to_string(race) + "\r\n");
+    InlineFileWorker worker;
+    const cli::WatchOptions options{"c:\\cam", "d:\\lif", "c:\\work", false, {}, {}};
+    auto run = [&] {
+        std::ostringstream out, err;
+        long waited = 0;
+        auto wait = [&](const cli::WatchHandles&, long timeoutMs) {
+            clock.advanceMs(timeoutMs);
+            waited += timeoutMs;
+            return waited < 5000 ? cli::Wake::TimedOut : cli::Wake::Stop;
+        };
+        EXPECT_EQ(cli::runWatch(
+                      {drives, clock, worker}, options, {{}, fakeConversion}, wait,
+                      [](const std::string& p) { return p; }, out, err),
+                  0);
+        EXPECT_EQ(err.str(), "");
+        return out.str();
+    };
+    const auto first = run();
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 2000);
+    EXPECT_TRUE(drives.exists("c:\\work\\Conversions-watch.txt"));
+
+    const auto again = run();
+    EXPECT_EQ(again.substr(again.find("  ")),
+              "  2000 fichiers *.cl de c:\\cam déjà traités, inchangés depuis : rien à refaire\n");
+}
+
 TEST(WatchCommand, FolderThatCannotBeReadStopsAtOnce) {
     test::TempDrives drives;
     test::FakeClock clock;
@@ -179,6 +216,17 @@ TEST(WatchCommand, FolderThatCannotBeReadStopsAtOnce) {
     EXPECT_EQ(status, 2);
     EXPECT_FALSE(waited);
     EXPECT_EQ(err.str(), "passerelle-cli: impossible de lire le dossier c:\\lif : introuvable\n");
+
+    // Nor is a memory it could never keep.
+    drives.makeFolder("c:\\lif");
+    options.memoryPath = "c:\\nowhere\\memory.txt";
+    std::ostringstream none, why;
+    EXPECT_EQ(cli::runWatch(
+                  {drives.fs(), clock, worker}, options, {{}, fakeConversion},
+                  [](const cli::WatchHandles&, long) { return cli::Wake::Stop; },
+                  [](const std::string& p) { return p; }, none, why),
+              2);
+    EXPECT_EQ(why.str(), "passerelle-cli: dossier introuvable pour --memory : c:\\nowhere\n");
 }
 
 } // namespace

@@ -244,6 +244,31 @@ TEST(ResultConversion, ACameraFileNeverTakesAFileAnotherCameraFileWrote) {
     EXPECT_EQ(drives.namesIn("d:\\lif"), (Names{"100M HAIES CAF (2).lif", "100M HAIES CAF.lif"}));
 }
 
+// Converted again because its start list changed, a race goes to the file it went to before
+// or nowhere: a *.lif under another name would leave the old one stale, or take another race's.
+TEST(ResultConversion, ConvertedAgainForItsStartListItStaysInItsOwnFile) {
+    for (const char* before : {"100M HAIES CAF.lif", "100M HAIES CAF (2).lif"}) {
+        TempDrives drives;
+        drives.makeFolder("d:\\lif");
+        drives.put("c:\\camera\\12S2CAF.cl", readFixture("results/scanovision.cl"));
+        drives.put("c:\\work\\Temp12S2CAF", kSovFullCopy);
+        auto inputs = inputsFor("12S2CAF.cl", false);
+        inputs.onlyInto = before;
+        auto outcome = convertResult(drives.fs(), inputs);
+        const bool same = std::string(before) == "100M HAIES CAF.lif";
+        EXPECT_EQ(outcome.raceMoved, !same) << before;
+        EXPECT_EQ(drives.exists("d:\\lif\\100M HAIES CAF.lif"), same) << before;
+        if (!same) {
+            EXPECT_EQ(outcome.report.problems,
+                      (std::vector<Problem>{
+                          {Problem::Severity::Error, 0,
+                           "liste de départ modifiée, mais elle ne retrouve plus cette course : "
+                           "100M HAIES CAF (2).lif reste tel quel ; vérifiez le nom de la course "
+                           "à la caméra et dans LOGICA"}}));
+        }
+    }
+}
+
 TEST(ResultConversion, BlankBibIsFoundByLaneAndNeverByAnEmptyField) {
     auto camera = readFixture("results/scanovision.cl");
     const std::string withZero = "  3   3     0 Lea ";

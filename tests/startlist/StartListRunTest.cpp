@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 namespace passerelle {
@@ -137,6 +138,28 @@ TEST(StartListRun, EachCopyHoldsTheListUpToItsRacesLastCompetitor) {
 
 // The camera keeps the last good list rather than get an empty one: the next race would reach
 // LOGICA without names.
+// The automatic mode never hands the camera its own list again: when Startlist.csv and every
+// copy hold what a run would write, it writes nothing.
+TEST(StartListRun, WhatTheFilesHoldAlreadyIsNotWrittenAgainWhenAsked) {
+    TempDrives drives;
+    auto inputs = kInputs;
+    inputs.unlessSame = true;
+    EXPECT_FALSE(runOn(drives, kTwoRaces, inputs).alreadyThere);
+    const auto written = std::filesystem::last_write_time(drives.native("d:\\cam\\Startlist.csv"));
+    auto again = runOn(drives, kTwoRaces, inputs);
+    EXPECT_TRUE(again.alreadyThere);
+    EXPECT_TRUE(again.report.written.empty());
+    EXPECT_EQ(again.races.size(), 2u);
+    EXPECT_EQ(std::filesystem::last_write_time(drives.native("d:\\cam\\Startlist.csv")), written);
+
+    // A copy another hand changed: everything is written.
+    drives.put("c:\\work\\Temp12S2CAF", "changed\r\n");
+    auto mended = runOn(drives, kTwoRaces, inputs);
+    EXPECT_FALSE(mended.alreadyThere);
+    EXPECT_EQ(drives.get("c:\\work\\Temp12S2CAF"), kTemp12);
+    EXPECT_EQ(mended.report.written.size(), 3u);
+}
+
 TEST(StartListRun, StartListWithNoRaceReplacesNothing) {
     for (std::string evt : {""s, "\r\n"s, ",12,3,DUPONT,Marie,ES LYON\r\n"s, "12,1\r\n,1\r\n"s}) {
         SCOPED_TRACE(evt);

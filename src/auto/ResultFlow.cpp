@@ -522,12 +522,14 @@ void ResultFlow::converted(const std::string& folder, const std::string& name,
         memory.recent.erase(name);
         break;
     case ResultJobEnd::Kind::Changed:
-        // Written again between the looks and the read: it waits its time again.
+        // Written again between the looks and the read: it waits its time again, and its bytes
+        // decide (they may have changed under the size and time it was converted with).
         if (here) {
             changedSoon(name);
             auto& p = pending_[name];
             p.lastNoticeNs = now;
             p.unterminated = false;
+            p.compareBytes = true;
         }
         break;
     case ResultJobEnd::Kind::Unterminated:

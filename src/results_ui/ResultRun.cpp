@@ -127,6 +127,12 @@ ResultJobEnd runResultJob(FileSystem& fs, const ResultJob& job) {
         run.sourceInfo = *info;
         run.sourceHash = contentHash(*bytes);
     }
+    // Looked at for its copy alone, it was whole as it was converted; other bytes are a save
+    // no listing has judged whole yet (a share may show the old size and time): they wait.
+    if (run.sourceRead && job.copyOnly && job.unlessHash && *job.unlessHash != run.sourceHash) {
+        end.kind = ResultJobEnd::Kind::Changed;
+        return end;
+    }
     if (run.sourceRead && job.unlessHash && *job.unlessHash == run.sourceHash) {
         if (!copyHash || *copyHash == *job.unlessCopyHash) {
             end.kind = ResultJobEnd::Kind::Unchanged;

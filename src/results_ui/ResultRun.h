@@ -57,7 +57,7 @@ struct ResultJob {
     // now (StartListChanged).
     std::optional<std::uint64_t> unlessCopyHash;
     // Only the copy may have changed: it is looked at first, and the camera file is read only
-    // when the copy is another one.
+    // when the copy is another one; bytes other than `unlessHash`'s are not converted (Changed).
     bool copyOnly = false;
     // The *.lif name its last conversion wrote: converted again for the copy alone, the
     // results go there or nowhere (ResultInputs::onlyInto).

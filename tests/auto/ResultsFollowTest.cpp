@@ -160,6 +160,32 @@ TEST(ResultsFollow, ARaceConvertedBeforeALateEntryIsConvertedAgainOnce) {
               twoHundred);
 }
 
+// Only whole files reach LOGICA: a start list converted while the camera rewrites a race in
+// place (its share still showing the old size and time) leaves it to wait its time.
+TEST(ResultsFollow, ARaceConvertedAgainForItsStartListAloneIsConvertedFromWholeBytesOnly) {
+    Meeting m;
+    m.p.put("c:\\cl\\12S2CAF.cl", kHundred);
+    m.switchOn();
+    const auto time = m.timeOf("c:\\cl\\12S2CAF.cl");
+    auto rewritten = kHundred;
+    rewritten.replace(rewritten.find("12.01"), 5, "12.09");
+    m.p.drives.put("c:\\cl\\12S2CAF.cl", rewritten);
+    std::filesystem::last_write_time(m.p.drives.native("c:\\cl\\12S2CAF.cl"), time);
+
+    const auto from = m.frm->journal.entries().size();
+    m.p.put("c:\\meet\\meeting.evt", kLateEntry, 0);
+    for (int i = 0; i < 3; ++i)
+        m.tick();
+    EXPECT_EQ(m.linesSince(from),
+              (std::vector<std::string>{"meeting.evt enregistré à nouveau : Startlist.csv réécrit "
+                                        "dans c:\\cam\\ (1 concurrent ajouté)"}));
+    m.p.settle();
+    m.tick();
+    m.p.settle();
+    EXPECT_EQ(m.linesSince(from).back(),
+              "12S2CAF.cl modifié, reconverti : c:\\lif\\100M CAF.lif écrit");
+}
+
 // Renamed in LOGICA after the camera saved it, a race whose old name is another race's would
 // take that race's number and file: it keeps its own, and says why.
 TEST(ResultsFollow, ARaceRenamedSinceTheCameraSavedItKeepsItsOwnNumber) {

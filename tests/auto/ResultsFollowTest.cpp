@@ -174,7 +174,7 @@ TEST(ResultsFollow, ARaceConvertedAgainForItsStartListAloneIsConvertedFromWholeB
 
     const auto from = m.frm->journal.entries().size();
     m.p.put("c:\\meet\\meeting.evt", kLateEntry, 0);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         m.tick();
     EXPECT_EQ(m.linesSince(from),
               (std::vector<std::string>{"meeting.evt enregistré à nouveau : Startlist.csv réécrit "

@@ -113,6 +113,8 @@ const std::vector<JournalText>& journalTexts() {
         {"Passerelle lancé une seconde fois : ce programme-ci reste le seul, sa fenêtre est mise "
          "au premier plan"},
         {"Mode automatique remis en marche : il l'était quand Passerelle s'est arrêté"},
+        {"Mode automatique non remis en marche : les réglages n'ont été rétablis qu'en partie ; "
+         "vérifiez les dossiers (un partage absent ?), puis appuyez sur « Marche »"},
         {"… ne répond pas depuis … s (partage réseau ou PC arrêté ?) : le travail attend, la "
          "fenêtre reste utilisable"},
         {"… répond de nouveau"},

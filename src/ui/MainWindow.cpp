@@ -180,6 +180,7 @@ RestoreOutcome MainWindow::load() {
                            workingFolderDialog.workingDrive,
                            cameraModelBox};
     auto outcome = restoreSettings(env_.fs, env_.applicationFolder, targets, failures);
+    settingsInPart_ = outcome.failedStep != 0;
     if (outcome.failedStep != 0)
         note(JournalKind::Warning, "réglages rétablis en partie : " + outcome.message);
     else if (outcome.fileRead)
@@ -219,7 +220,13 @@ void MainWindow::restoreProgramState() {
     if (!read.problem.empty())
         saveProgramState(); // what could be read, whole again
     autoMode.startLooking();
-    if (saved.automaticMode) {
+    if (saved.automaticMode && settingsInPart_) {
+        // The folders not restored are the start-up ones: the mode would watch and write
+        // where the meeting is not. Left off, said, until the operator has the folders back.
+        note(JournalKind::Warning,
+             "Mode automatique non remis en marche : les réglages n'ont été rétablis qu'en "
+             "partie ; vérifiez les dossiers (un partage absent ?), puis appuyez sur « Marche »");
+    } else if (saved.automaticMode) {
         note(JournalKind::Information,
              "Mode automatique remis en marche : il l'était quand Passerelle s'est arrêté");
         autoMode.autoModeButton.click();

@@ -229,6 +229,8 @@ private:
     // Run windows closed before their conversion ended (a tab switch): kept until it has.
     std::vector<std::unique_ptr<RunWindow>> finishing_;
     ProgramState state_;
+    // The settings' restore stopped partway: the later folders are the start-up ones.
+    bool settingsInPart_ = false;
     bool stateSaveFailedSaid_ = false;
     bool leavingConfirmed_ = false;
     bool ended_ = false;

@@ -71,6 +71,28 @@ TEST(Restart, AModeSwitchedOffStaysOffAndAMissingListIsSaid) {
               "introuvable : choisissez-la de nouveau");
 }
 
+// Started again while a share of the meeting is away: the restore stops at its folder and the
+// folders after it are the start-up ones. The mode would watch and write there: it stays off,
+// and says why.
+TEST(Restart, AModeWhoseFoldersCouldNotAllBeRestoredStaysOffAndSaysWhy) {
+    Meeting m;
+    auto& frm = m.p.start();
+    m.choose();
+    frm.autoMode.autoModeButton.click();
+    frm.exitButton.click();
+    std::filesystem::rename(m.p.drives.native("c:\\meet"), m.p.drives.native("c:\\away"));
+
+    auto& again = m.p.start();
+    EXPECT_FALSE(again.autoMode.isOn());
+    EXPECT_NE(again.resultPanel.cameraFiles.path(), "c:\\cl");
+    long said = 0;
+    for (const auto& e : again.journal.entries())
+        said += e.text == "Mode automatique non remis en marche : les réglages n'ont été rétablis "
+                          "qu'en partie ; vérifiez les dossiers (un partage absent ?), puis "
+                          "appuyez sur « Marche »";
+    EXPECT_EQ(said, 1);
+}
+
 TEST(Restart, LeavingWhileTheModeRunsIsAskedOnceAndStayingIsTheDefault) {
     Meeting m;
     auto& frm = m.p.start();

@@ -459,17 +459,18 @@ void ResultFlow::convert(const std::string& name, ConversionCause cause,
                          bool copyOnly) {
     const auto folder = folder_;
     converting_[key(folder, name)] = startListConversions_;
-    // Whatever it finds is made from the copy as it is now.
-    if (auto c = memory_[folder].files.find(name); c != memory_[folder].files.end())
-        c->second.copyCheck = false;
     // Always with "\": at a drive root this gives "c:\\x.cl", which the file system reads as
     // "c:\x.cl".
     auto job = panel_.jobFor(cause, folder + "\\" + name, name);
     job.unlessHash = unlessHash;
     job.unlessCopyHash = unlessCopyHash;
     job.copyOnly = copyOnly;
-    if (auto c = memory_[folder].files.find(name); c != memory_[folder].files.end())
+    auto& files = memory_[folder].files;
+    if (auto c = files.find(name); c != files.end()) {
+        // Whatever it finds is made from the copy as it is now.
+        c->second.copyCheck = false;
         job.lifName = c->second.lifName;
+    }
     job.unlessHeld = true;
     job.approved = approved;
     job.acceptUnterminated = acceptUnterminated;

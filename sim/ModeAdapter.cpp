@@ -188,6 +188,29 @@ void ProgramUnderTest::setLifFolder(const std::string& folder) {
     acting([&] { window_->resultPanel.lifFolder.setPath(folder); });
 }
 
+bool ProgramUnderTest::chooseFolders(const Folders& folders) {
+    bool done = true;
+    acting([&] {
+        auto& lists = window_->startListPanel;
+        auto& results = window_->resultPanel;
+        auto& dialog = window_->workingFolderDialog;
+        for (auto [list, path] : {std::pair{&lists.startListFolder, &folders.startLists},
+                                  std::pair{&lists.csvFolder, &folders.cameraStartList},
+                                  std::pair{&results.cameraFolder, &folders.cameraResults},
+                                  std::pair{&results.lifFolder, &folders.lifs},
+                                  std::pair{&dialog.workingFolder, &folders.working}})
+            if (done && list->path() != *path)
+                done = list->setPath(*path).ok();
+        if (done)
+            dialog.validateButton.click();
+    });
+    if (!done)
+        return false;
+    const auto slash = folders.startList.rfind('\\');
+    return followedStartList() == folders.startList ||
+           chooseStartList(folders.startList.substr(slash + 1));
+}
+
 void ProgramUnderTest::quit() {
     acting([&] { window_->requestClose(false); });
     kill();

@@ -63,6 +63,13 @@ public:
     bool convertResultByHand(const std::string& clName);
     void convertStartListByHand();
     void setLifFolder(const std::string& folder);
+    // Every folder chosen again, as the meeting has them, then the start list followed: what an
+    // operator does when the program could restore its settings only in part. False when one
+    // of them cannot be chosen now (its share is away).
+    struct Folders {
+        std::string startLists, startList, cameraStartList, cameraResults, lifs, working;
+    };
+    bool chooseFolders(const Folders& folders);
     // The close box with the mode as it is (the question answered "yes, leave").
     void quit();
     // The process ends at once: a crash, a power cut.

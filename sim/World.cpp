@@ -509,6 +509,22 @@ private:
     void operatorAct();
     void fault();
     void restart(bool crash);
+    // After a start that left the folders other than the meeting's (a share away while the
+    // settings were restored), the operator reads the journal, chooses them again and puts the
+    // mode back on; while a share is still away, he tries again a little later.
+    void operatorChecksFolders();
+    bool foldersAsTheMeetingHasThem() const {
+        return program_->cameraFolder() == kCam &&
+               (program_->lifFolder() == kLif || program_->lifFolder() == kLif2) &&
+               program_->followedStartList() == startListChosen_;
+    }
+    bool programUses(const std::string& drive) const {
+        for (const auto& path :
+             {program_->cameraFolder(), program_->lifFolder(), program_->followedStartList()})
+            if (lower(path).rfind(lower(drive) + "\\", 0) == 0)
+                return true;
+        return false;
+    }
     // The operator must know that a share stopped answering, and that it answers again: with
     // the mode on the whole time, both are said of a hang long enough to be noticed.
     void expectSaidOfHang(const std::string& drive, std::int64_t from, std::int64_t until);
@@ -562,6 +578,7 @@ private:
     std::set<std::string> markedNames_; // camera files whose latest whole version has results
     // The checks
     std::map<std::string, std::uint64_t> published_; // output path -> hash of what it holds
+    std::string startListChosen_ = kEvt;             // the start list the operator last chose
     int byHand_ = 0; // publications the operator asked for, which may repeat what is there
     std::map<std::string, std::deque<std::int64_t>> warnings_;
     std::map<std::pair<long, std::string>, int> reopenedTaken_; // by program run and folder
@@ -989,7 +1006,8 @@ void World::operatorAct() {
         const bool other = program_->followedStartList() == kEvt;
         const auto name = other ? "jour2.evt" : "meeting.evt";
         note(std::string("l'opérateur choisit ") + name + " et remet le mode");
-        program_->chooseStartList(name);
+        if (program_->chooseStartList(name))
+            startListChosen_ = other ? kEvt2 : kEvt;
         if (!program_->modeOn())
             program_->switchMode();
         break;
@@ -1043,7 +1061,7 @@ void World::operatorAct() {
 void World::expectSaidOfHang(const std::string& drive, std::int64_t from, std::int64_t until) {
     // Noticed after 5 s of a piece of work held up; a look every second or so when the mode
     // is on; said again once the work goes on. A margin for the look under way.
-    if (until - from < 12 * kSecond || !program_ || !program_->modeOn())
+    if (until - from < 12 * kSecond || !program_ || !program_->modeOn() || !programUses(drive))
         return;
     const auto runs = out_.programRuns;
     world_.at(until + 10 * kSecond, [this, drive, from, until, runs] {
@@ -1066,7 +1084,23 @@ void World::restart(bool crash) {
     else
         program_->quit();
     program_.reset();
-    world_.after(operator_.between(2, 60) * kSecond, [this] { startProgram(); });
+    world_.after(operator_.between(2, 60) * kSecond, [this] {
+        startProgram();
+        world_.after(operator_.between(5, 60) * kSecond, [this] { operatorChecksFolders(); });
+    });
+}
+
+void World::operatorChecksFolders() {
+    if (!program_ || foldersAsTheMeetingHasThem())
+        return;
+    note("l'opérateur choisit de nouveau les dossiers");
+    auto lifs = program_->lifFolder() == kLif2 ? kLif2 : kLif;
+    if (!program_->chooseFolders({kMeet, startListChosen_, kCam, kCam, lifs, kWork})) {
+        world_.after(30 * kSecond, [this] { operatorChecksFolders(); });
+        return;
+    }
+    if (!program_->modeOn())
+        program_->switchMode();
 }
 
 void World::fault() {
@@ -1211,6 +1245,9 @@ void World::endOfDay(int index, std::int64_t end) {
     for (auto* v : {fs_.volumeOf("k:"), fs_.volumeOf("m:")})
         v->full = false;
     note("jour " + std::to_string(index + 1) + " : tout est calme");
+    if (!foldersAsTheMeetingHasThem() &&
+        !program_->chooseFolders({kMeet, startListChosen_, kCam, kCam, kLif, kWork}))
+        fail("l'opérateur ne peut pas choisir les dossiers du meeting, les partages répondant");
     if (program_->lifFolder() != kLif)
         program_->setLifFolder(kLif);
     if (!program_->modeOn())

@@ -108,7 +108,13 @@ public:
 private:
     // Startlist.csv first: a list that changed shows there at once, after a single read.
     bool alreadyThere(const std::string& csvPath, const std::string& csv) {
-        auto there = fs_->readFile(csvPath);
+        // A read refused for a moment (a scanner, the camera reading it) must not hand the
+        // camera the same list again: asked once more before it is taken as different.
+        auto read = [this](const std::string& path) {
+            auto bytes = fs_->readFile(path);
+            return bytes ? bytes : fs_->readFile(path);
+        };
+        auto there = read(csvPath);
         if (!there || *there != csv)
             return false;
         // A race met twice writes its copy twice: the last one stays.
@@ -116,7 +122,7 @@ private:
         for (const auto& copy : copies_)
             last[copy.path] = copy.bytes;
         for (const auto& [copyPath, size] : last) {
-            auto held = fs_->readFile(copyPath);
+            auto held = read(copyPath);
             if (!held || *held != std::string_view(tempBytes_).substr(0, size))
                 return false;
         }

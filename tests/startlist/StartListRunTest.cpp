@@ -152,6 +152,16 @@ TEST(StartListRun, WhatTheFilesHoldAlreadyIsNotWrittenAgainWhenAsked) {
     EXPECT_EQ(again.races.size(), 2u);
     EXPECT_EQ(std::filesystem::last_write_time(drives.native("d:\\cam\\Startlist.csv")), written);
 
+    // A file held for a moment while it is compared is not taken as different.
+    for (const std::string held : {"read d:\\cam\\Startlist.csv", "read c:\\work\\Temp12S2CAF"}) {
+        SCOPED_TRACE(held);
+        FaultyFileSystem faulty(drives.fs());
+        faulty.holdOperations(held, 1);
+        auto once = convertStartList(faulty, inputs);
+        EXPECT_TRUE(once.alreadyThere);
+        EXPECT_TRUE(once.report.written.empty());
+    }
+
     // A copy another hand changed: everything is written.
     drives.put("c:\\work\\Temp12S2CAF", "changed\r\n");
     auto mended = runOn(drives, kTwoRaces, inputs);

@@ -44,6 +44,7 @@ int runCl2Lif(const Cl2LifOptions& options, Context& context) {
     inputs.clName = winpath::fileName(inputs.clPath);
     inputs.lifFolder = winpath::withTrailingSeparator(*lifFolder);
     inputs.star = options.star;
+    inputs.ownRace = true;
 
     auto fs = makeSystemFileSystem();
     auto outcome = convertResult(*fs, inputs);

@@ -475,7 +475,6 @@ void ResultFlow::convert(const std::string& name, ConversionCause cause,
     job.approved = approved;
     job.acceptUnterminated = acceptUnterminated;
     job.inputs.requireResults = true;
-    job.inputs.ownRace = true;
     auto& fs = env_.fs;
     postGuarded(env_.worker, life_,
                 "la conversion de " + name + " (" + folder + " -> " + job.inputs.lifFolder + ")",
@@ -736,12 +735,26 @@ void ResultFlow::restoreMemory() {
     // Converted into another LOGICA folder: here every camera file is handed over again.
     if (!text::equalIgnoringCase(read.memory.lifFolder, panel_.lifFiles.path()))
         return;
+    std::map<std::string, std::string> writers;
     for (const auto& [folder, files] : read.memory.folders)
         for (const auto& [name, file] : files) {
             memory_[folder].files[name] = {file.info, file.hash,     true,  false,       0,
                                            0,         file.copyHash, false, file.lifName};
             handedOver_.insert(name);
+            if (file.lifName)
+                writers[*file.lifName] = name;
         }
+    // Which camera file wrote each *.lif outlives the program too: two races that take their
+    // number from their file name alone look alike, and only this keeps one from taking the
+    // other's "(n)" file after a restart.
+    postGuarded(env_.worker, life_, "le dossier " + read.memory.lifFolder,
+                [registry = lifWriters_, lifFolder = panel_.lifFolderLabel.caption(),
+                 writers = std::move(writers)]() -> FileWorker::Completion {
+                    auto& written = registry->byFolder[lifFolder];
+                    for (const auto& [lif, clName] : writers)
+                        written.emplace(lif, clName);
+                    return {};
+                });
 }
 
 void ResultFlow::saveMemory() {

@@ -30,10 +30,11 @@ struct ResultInputs {
     // start list renamed a race, two camera files may give the same race number, round and
     // heat, and one must not replace the other's results.
     std::map<std::string, std::string> lifWrittenFrom{};
-    // Picked by the automatic mode: when the race name the camera printed leads to another
-    // race's line of the copy (this race renamed in LOGICA since the camera saved it, another
-    // race of its old name), the race number, round and heat come from this race's own line,
-    // which its RaceId names, and a note says so. The results never land on another race's
+    // Picked by every conversion the program makes (by hand too): when the race name the camera
+    // printed leads to another race's line of the copy (this race renamed in LOGICA since the
+    // camera saved it, another race of its old name), the race number, round and heat come from
+    // this race's own line, which its RaceId names, and a note says so. The results never land on
+    // another race's
     // *.lif.
     bool ownRace = false;
     // Converted again for its start list alone: the results go under this *.lif name, the one

@@ -68,6 +68,8 @@ ResultJob ResultPanel::jobFor(ConversionCause cause, const std::string& clPath,
     job.inputs.lifFolder = lifFolderLabel.caption();
     job.inputs.star = links_.cameraModelBox.value() == CheckBox::kChecked;
     job.inputs.workFolder = links_.workingFolder.path();
+    // By hand too: a race renamed in LOGICA must not overwrite the race that took its old name.
+    job.inputs.ownRace = true;
     job.convert = convert_;
     job.lifFolder = lifFiles.path();
     return job;

@@ -4,6 +4,7 @@
 
 #include "support/ProgramHarness.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace passerelle {
@@ -218,6 +219,22 @@ TEST(ResultsFollow, ARaceRenamedSinceTheCameraSavedItKeepsItsOwnNumber) {
                   "et série pris de sa propre ligne"),
               std::string::npos)
         << test::lastJournalLine(*m.frm);
+
+    // By hand, the mode off: the same.
+    m.mode->autoModeButton.click();
+    m.p.put("c:\\cl\\12S2CAF.cl",
+            cameraFile("100m CAF", {result(1, 4, 207, "CARON", "Emile", "AC PARIS", "12.03")}), 0);
+    auto& panel = m.frm->resultPanel;
+    panel.cameraFiles.refresh();
+    const auto& names = panel.cameraFiles.names();
+    const auto at = std::find(names.begin(), names.end(), "12S2CAF.cl") - names.begin();
+    ASSERT_TRUE(panel.cameraFiles.click(static_cast<long>(at)));
+    panel.convertResultButton.click();
+    m.p.settle();
+    EXPECT_EQ(m.lif("100M CAF.lif"),
+              "12,S,1,100m CAF,,,,,,,,\r\n1,11,3,DUPONT,Marie,ES LYON,12.30,\r\n");
+    EXPECT_EQ(m.lif("100M CAF (2).lif"),
+              "12,S,2,100m CAF,,,,,,,,\r\n1,207,4,CARON,Emile,AC PARIS,12.03,\r\n");
 }
 
 TEST(ResultsFollow, TheCameraModelChangedWhileTheModeRunsReachesStartlistCsvAtOnce) {
@@ -248,6 +265,29 @@ const std::string kPicture = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
 // Restarted on what it converted, the program converts only what changed while it was down:
 // a *.lif LOGICA took away is not written again, an old failure not said again, Startlist.csv
 // not handed to the camera again; the files up to date are summed up in one line.
+// Two races of a list the camera does not run have no copy: their number comes from their file
+// name alone and looks alike, so only what wrote each file tells them apart, after a restart too.
+TEST(ResultsMemory, ARaceWithoutCopyNeverTakesTheFileAnotherWroteBeforeARestart) {
+    Meeting m;
+    const auto first =
+        cameraFile("200m SEM", {result(1, 2, 21, "DURAND", "Luc", "US METZ", "24.01")});
+    const auto second =
+        cameraFile("200m SEM", {result(1, 3, 11, "DUPONT", "Marie", "ES LYON", "25.01")});
+    m.p.put("c:\\cl\\30S1SEM.cl", first);
+    m.switchOn();
+    m.keepMemory();
+    const auto written = m.lif("200M SEM.lif");
+    ASSERT_NE(written.find("DURAND"), std::string::npos);
+
+    m.restart();
+    m.p.put("c:\\cl\\33S1SEM.cl", second, 0);
+    for (int i = 0; i < 4; ++i)
+        m.tick();
+    m.p.settle();
+    EXPECT_EQ(m.lif("200M SEM.lif"), written);
+    EXPECT_NE(m.lif("200M SEM (2).lif").find("DUPONT"), std::string::npos);
+}
+
 TEST(ResultsMemory, ARestartConvertsOnlyWhatChangedSince) {
     Meeting m;
     m.p.put("c:\\cl\\12S2CAF.cl", kHundred);

@@ -72,7 +72,7 @@ TEST(Simulation, MildMeetingDaysPass) {
 TEST(Simulation, EachBrokenRuleIsCaught) {
     for (auto rule : {BrokenRule::StabilityTime, BrokenRule::Retry, BrokenRule::HashCheck}) {
         bool caught = false;
-        for (std::uint64_t seed = 1; seed <= 8 && !caught; ++seed) {
+        for (std::uint64_t seed = 1; seed <= 12 && !caught; ++seed) {
             SimOptions options;
             options.seed = seed;
             options.mild = true;

@@ -258,9 +258,13 @@ void StartListFlow::pass(const Look& look) {
     missingSaid_ = false;
     const FileInfo& facts = *look.facts;
     if (retry_) {
-        if (look.sweep) // tried again at ticks only
-            convert(FollowedStartList::Why::Retry, facts);
-        return;
+        // A new save meanwhile is judged whole like any other before it is read.
+        if (!tried_ || *tried_ == facts) {
+            if (look.sweep) // tried again at ticks only
+                convert(FollowedStartList::Why::Retry, facts);
+            return;
+        }
+        retry_ = false;
     }
     const bool saved = tried_ && *tried_ != facts;
     if (!check_ && !saved && !pending_.compareBytes && !shrinkSeen_)
@@ -308,11 +312,13 @@ void StartListFlow::convert(FollowedStartList::Why why, const FileInfo& facts) {
             }
             auto before = fs.fileInfo(inputs.evtPath);
             auto bytes = fs.readFile(inputs.evtPath);
-            if (bytes && why != FollowedStartList::Why::Retry) {
+            // A retry reads what was judged whole before: its bytes must still be those.
+            if (bytes) {
                 auto after = fs.fileInfo(inputs.evtPath);
-                auto check = whole::checkRead(facts, before ? std::optional(*before) : std::nullopt,
-                                              after ? std::optional(*after) : std::nullopt, *bytes,
-                                              acceptUnterminated);
+                auto check =
+                    whole::checkRead(facts, before ? std::optional(*before) : std::nullopt,
+                                     after ? std::optional(*after) : std::nullopt, *bytes,
+                                     acceptUnterminated || why == FollowedStartList::Why::Retry);
                 done.changedMeanwhile = check == whole::ReadCheck::Changed;
                 done.unterminated = check == whole::ReadCheck::Unterminated;
             }
@@ -389,19 +395,21 @@ void StartListFlow::converted(FollowedStartList::Why why, const StartListInputs&
     event.unchanged = done.unchanged;
     auto& outcome = done.outcome;
     const bool read = outcome.begun;
-    const bool csvWritten = !writtenCsv(outcome.report).empty();
-    const bool copyWritten = outcome.report.written.size() > (csvWritten ? 1u : 0u);
+    const bool csvThere = !writtenCsv(outcome.report).empty() || outcome.csvAlreadyThere;
     bool copyFailed = false;
     for (const auto& p : outcome.report.problems)
         copyFailed = copyFailed || (p.severity == Problem::Severity::Error && p.line > 0);
     // Found as the camera has it: later saves are told against it.
-    if (read && (csvWritten || outcome.alreadyThere))
+    if (read && (csvThere || outcome.alreadyThere))
         remember(inputs, outcome);
-    // Only the writing failed, and for a reason that passes (camera folder or working folder
-    // away, a file held): again every second. A copy refused by its name alone, or a list that
-    // cannot be read, waits for the next save.
-    const bool retryAgain = current && !done.unchanged && read && !outcome.races.empty() &&
-                            (!csvWritten || (copyFailed && !copyWritten));
+    // What the camera held is no longer known: the same bytes saved again must be written.
+    if (read && !outcome.races.empty() && !csvThere)
+        writtenFrom_.erase(inputs.cameraFolder);
+    // Only the writing failed (camera folder or working folder away, a file held, a disk
+    // full): again every second, each time writing only what does not hold its bytes yet.
+    // A list that cannot be read waits for the next save.
+    const bool retryAgain =
+        current && !done.unchanged && read && !outcome.races.empty() && (!csvThere || copyFailed);
     const bool failedAgain = why == FollowedStartList::Why::Retry && retryAgain;
     if (current)
         retry_ = retryAgain;

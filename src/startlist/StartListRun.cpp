@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace passerelle {
 
@@ -79,17 +80,27 @@ public:
         }
         const auto path = startlistCsvPath(inputs_.cameraFolder);
         const auto csv = startlistCsvBytes(out_.csvLines);
-        if (inputs_.unlessSame && alreadyThere(path, csv)) {
-            out_.alreadyThere = true;
-            return;
+        // What already holds what it would get is left alone: after a copy that failed, the
+        // next run writes that copy alone, not the camera's list again.
+        std::set<std::string> same;
+        if (inputs_.unlessSame) {
+            same = alreadyThere(path, csv);
+            out_.alreadyThere = same.size() == lastSizes().size() + 1;
+            if (out_.alreadyThere)
+                return;
+            out_.csvAlreadyThere = same.count(path) > 0;
         }
         for (const auto& copy : copies_) {
+            if (same.count(copy.path))
+                continue;
             auto bytes = std::string_view(tempBytes_).substr(0, copy.bytes);
             if (auto s = writeFileAtomically(*fs_, copy.path, bytes, Durability::Renamed))
                 out_.report.written.push_back(copy.path);
             else
                 out_.report.error(copy.line, copy.path + " non écrit : " + s.message());
         }
+        if (out_.csvAlreadyThere)
+            return;
         // What the camera holds until now, whatever wrote it: what changes for the camera is
         // told against that, not against an earlier conversion of the same start list.
         auto before = fs_->readFile(path);
@@ -106,27 +117,30 @@ public:
     }
 
 private:
-    // Startlist.csv first: a list that changed shows there at once, after a single read.
-    bool alreadyThere(const std::string& csvPath, const std::string& csv) {
+    // A race met twice writes its copy twice: the last one stays.
+    std::map<std::string, std::size_t> lastSizes() const {
+        std::map<std::string, std::size_t> last;
+        for (const auto& copy : copies_)
+            last[copy.path] = copy.bytes;
+        return last;
+    }
+
+    // The files, of Startlist.csv and the copies, that hold already what this run would write.
+    std::set<std::string> alreadyThere(const std::string& csvPath, const std::string& csv) {
         // A read refused for a moment (a scanner, the camera reading it) must not hand the
         // camera the same list again: asked once more before it is taken as different.
         auto read = [this](const std::string& path) {
             auto bytes = fs_->readFile(path);
             return bytes ? bytes : fs_->readFile(path);
         };
-        auto there = read(csvPath);
-        if (!there || *there != csv)
-            return false;
-        // A race met twice writes its copy twice: the last one stays.
-        std::map<std::string, std::size_t> last;
-        for (const auto& copy : copies_)
-            last[copy.path] = copy.bytes;
-        for (const auto& [copyPath, size] : last) {
-            auto held = read(copyPath);
-            if (!held || *held != std::string_view(tempBytes_).substr(0, size))
-                return false;
-        }
-        return true;
+        std::set<std::string> same;
+        if (auto there = read(csvPath); there && *there == csv)
+            same.insert(csvPath);
+        for (const auto& [copyPath, size] : lastSizes())
+            if (auto held = read(copyPath);
+                held && *held == std::string_view(tempBytes_).substr(0, size))
+                same.insert(copyPath);
+        return same;
     }
 
     void raceHeader(const LogicaLine& line) {

@@ -22,8 +22,9 @@ struct StartListInputs {
     // The start list's bytes when the caller has read them already (then `evtPath` is not read
     // again, only named); null to read `evtPath`.
     const std::string* bytes = nullptr;
-    // Nothing is written when Startlist.csv and every copy hold already what would be written
-    // (`alreadyThere`): the camera is not handed its own list again.
+    // A file that holds already what would be written is not written again; when Startlist.csv
+    // and every copy do, nothing is (`alreadyThere`): the camera is not handed its own list
+    // again.
     bool unlessSame = false;
     // Told how far the run has come: lines read so far out of the file's lines, every
     // kProgressStep lines and once at the end of the file. Optional.
@@ -70,6 +71,8 @@ struct StartListOutcome {
     std::vector<std::string> tempLines; // every StarlistTemp line
     // `unlessSame` and the files held what the run would have written: nothing written.
     bool alreadyThere = false;
+    // `unlessSame` and Startlist.csv held what the run would have written: only copies were.
+    bool csvAlreadyThere = false;
     Report report; // files written; lines skipped, files not written
     // What the camera's list gained and lost: the Startlist.csv this run replaced against the
     // one it wrote. None when there was none to read before, or none was written.

@@ -68,6 +68,8 @@ std::string notWritten(const Report& report) {
 // What a run's line says, of `report`'s problems.
 std::string describeRun(const StartListOutcome& outcome, const Report& report) {
     const std::string csv = writtenCsv(report);
+    if (csv.empty() && outcome.csvAlreadyThere)
+        return "Startlist.csv déjà à jour" + notesSuffix(report) + problemsSuffix(report);
     if (csv.empty())
         return notWritten(report);
     // A race's copy is counted once however often it was written.
@@ -177,11 +179,28 @@ void noteFollowedStartList(Journal& journal, const FollowedStartList& f, const P
                        ? " ; mêmes remplacements de lettres que la dernière fois"
                        : " ; mêmes avertissements que la dernière fois";
     const std::string csv = writtenCsv(report);
-    if (f.retrying || (csv.empty() && f.outcome.begun && !f.outcome.races.empty())) {
+    const bool csvThere = !csv.empty() || f.outcome.csvAlreadyThere;
+    if (f.retrying || (!csvThere && f.outcome.begun && !f.outcome.races.empty())) {
         const auto* why = quotedProblem(report, true);
         journal.add(JournalKind::Failed, name + " : " + describeRun(f.outcome, report) + repeated +
                                              (f.retrying ? " ; nouvel essai chaque seconde" : ""));
         noteOtherProblems(journal, name, report, why);
+        return;
+    }
+    if (csv.empty() && f.outcome.csvAlreadyThere) {
+        // The camera had the list already: only copies were written (one that failed before,
+        // one another hand changed).
+        std::set<std::string> temps(report.written.begin(), report.written.end());
+        std::string text = name + (f.why == Why::Saved ? " enregistré à nouveau" : "") +
+                           " : Startlist.csv déjà à jour ; " +
+                           plural(temps.size(), "fichier Temp écrit", "fichiers Temp écrits") +
+                           (f.why == Why::Retry ? " au nouvel essai" : "");
+        if (!temps.empty())
+            text +=
+                " dans " + show(winpath::withTrailingSeparator(winpath::parentOf(*temps.begin())));
+        journal.add(kindOf(report, true),
+                    text + notesSuffix(report) + problemsSuffix(report) + repeated);
+        noteOtherProblems(journal, name, report, quotedProblem(report, false));
         return;
     }
     if (csv.empty()) {

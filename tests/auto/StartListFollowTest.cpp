@@ -229,6 +229,53 @@ TEST(StartListFollow, WhatCouldNotBeWrittenIsTriedAgainEachSecond) {
         << s.status();
 }
 
+// While a write is tried again, LOGICA saves anew: the new save waits to be whole like any
+// other, half of it never reaches the camera, and the list the camera had before is written
+// again, since the camera folder no longer holds it.
+TEST(StartListFollow, ASaveMadeWhileAWriteIsTriedAgainWaitsToBeWhole) {
+    FollowScene s;
+    s.switchOn();
+    std::filesystem::remove_all(s.p.drives.native("c:\\cam"));
+    s.save(kSecondList);
+    s.p.drives.makeFolder("c:\\cam");
+    s.p.put("c:\\meet\\meeting.evt", kFirstList.substr(0, 40), 0);
+    s.tick();
+    EXPECT_FALSE(s.p.drives.exists("c:\\cam\\Startlist.csv"));
+    s.save(kFirstList);
+    EXPECT_EQ(s.csv(), s.byHand(kFirstList));
+}
+
+// A copy refused while the others and Startlist.csv were written (a scanner holds it, a write
+// error) is written again at the next tick, alone: the camera is not handed its list twice.
+TEST(StartListFollow, ACopyThatCouldNotBeWrittenIsTriedAgainAlone) {
+    FollowScene s;
+    s.switchOn();
+    // Where the new race's copy goes, something it cannot replace.
+    std::filesystem::create_directories(s.p.drives.native("c:\\work\\Temp14F1SEF"));
+    s.save(kSecondList);
+    EXPECT_EQ(s.csv(), s.byHand(kSecondList));
+    EXPECT_NE(s.status().find("Temp14F1SEF non écrit"), std::string::npos) << s.status();
+    EXPECT_TRUE(s.status().ends_with(" ; nouvel essai chaque seconde")) << s.status();
+    const auto csvTime =
+        std::filesystem::last_write_time(s.p.drives.native("c:\\cam\\Startlist.csv"));
+    const auto entries = s.frm->journal.addedCount();
+    s.tick();
+    s.p.settle();
+    EXPECT_EQ(s.frm->journal.addedCount(), entries); // said once
+
+    std::filesystem::remove(s.p.drives.native("c:\\work\\Temp14F1SEF"));
+    s.tick();
+    s.p.settle();
+    EXPECT_NE(s.p.drives.get("c:\\work\\Temp14F1SEF").find("400m SEF"), std::string::npos);
+    EXPECT_EQ(std::filesystem::last_write_time(s.p.drives.native("c:\\cam\\Startlist.csv")),
+              csvTime);
+    s.tick();
+    s.p.settle();
+    EXPECT_EQ(s.frm->journal.addedCount(), entries + 1);
+    EXPECT_EQ(s.status(), "meeting.evt : Startlist.csv déjà à jour ; 1 fichier Temp écrit au "
+                          "nouvel essai dans c:\\work\\");
+}
+
 TEST(StartListFollow, ChoosingAnotherListKeepsTheModeOnAndFollowsIt) {
     FollowScene s;
     s.switchOn();

@@ -162,12 +162,15 @@ TEST(StartListRun, WhatTheFilesHoldAlreadyIsNotWrittenAgainWhenAsked) {
         EXPECT_TRUE(once.report.written.empty());
     }
 
-    // A copy another hand changed: everything is written.
+    // A copy another hand changed, or one whose write failed: it alone is written again, not
+    // the camera's list.
     drives.put("c:\\work\\Temp12S2CAF", "changed\r\n");
     auto mended = runOn(drives, kTwoRaces, inputs);
     EXPECT_FALSE(mended.alreadyThere);
+    EXPECT_TRUE(mended.csvAlreadyThere);
     EXPECT_EQ(drives.get("c:\\work\\Temp12S2CAF"), kTemp12);
-    EXPECT_EQ(mended.report.written.size(), 3u);
+    EXPECT_EQ(mended.report.written, Lines{"c:\\work\\Temp12S2CAF"});
+    EXPECT_EQ(std::filesystem::last_write_time(drives.native("d:\\cam\\Startlist.csv")), written);
 }
 
 TEST(StartListRun, StartListWithNoRaceReplacesNothing) {

@@ -83,8 +83,9 @@ public:
         // What already holds what it would get is left alone: after a copy that failed, the
         // next run writes that copy alone, not the camera's list again.
         std::set<std::string> same;
+        Status csvHeld = Status::success();
         if (inputs_.unlessSame) {
-            same = alreadyThere(path, csv);
+            same = alreadyThere(path, csv, csvHeld);
             out_.alreadyThere = same.size() == lastSizes().size() + 1;
             if (out_.alreadyThere)
                 return;
@@ -101,6 +102,13 @@ public:
         }
         if (out_.csvAlreadyThere)
             return;
+        // Held by the camera, which reads it: whether it holds this list is unknown, and
+        // replacing it now would refuse the camera or hand it the same list twice. Tried
+        // again once it is free.
+        if (!csvHeld) {
+            out_.report.error(0, path + " non écrit : " + csvHeld.message());
+            return;
+        }
         // What the camera holds until now, whatever wrote it: what changes for the camera is
         // told against that, not against an earlier conversion of the same start list.
         auto before = fs_->readFile(path);
@@ -126,7 +134,8 @@ private:
     }
 
     // The files, of Startlist.csv and the copies, that hold already what this run would write.
-    std::set<std::string> alreadyThere(const std::string& csvPath, const std::string& csv) {
+    std::set<std::string> alreadyThere(const std::string& csvPath, const std::string& csv,
+                                       Status& csvHeld) {
         // A read refused for a moment (a scanner, the camera reading it) must not hand the
         // camera the same list again: asked once more before it is taken as different.
         auto read = [this](const std::string& path) {
@@ -136,6 +145,8 @@ private:
         std::set<std::string> same;
         if (auto there = read(csvPath); there && *there == csv)
             same.insert(csvPath);
+        else if (!there && there.status().heldByAnotherProgram())
+            csvHeld = there.status();
         for (const auto& [copyPath, size] : lastSizes())
             if (auto held = read(copyPath);
                 held && *held == std::string_view(tempBytes_).substr(0, size))

@@ -162,6 +162,22 @@ TEST(StartListRun, WhatTheFilesHoldAlreadyIsNotWrittenAgainWhenAsked) {
         EXPECT_TRUE(once.report.written.empty());
     }
 
+    // Held for longer by the camera, which reads it: whether it holds this list is unknown; it
+    // is not replaced under the camera's eyes, and the run says why.
+    {
+        drives.put("c:\\work\\Temp12S2CAF", "changed\r\n");
+        FaultyFileSystem faulty(drives.fs());
+        faulty.holdOperations("read d:\\cam\\Startlist.csv", -1);
+        auto held = convertStartList(faulty, inputs);
+        EXPECT_FALSE(held.alreadyThere);
+        EXPECT_FALSE(held.csvAlreadyThere);
+        EXPECT_EQ(held.report.written, Lines{"c:\\work\\Temp12S2CAF"});
+        ASSERT_EQ(held.report.problems.size(), 1u);
+        EXPECT_TRUE(
+            held.report.problems[0].message.starts_with("d:\\cam\\Startlist.csv non écrit : "))
+            << held.report.problems[0].message;
+    }
+
     // A copy another hand changed, or one whose write failed: it alone is written again, not
     // the camera's list.
     drives.put("c:\\work\\Temp12S2CAF", "changed\r\n");

@@ -906,20 +906,45 @@ def judge(day, seen_log, oracle):
     # How soon whole inputs reached the peer (not faults: a version replaced before it settled
     # need not arrive).
     cl_lat = sorted(delivered[v["id"]] - v["t_done"] for v in cls if v["id"] in delivered)
-    csv_seen = {}
-    for s in seen:
-        if s["dir"] == "csv":
-            csv_seen.setdefault(s["sha"], []).append(s["t"])
+    csv_seen = sorted((s["t"], s["sha"]) for s in seen if s["dir"] == "csv")
+
+    def csv_at(t):
+        current = None
+        for ts, h in csv_seen:
+            if ts > t:
+                break
+            current = h
+        return current
+
     evt_lat, evt_late = [], []
     for i, v in enumerate(evts):
         csv, _ = oracle.evt2csv(v["bytes"])
-        times = [t for t in csv_seen.get(sha(csv), []) if t >= v["t_start"]] if csv else []
-        quiet = (evts[i + 1]["t_start"] if i + 1 < len(evts) else now()) - v["t_done"]
-        if times:
-            evt_lat.append(min(times) - v["t_done"])
-        if quiet >= 5.0 and (not times or min(times) - v["t_done"] > quiet):
+        if csv is None:
+            continue
+        h = sha(csv)
+        deadline = evts[i + 1]["t_start"] if i + 1 < len(evts) else now()
+        quiet = deadline - v["t_done"]
+        fresh = [ts for ts, sh in csv_seen if sh == h and v["t_start"] <= ts <= deadline]
+        if fresh:
+            evt_lat.append(min(fresh) - v["t_done"])
+        elif csv_at(v["t_done"]) == h:
+            evt_lat.append(0.0)  # the camera had that list already
+        if quiet >= 5.0 and csv_at(deadline) != h:
             evt_late.append({"evt_version": v["id"], "done": round(v["t_done"] - t0, 3),
                              "quiet_s": round(quiet, 1)})
+    # A camera version left alone long enough must reach LOGICA before the next one is written.
+    cl_late = []
+    for i, v in enumerate(cls):
+        if v["kind"] != "cl":
+            continue
+        nxt = [w["t_start"] for w in cls[i + 1:] if w["name"] == v["name"]]
+        deadline = min(nxt) if nxt else now()
+        quiet = deadline - v["t_done"]
+        if quiet >= 20.0 and delivered.get(v["id"], deadline + 1) > deadline:
+            cl_late.append({"camera_version": v["id"], "file": v["name"],
+                            "done": round(v["t_done"] - t0, 3), "quiet_s": round(quiet, 1)})
+            fault("camera version left alone 20 s and more, not in LOGICA's folder meanwhile",
+                  **cl_late[-1])
     report["start lists left alone 5 s and more, not delivered meanwhile"] = evt_late
 
     def spread(xs):

@@ -637,6 +637,18 @@ class Day:
         self.journal("dossier caméra revenu")
         self.disturbances.append(("camera folder away", t - self.t0, now() - self.t0))
 
+        if self.args.plant_fault:
+            at(0.5)
+            # What a converter writing in place would leave for a moment: half a race.
+            lifs = sorted(n for n in os.listdir(self.dirs["lif"]) if n.endswith(".lif"))
+            if lifs:
+                path = os.path.join(self.dirs["lif"], lifs[0])
+                data = read_or_none(path) or b""
+                with open(path + ".planted", "wb") as f:
+                    f.write(data[:len(data) // 2])
+                os.rename(path + ".planted", path)
+                self.journal(f"FAUTE PLANTÉE : moitié de {lifs[0]}")
+
         at(0.6)
         lif = self.dirs["lif"]
         os.chmod(lif, 0o555)
@@ -984,6 +996,8 @@ def main():
                     help="no inotify for the watch (LD_PRELOAD shim): it must poll")
     ap.add_argument("--keep", action="store_true", help="keep the run's folder even when clean")
     ap.add_argument("--poll-ms", type=float, default=4.0)
+    ap.add_argument("--plant-fault", action="store_true",
+                    help="check of the checker: half of a *.lif is put in place mid-day")
     args = ap.parse_args()
     args.cli = shutil.which(args.cli) or args.cli
 

@@ -206,6 +206,7 @@ public:
 enum class Excuse {
     None,     // its writer finished it
     Paused,   // its writer left it alone longer than the stability time, then went on
+    ByHand,   // the operator converted it by hand while its writer was at it
     Reopened, // its writer closed it, left it past the short time, then opened it again
 };
 
@@ -466,6 +467,8 @@ private:
             note("  (" + path +
                  " : de ce que l'écrivain avait laissé plus longtemps que le "
                  "temps de stabilité ; le reste suit)");
+        if (excuse == Excuse::ByHand)
+            note("  (" + path + " : converti à la main pendant que l'écrivain l'écrivait)");
         if (excuse != Excuse::Reopened)
             return;
         note("  (" + path + " : de ce que l'écrivain avait fermé avant de le rouvrir)");
@@ -579,7 +582,8 @@ private:
     // The checks
     std::map<std::string, std::uint64_t> published_; // output path -> hash of what it holds
     std::string startListChosen_ = kEvt;             // the start list the operator last chose
-    int byHand_ = 0; // publications the operator asked for, which may repeat what is there
+    int byHand_ = 0;
+    std::map<std::string, std::int64_t> byHandUntil_; // a file converted by hand: until when // publications the operator asked for, which may repeat what is there
     std::map<std::string, std::deque<std::int64_t>> warnings_;
     std::map<std::pair<long, std::string>, int> reopenedTaken_; // by program run and folder
     std::deque<std::pair<std::int64_t, std::string>> said_;     // the journal's lines, lately
@@ -808,6 +812,10 @@ void World::save(Random& r, const std::string& path, int pc, const std::string& 
         const auto pause = r.between(std::min<std::int64_t>(200, pauseMax / 2), pauseMax) * kMs;
         note("  " + winpath::fileName(path) + " : " + std::to_string(cuts[i]) + " octets, pause " +
              std::to_string(pause / kMs) + " ms" + (reopen ? ", fermé" : ""));
+        // A conversion by hand reads what is there when it runs: the operator's click may meet
+        // a save just begun, and nothing tells the program to wait.
+        if (paused && cuts[i] > 0 && world_.now() < byHandUntil_[path])
+            paused(bytes.substr(0, cuts[i]), Excuse::ByHand);
         if (paused && cuts[i] > 0) {
             // What a reader cannot tell from a finished file: left alone past the stability
             // time (the long one when cut inside a line), or closed past the short one.
@@ -1022,6 +1030,7 @@ void World::operatorAct() {
             break;
         note("l'opérateur convertit " + name + " à la main");
         ++byHand_;
+        byHandUntil_[kCam + "\\" + name] = world_.now() + 60 * kSecond;
         program_->convertResultByHand(name);
         world_.after(r.between(2, 30) * kSecond, [this] {
             if (program_ && !program_->modeOn())
@@ -1034,6 +1043,7 @@ void World::operatorAct() {
             break;
         note("l'opérateur convertit la liste de départ à la main");
         ++byHand_;
+        byHandUntil_[program_->followedStartList()] = world_.now() + 60 * kSecond;
         program_->convertStartListByHand();
         break;
     case 4: {

@@ -80,4 +80,32 @@ void Answering::check(const FileWorker& worker, std::int64_t nowNs,
     busySinceNs_ = nowNs;
 }
 
+void FolderWatch::watch(const std::string& asked, FileWorker& worker, const Lifetime& life,
+                        FileSystem& fs, std::function<void(JournalKind, const std::string&)> say,
+                        std::function<void()> setUp) {
+    if (!watcher || asked.empty())
+        return;
+    if (folder == asked && (watching || pending))
+        return;
+    folder = asked;
+    pending = true;
+    watching = false;
+    postGuarded(worker, life, "le dossier " + asked,
+                [this, w = watcher, &fs, asked, say = std::move(say),
+                 setUp = std::move(setUp)]() -> FileWorker::Completion {
+                    auto set = w->watch(asked);
+                    auto id = identityOf(fs, asked);
+                    return [this, ok = set.ok(), why = set.message(), id, asked, say, setUp] {
+                        if (folder != asked)
+                            return; // another folder was asked for meanwhile
+                        pending = false;
+                        watching = ok;
+                        if (!ok)
+                            sayUnwatchable(asked, why, say);
+                        identity = id;
+                        setUp();
+                    };
+                });
+}
+
 } // namespace passerelle

@@ -66,6 +66,14 @@ struct FolderWatch {
         if (saidUnwatchable.insert(unwatched).second)
             say(JournalKind::Information, why);
     }
+
+    // Watches `asked` from the worker (a share may hang), unless it is watched or asked for
+    // already. Once the watch is set up anew, whether it could be or not, `setUp` runs on the
+    // flow's thread: what was heard before is no guide to what was missed. A folder that cannot
+    // be watched is tried again at the next look; the looks do the work meanwhile.
+    void watch(const std::string& asked, FileWorker& worker, const Lifetime& life, FileSystem& fs,
+               std::function<void(JournalKind, const std::string&)> say,
+               std::function<void()> setUp);
 };
 
 // Tells when the work of a worker has been held up long enough for the journal to say its

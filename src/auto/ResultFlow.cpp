@@ -169,44 +169,19 @@ void ResultFlow::lookDone(Look& look) {
 // --- notifications -----------------------------------------------------------------------
 
 void ResultFlow::watchFolder(const std::string& folder) {
-    if (!watch_.watcher || folder.empty())
-        return;
-    if (watch_.folder == folder && (watch_.watching || watch_.pending))
-        return;
-    watch_.folder = folder;
-    watch_.pending = true;
-    watch_.watching = false;
-    auto* watcher = watch_.watcher;
-    auto& fs = env_.fs;
-    postGuarded(env_.worker, life_, "le dossier " + folder,
-                [this, watcher, &fs, folder]() -> FileWorker::Completion {
-                    auto set = watcher->watch(folder);
-                    auto identity = identityOf(fs, folder);
-                    return [this, ok = set.ok(), why = set.message(), identity, folder] {
-                        if (watch_.folder != folder)
-                            return; // another folder was asked for meanwhile
-                        watch_.pending = false;
-                        // A folder that cannot be watched is tried again at the next look;
-                        // the looks do the work meanwhile.
-                        watch_.watching = ok;
-                        if (!ok)
-                            watch_.sayUnwatchable(folder, why, env_.say);
-                        watch_.identity = identity;
-                        // What was heard before is no guide to what was missed: every file
-                        // waits its full time again, and what was converted is compared by
-                        // its bytes (a correction that keeps its size and time may have been
-                        // missed).
-                        for (auto& [name, p] : pending_) {
-                            p.lastNoticeNs = 0;
-                            p.writerOpen = false;
-                            p.closed = false;
-                            p.renamedIn = false;
-                        }
-                        if (on_ && folder == folder_)
-                            markForComparison();
-                        env_.wakeChanged();
-                    };
-                });
+    watch_.watch(folder, env_.worker, life_, env_.fs, env_.say, [this, folder] {
+        // Every file waits its full time again, and what was converted is compared by its
+        // bytes (a correction that keeps its size and time may have been missed).
+        for (auto& [name, p] : pending_) {
+            p.lastNoticeNs = 0;
+            p.writerOpen = false;
+            p.closed = false;
+            p.renamedIn = false;
+        }
+        if (on_ && folder == folder_)
+            markForComparison();
+        env_.wakeChanged();
+    });
 }
 
 void ResultFlow::heard(FolderEvents batch) {

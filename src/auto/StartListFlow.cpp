@@ -128,35 +128,13 @@ void StartListFlow::lookDone(Look& look) {
 }
 
 void StartListFlow::watchFolder(const std::string& folder) {
-    if (!watch_.watcher || folder.empty())
-        return;
-    if (watch_.folder == folder && (watch_.watching || watch_.pending))
-        return;
-    watch_.folder = folder;
-    watch_.pending = true;
-    watch_.watching = false;
-    auto* watcher = watch_.watcher;
-    auto& fs = env_.fs;
-    postGuarded(env_.worker, life_, "le dossier " + folder,
-                [this, watcher, &fs, folder]() -> FileWorker::Completion {
-                    auto set = watcher->watch(folder);
-                    auto identity = identityOf(fs, folder);
-                    return [this, ok = set.ok(), why = set.message(), identity, folder] {
-                        if (watch_.folder != folder)
-                            return;
-                        watch_.pending = false;
-                        watch_.watching = ok;
-                        if (!ok)
-                            watch_.sayUnwatchable(folder, why, env_.say);
-                        watch_.identity = identity;
-                        // What was heard before is no guide to what was missed.
-                        pending_.lastNoticeNs = 0;
-                        pending_.writerOpen = false;
-                        pending_.closed = false;
-                        pending_.renamedIn = false;
-                        env_.wakeChanged();
-                    };
-                });
+    watch_.watch(folder, env_.worker, life_, env_.fs, env_.say, [this] {
+        pending_.lastNoticeNs = 0;
+        pending_.writerOpen = false;
+        pending_.closed = false;
+        pending_.renamedIn = false;
+        env_.wakeChanged();
+    });
 }
 
 void StartListFlow::heard(FolderEvents batch) {

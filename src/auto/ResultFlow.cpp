@@ -31,9 +31,18 @@ ResultFlow::ResultFlow(ResultPanel& panel, FlowEnvironment env, std::string memo
     if (watch_.watcher)
         env_.worker.follow(*watch_.watcher,
                            life_.guard([this](FolderEvents batch) { heard(std::move(batch)); }));
+    panel_.knownLifWriters = [this] {
+        std::map<std::string, std::string> writers;
+        for (const auto& [folder, memory] : memory_)
+            for (const auto& [name, c] : memory.files)
+                if (c.lifName)
+                    writers[*c.lifName] = name;
+        return writers;
+    };
 }
 
 ResultFlow::~ResultFlow() {
+    panel_.knownLifWriters = nullptr;
     if (watch_.watcher)
         env_.worker.unfollow(*watch_.watcher);
 }

@@ -86,13 +86,15 @@ void ResultPanel::convertChosenFile() {
         converted.emit(run);
         return;
     }
-    worker_.post(path,
-                 [this, &fs = fs_, life = life_.watch(),
-                  job = jobFor(ConversionCause::Chosen, path,
-                               links_.chosenCameraName.caption())]() -> FileWorker::Completion {
-                     auto end = std::make_shared<ResultJobEnd>(runResultJob(fs, job));
-                     return life.guard([this, end] { finish(*end); });
-                 });
+    auto job = jobFor(ConversionCause::Chosen, path, links_.chosenCameraName.caption());
+    if (knownLifWriters)
+        job.inputs.lifWrittenFrom = knownLifWriters();
+    worker_.post(
+        path,
+        [this, &fs = fs_, life = life_.watch(), job = std::move(job)]() -> FileWorker::Completion {
+            auto end = std::make_shared<ResultJobEnd>(runResultJob(fs, job));
+            return life.guard([this, end] { finish(*end); });
+        });
 }
 
 void ResultPanel::finish(const ResultJobEnd& end, bool told) {

@@ -81,6 +81,10 @@ public:
 
     // Every conversion that ran, by hand or automatic, once it has ended.
     Event<const ResultRun&> converted;
+    // Which camera file wrote each *.lif of the LOGICA folder, as far as the program knows
+    // (the automatic mode's memory); a conversion by hand then never takes a file another
+    // camera file wrote. None: the race number decides.
+    std::function<std::map<std::string, std::string>()> knownLifWriters;
     // The LOGICA result folder changed: what was converted into the old one counts for nothing.
     Event<> lifFolderChanged;
 

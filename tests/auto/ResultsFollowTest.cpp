@@ -267,7 +267,7 @@ const std::string kPicture = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
 // not handed to the camera again; the files up to date are summed up in one line.
 // Two races of a list the camera does not run have no copy: their number comes from their file
 // name alone and looks alike, so only what wrote each file tells them apart, after a restart too.
-TEST(ResultsMemory, ARaceWithoutCopyNeverTakesTheFileAnotherWroteBeforeARestart) {
+TEST(ResultsMemory, ARaceWithoutCopyNeverTakesTheFileAnotherWroteBeforeARestartOrByHand) {
     Meeting m;
     const auto first =
         cameraFile("200m SEM", {result(1, 2, 21, "DURAND", "Luc", "US METZ", "24.01")});
@@ -286,6 +286,21 @@ TEST(ResultsMemory, ARaceWithoutCopyNeverTakesTheFileAnotherWroteBeforeARestart)
     m.p.settle();
     EXPECT_EQ(m.lif("200M SEM.lif"), written);
     EXPECT_NE(m.lif("200M SEM (2).lif").find("DUPONT"), std::string::npos);
+
+    // By hand, a third: neither of theirs.
+    m.p.put("c:\\cl\\36S1SEM.cl",
+            cameraFile("200m SEM", {result(1, 5, 31, "PETIT", "Ana", "EA CAEN", "26.01")}));
+    m.mode->autoModeButton.click();
+    auto& panel = m.frm->resultPanel;
+    panel.cameraFiles.refresh();
+    const auto& names = panel.cameraFiles.names();
+    const auto at = std::find(names.begin(), names.end(), "36S1SEM.cl") - names.begin();
+    ASSERT_TRUE(panel.cameraFiles.click(static_cast<long>(at)));
+    panel.convertResultButton.click();
+    m.p.settle();
+    EXPECT_EQ(m.lif("200M SEM.lif"), written);
+    EXPECT_NE(m.lif("200M SEM (2).lif").find("DUPONT"), std::string::npos);
+    EXPECT_NE(m.lif("200M SEM (3).lif").find("PETIT"), std::string::npos);
 }
 
 TEST(ResultsMemory, ARestartConvertsOnlyWhatChangedSince) {

@@ -68,8 +68,17 @@ TEST(Simulation, MildMeetingDaysPass) {
     }
 }
 
-// ...and each rule broken on purpose is caught there, within a few seeds.
+// ...and each rule broken on purpose is caught there, within a few seeds. A measure of the
+// simulator's reach, not of memory safety: under the sanitizers its dozen meeting days take
+// minutes and tell nothing the other days here do not.
 TEST(Simulation, EachBrokenRuleIsCaught) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "run without the sanitizers";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "run without the sanitizers";
+#endif
+#endif
     for (auto rule : {BrokenRule::StabilityTime, BrokenRule::Retry, BrokenRule::HashCheck}) {
         bool caught = false;
         for (std::uint64_t seed = 1; seed <= 12 && !caught; ++seed) {

@@ -85,8 +85,9 @@ public:
         std::set<std::string> same;
         Status csvHeld = Status::success();
         if (inputs_.unlessSame) {
-            same = alreadyThere(path, csv, csvHeld);
-            out_.alreadyThere = same.size() == lastSizes().size() + 1;
+            const auto last = lastSizes();
+            same = alreadyThere(path, csv, last, csvHeld);
+            out_.alreadyThere = same.size() == last.size() + 1;
             if (out_.alreadyThere)
                 return;
             out_.csvAlreadyThere = same.count(path) > 0;
@@ -135,6 +136,7 @@ private:
 
     // The files, of Startlist.csv and the copies, that hold already what this run would write.
     std::set<std::string> alreadyThere(const std::string& csvPath, const std::string& csv,
+                                       const std::map<std::string, std::size_t>& last,
                                        Status& csvHeld) {
         // A read refused for a moment (a scanner, the camera reading it) must not hand the
         // camera the same list again: asked once more before it is taken as different.
@@ -147,7 +149,7 @@ private:
             same.insert(csvPath);
         else if (!there && there.status().heldByAnotherProgram())
             csvHeld = there.status();
-        for (const auto& [copyPath, size] : lastSizes())
+        for (const auto& [copyPath, size] : last)
             if (auto held = read(copyPath);
                 held && *held == std::string_view(tempBytes_).substr(0, size))
                 same.insert(copyPath);

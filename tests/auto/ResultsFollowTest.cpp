@@ -94,6 +94,18 @@ struct Meeting {
         return out;
     }
     std::string lif(const std::string& name) const { return p.drives.get("c:\\lif\\" + name); }
+    // The operator picks the camera file and presses the button.
+    bool convertByHand(const std::string& clName) {
+        auto& panel = frm->resultPanel;
+        panel.cameraFiles.refresh();
+        const auto& names = panel.cameraFiles.names();
+        const auto at = std::find(names.begin(), names.end(), clName) - names.begin();
+        if (!panel.cameraFiles.click(static_cast<long>(at)))
+            return false;
+        panel.convertResultButton.click();
+        p.settle();
+        return true;
+    }
     // What the mode converted reaches its memory file within a second.
     void keepMemory() {
         p.clock.advanceMs(1000);
@@ -224,13 +236,7 @@ TEST(ResultsFollow, ARaceRenamedSinceTheCameraSavedItKeepsItsOwnNumber) {
     m.mode->autoModeButton.click();
     m.p.put("c:\\cl\\12S2CAF.cl",
             cameraFile("100m CAF", {result(1, 4, 207, "CARON", "Emile", "AC PARIS", "12.03")}), 0);
-    auto& panel = m.frm->resultPanel;
-    panel.cameraFiles.refresh();
-    const auto& names = panel.cameraFiles.names();
-    const auto at = std::find(names.begin(), names.end(), "12S2CAF.cl") - names.begin();
-    ASSERT_TRUE(panel.cameraFiles.click(static_cast<long>(at)));
-    panel.convertResultButton.click();
-    m.p.settle();
+    ASSERT_TRUE(m.convertByHand("12S2CAF.cl"));
     EXPECT_EQ(m.lif("100M CAF.lif"),
               "12,S,1,100m CAF,,,,,,,,\r\n1,11,3,DUPONT,Marie,ES LYON,12.30,\r\n");
     EXPECT_EQ(m.lif("100M CAF (2).lif"),
@@ -291,13 +297,7 @@ TEST(ResultsMemory, ARaceWithoutCopyNeverTakesTheFileAnotherWroteBeforeARestartO
     m.p.put("c:\\cl\\36S1SEM.cl",
             cameraFile("200m SEM", {result(1, 5, 31, "PETIT", "Ana", "EA CAEN", "26.01")}));
     m.mode->autoModeButton.click();
-    auto& panel = m.frm->resultPanel;
-    panel.cameraFiles.refresh();
-    const auto& names = panel.cameraFiles.names();
-    const auto at = std::find(names.begin(), names.end(), "36S1SEM.cl") - names.begin();
-    ASSERT_TRUE(panel.cameraFiles.click(static_cast<long>(at)));
-    panel.convertResultButton.click();
-    m.p.settle();
+    ASSERT_TRUE(m.convertByHand("36S1SEM.cl"));
     EXPECT_EQ(m.lif("200M SEM.lif"), written);
     EXPECT_NE(m.lif("200M SEM (2).lif").find("DUPONT"), std::string::npos);
     EXPECT_NE(m.lif("200M SEM (3).lif").find("PETIT"), std::string::npos);

@@ -58,11 +58,12 @@ TEST(BlockedShare, AFolderThatStopsAnsweringHoldsNeitherTheWindowNorLeaving) {
     ASSERT_TRUE(s.settleWorker());
     s.camera.close();
     s.frm->autoMode.autoModeButton.click();
-    // The worker has reached the folder and waits there (its thread may take a moment to run).
+    // The worker has reached the folder and waits there (its thread may take a moment to run,
+    // and may first be busy with the start list's look).
     const auto until = Clock::now() + std::chrono::seconds(5);
-    while (!s.p.threadWorker->busy() && Clock::now() < until)
+    while (s.camera.held == 0 && Clock::now() < until)
         std::this_thread::yield();
-    ASSERT_TRUE(s.p.threadWorker->busy());
+    ASSERT_GT(s.camera.held, 0);
     const std::string silent = "Le dossier c:\\cam ne répond pas depuis 5 s (partage réseau ou "
                                "PC arrêté ?) : le travail attend, la fenêtre reste utilisable";
     // Said once the same piece of work has been seen held for 5 s on the program's clock.
@@ -88,8 +89,16 @@ TEST(BlockedShare, AFolderThatStopsAnsweringHoldsNeitherTheWindowNorLeaving) {
     // at once, whatever the worker is waiting for.
     s.camera.close();
     // The looks space out while nothing changes: the next one that reaches the folder stays.
-    for (int i = 0; i < 5 && s.p.threadWorker->idle(); ++i)
+    // Other work (the start list's look) may keep the worker busy for a moment: only the camera
+    // folder's call holding it counts.
+    const int heldBefore = s.camera.held;
+    for (int i = 0; i < 10 && s.camera.held == heldBefore; ++i) {
         s.tick();
+        const auto settle = Clock::now() + std::chrono::seconds(2);
+        while (s.camera.held == heldBefore && !s.p.threadWorker->idle() && Clock::now() < settle)
+            std::this_thread::yield();
+    }
+    ASSERT_GT(s.camera.held, heldBefore);
     s.p.messages.questionAnswer = MessageBoxes::Answer::Yes;
     EXPECT_TRUE(s.frm->requestClose());
     EXPECT_EQ(s.p.application.quits, 1);

@@ -838,7 +838,8 @@ void DesktopTest::windowAnswersWhileAShareHoldsTheFileWorker() {
     QTRY_VERIFY(program.fileWorker().idle());
     session_->share.close();
     QTest::mouseClick(child<QPushButton>(window, "autoModeButton"), Qt::LeftButton);
-    QTRY_VERIFY(program.fileWorker().busy().has_value());
+    // Held at the share, not merely busy: the start list's look may come first.
+    QTRY_VERIFY(session_->share.held > 0);
 
     QString shown;
     QTimer::singleShot(0, [&] {

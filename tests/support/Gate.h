@@ -26,10 +26,15 @@ public:
     // window's thread, is let through after 10 s and the test fails, rather than hang.
     void pass() {
         std::unique_lock lock(m_);
+        if (!open_)
+            ++held;
         if (!cv_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; }))
             forced = true;
     }
     std::atomic<bool> forced = false;
+    // How many calls found the gate closed: a test waits for this, not for a busy worker, which
+    // may be busy with something else for a moment.
+    std::atomic<int> held = 0;
 
 private:
     std::mutex m_;

@@ -950,7 +950,8 @@ TEST_F(DesktopTest, WindowAnswersWhileAShareHoldsTheFileWorker) {
     ASSERT_TRUE(session.pumpUntil([&] { return program.fileWorker().idle(); }));
     session.share.close();
     session.click("autoModeButton");
-    ASSERT_TRUE(session.pumpUntil([&] { return program.fileWorker().busy().has_value(); }));
+    // Held at the share, not merely busy: the start list's look may come first.
+    ASSERT_TRUE(session.pumpUntil([&] { return session.share.held > 0; }));
 
     std::wstring shown;
     session.desktop->messageBoxes().setShow(

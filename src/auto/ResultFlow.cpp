@@ -104,6 +104,7 @@ void ResultFlow::look(bool sweep) {
     auto state = std::make_shared<Look>();
     state->sweep = sweep;
     state->facts = on_;
+    state->cameraOnly = on_ && !sweep && !watch_.watching;
     state->cameraFolder = panel_.cameraFiles.path();
     state->lifFolder = panel_.lifFiles.path();
     // A folder's identity only tells whether its watch still holds: none is asked where nothing
@@ -116,7 +117,7 @@ void ResultFlow::look(bool sweep) {
 
     // One piece of work per folder: the journal can then name the one that does not answer.
     postGuarded(env_.worker, life_, "le dossier " + state->cameraFolder,
-                [&fs, &clock, state, watched, pattern]() -> FileWorker::Completion {
+                [this, &fs, &clock, state, watched, pattern]() -> FileWorker::Completion {
                     auto& l = *state;
                     // Stamped here, not when the outcome is handled: a busy worker must not
                     // make two listings taken close together pass for a long quiet.
@@ -125,10 +126,17 @@ void ResultFlow::look(bool sweep) {
                         listWithFacts(fs, l.cameraFolder, pattern, l.cameraNames, l.cameraFacts);
                     else
                         l.cameraNames = fs.listFiles(l.cameraFolder);
+                    l.listedNs = clock.steadyNs();
                     if (watched)
                         l.cameraIdentity = identityOf(fs, l.cameraFolder);
-                    return {};
+                    if (!l.cameraOnly)
+                        return {};
+                    return [this, state] {
+                        lookDone(*state);
+                    };
                 });
+    if (state->cameraOnly)
+        return;
     postGuarded(env_.worker, life_, "le dossier " + state->lifFolder,
                 [this, &fs, state]() -> FileWorker::Completion {
                     state->lifNames = fs.listFiles(state->lifFolder);
@@ -141,6 +149,8 @@ void ResultFlow::look(bool sweep) {
 void ResultFlow::lookDone(Look& look) {
     lookInFlight_ = false;
     lastLookDoneNs_ = env_.clock.steadyNs();
+    lastLookTakenNs_ = look.takenNs;
+    lastListingNs_ = look.listedNs - look.takenNs;
 
     // A folder replaced under its path is watched anew; what its old self said is dropped
     // with the watch.
@@ -161,7 +171,8 @@ void ResultFlow::lookDone(Look& look) {
                                                    "reprend ses fichiers");
         cameraFolderReadable_ = shown.ok();
     }
-    panel_.lifFiles.showListing(look.lifFolder, look.lifNames);
+    if (!look.cameraOnly)
+        panel_.lifFiles.showListing(look.lifFolder, look.lifNames);
 
     if (on_ && look.facts)
         pass(look);
@@ -233,7 +244,10 @@ std::int64_t ResultFlow::nextWakeNs() const {
     auto due = listSoonNs_;
     if (!on_ || !cameraFolderReadable_)
         return due; // a folder that cannot be read is looked at by the sweeps alone
-    if (holding())  // the ticks' looks go on; nothing is converted before the hold ends
+    if (!watch_.watching)
+        due = std::min(due, lastLookTakenNs_ +
+                                std::max(kUntoldLookNs, kUntoldLookPerListing * lastListingNs_));
+    if (holding()) // the ticks' looks go on; nothing is converted before the hold ends
         return std::max(std::min(due, heldUntilNs_), lastLookDoneNs_ + kLeastGapNs);
     const auto& memory = memory_.find(folder_);
     const whole::FolderPace pace =

@@ -44,6 +44,11 @@ public:
     static constexpr std::int64_t kLongestReadRetryNs = 60'000'000'000;
     static constexpr std::int64_t kLeastGapNs = 50'000'000;
     static constexpr std::int64_t kTickNs = 1'000'000'000;
+    // A folder that tells nothing of its changes (a share) is looked at this often, so that a
+    // write is seen soon after it lands; one slow to list is looked at less often, never less
+    // than at each tick.
+    static constexpr std::int64_t kUntoldLookNs = 500'000'000;
+    static constexpr int kUntoldLookPerListing = 4;
 
     // What was converted is kept in `memoryPath` too, when it is given.
     ResultFlow(ResultPanel& panel, FlowEnvironment env, std::string memoryPath = {});
@@ -114,7 +119,10 @@ private:
     struct Look {
         bool sweep = false;
         bool facts = false;
-        std::int64_t takenNs = 0; // on the worker, just before the camera folder was listed
+        // The camera folder alone: LOGICA's folder is listed for the window, at the sweeps.
+        bool cameraOnly = false;
+        std::int64_t takenNs = 0;  // on the worker, just before the camera folder was listed
+        std::int64_t listedNs = 0; // and just after
         std::string cameraFolder;
         Result<std::vector<std::string>> cameraNames = std::vector<std::string>{};
         std::map<std::string, FileInfo> cameraFacts;
@@ -156,6 +164,8 @@ private:
     std::map<std::string, FileInfo> lastFacts_; // of the last sweep, to tell a quiet folder
     bool cameraFolderReadable_ = true;
     std::int64_t lastLookDoneNs_ = 0;
+    std::int64_t lastLookTakenNs_ = 0;
+    std::int64_t lastListingNs_ = 0; // how long the camera folder took to list, last time
 
     std::string folder_;                            // the camera folder `pending_` belongs to
     std::map<std::string, whole::Pending> pending_; // by name

@@ -107,7 +107,12 @@ ResultJobEnd runResultJob(FileSystem& fs, const ResultJob& job) {
         auto check = whole::checkRead(*job.approved, info ? std::optional(*info) : std::nullopt,
                                       after ? std::optional(*after) : std::nullopt, *bytes,
                                       job.acceptUnterminated);
-        if (check != whole::ReadCheck::Fine) {
+        // The very bytes converted before, with the same copy, are nothing to wait for, line end
+        // or not (a picture named .cl): the next change shows in the listings anyway.
+        const bool asConverted = check == whole::ReadCheck::Unterminated && job.unlessHash &&
+                                 contentHash(*bytes) == *job.unlessHash &&
+                                 (!copyHash || *copyHash == *job.unlessCopyHash);
+        if (check != whole::ReadCheck::Fine && !asConverted) {
             end.kind = check == whole::ReadCheck::Changed ? ResultJobEnd::Kind::Changed
                                                           : ResultJobEnd::Kind::Unterminated;
             if (after)

@@ -52,10 +52,20 @@ struct CameraScene {
         p.clock.advanceMs(mode->settleTimer.interval());
         mode->settleTimer.fire();
     }
-    // Time passes until the mode asks for no more wake-ups (or a few have come).
+    // Time passes until the mode asks for no more wake-ups (or 20 s have passed).
     void settle() {
-        for (int i = 0; i < 20 && mode->settleTimer.enabled(); ++i)
+        // A folder that tells nothing of its changes keeps the wake-ups coming: time is bounded.
+        for (std::int64_t ms = 0; ms < 20'000 && mode->settleTimer.enabled();
+             ms += mode->settleTimer.interval())
             wake();
+    }
+    // Wake-ups come until a conversion is done: how long that took, in ms (-1: not in `limitMs`).
+    std::int64_t msUntilConverted(std::int64_t limitMs = 10'000) {
+        const auto from = p.clock.steady;
+        const auto runs = p.resultRuns.size();
+        while (p.resultRuns.size() == runs && p.clock.steady - from < limitMs * 1'000'000)
+            wake();
+        return p.resultRuns.size() == runs ? -1 : (p.clock.steady - from) / 1'000'000;
     }
     std::string status() const { return test::lastJournalLine(*frm); }
     std::string statusAfterTime() const { return status().substr(10); }
@@ -67,16 +77,10 @@ constexpr auto kClosed = FolderEvent::Kind::Closed;
 TEST(AutoMode, FirstSwitchOnConvertsEveryCameraFileOnceTwoLooksAgreeInListingOrder) {
     CameraScene s({"3F1.cl", "12F1.cl", "1S1.cl", "b.lif"});
     s.press();
-    // One look says nothing of a file still being written, nor two two seconds apart: the
+    // One look says nothing of a file still being written, nor looks two seconds apart: the
     // stability time is a little over that.
     EXPECT_TRUE(s.p.resultRuns.empty());
-    ASSERT_TRUE(s.mode->settleTimer.enabled());
-    EXPECT_EQ(s.mode->settleTimer.interval(), 1000);
-    s.wake();
-    EXPECT_TRUE(s.p.resultRuns.empty());
-    s.wake();
-    EXPECT_TRUE(s.p.resultRuns.empty());
-    s.wake();
+    EXPECT_EQ(s.msUntilConverted(), 2200);
     EXPECT_EQ(s.p.converted(), (Names{"12F1.cl", "1S1.cl", "3F1.cl"}));
     EXPECT_EQ(s.mode->convertedNames(), s.panel->cameraFiles.names());
     EXPECT_EQ(s.p.resultRuns.back().clPath, "c:\\cam\\3F1.cl");
@@ -315,12 +319,7 @@ TEST(AutoMode, FileStillBeingWrittenWaitsUntilTwoLooksAgree) {
     s.p.put("c:\\cam\\1F1.cl", "results of 1F1.cl, and more\r\n", 0);
     s.wake();
     EXPECT_TRUE(s.p.resultRuns.empty());
-    s.wake();
-    s.wake();
-    EXPECT_TRUE(s.p.resultRuns.empty());
-
-    // Unchanged 2.2 s later: complete.
-    s.wake();
+    EXPECT_EQ(s.msUntilConverted(), 2200);
     EXPECT_EQ(s.p.converted(), (Names{"1F1.cl"}));
     EXPECT_EQ(s.p.drives.get("c:\\lif\\1F1.lif"), "results of 1F1.cl, and more\r\n");
     EXPECT_TRUE(s.mode->waitingFiles().empty());
@@ -772,6 +771,8 @@ TEST(AutoMode, DoubtfulResultsAndFilesThatCannotBeConvertedAreSaidOnce) {
     frm.autoMode.autoModeButton.click();
     frm.autoMode.autoModeButton.click();
     p.settle();
+    for (auto& e : frm.journal.entries())
+        std::cerr << e.time << " " << e.text << "\n";
     // Switched off and on: two entries for the mode and one that sums the files up, nothing
     // more said of any of them.
     EXPECT_EQ(frm.journal.addedCount(), entries + 3);

@@ -24,7 +24,7 @@ struct Meeting {
     Program p;
     MainWindow* frm = nullptr;
     AutoMode* mode = nullptr;
-    std::int64_t sinceTickMs = 0;
+    std::int64_t lastTickMs = 0;
     // Every version of every *.lif, as it appeared.
     std::vector<std::string> lifVersions;
 
@@ -67,9 +67,9 @@ struct Meeting {
     void run(std::int64_t ms) {
         for (std::int64_t t = 0; t < ms; t += 10) {
             p.clock.advanceMs(10);
-            sinceTickMs += 10;
-            if (mode->pollTimer.enabled() && sinceTickMs >= mode->pollTimer.interval()) {
-                sinceTickMs = 0;
+            // By the clock, which a slow call may have moved on too.
+            if (mode->pollTimer.enabled() && nowMs() - lastTickMs >= mode->pollTimer.interval()) {
+                lastTickMs = nowMs();
                 mode->pollTimer.fire();
             }
             if (settleAtMs >= 0 && nowMs() >= settleAtMs) {
@@ -364,6 +364,45 @@ TEST(WriterFaults, AWriterNeverSaidToCloseIsWaitedForHalfAMinuteAtMost) {
     EXPECT_TRUE(m.lifVersions.empty());
     m.run(12'000);
     EXPECT_EQ(m.lifVersions, (Names{kWhole}));
+}
+
+// A folder that tells nothing of its changes (a share) is looked at often enough that a file
+// the camera wrote at any moment of a second reaches LOGICA within the stability time and half a
+// second, not a whole extra second later.
+TEST(WriterFaults, WithoutNotificationsAWriteIsSeenWithinHalfASecond) {
+    Meeting m(false);
+    std::int64_t slowest = 0;
+    for (int i = 0; i < 10; ++i) {
+        m.run(110); // each file lands at another moment of the looks' rhythm
+        const auto name = std::to_string(i + 1) + "F1.cl";
+        m.write(name, "race " + name + "\r\nline 1\r\n", false);
+        const auto ms = m.msUntilConverted(name, 6000);
+        ASSERT_GE(ms, 2200) << name;
+        slowest = std::max(slowest, ms);
+    }
+    EXPECT_LE(slowest, 2750);
+}
+
+// Those looks cost the share little: twice a second where a listing is quick, no more than at
+// each tick where it is slow.
+TEST(WriterFaults, WithoutNotificationsAFolderSlowToListIsLookedAtLessOften) {
+    for (const std::int64_t listingMs : {5, 300}) {
+        Meeting m(false);
+        int cameraListings = 0;
+        int ticks = 0;
+        m.p.fs.beforeListing = [&](const std::string& folder) {
+            if (folder != "c:\\cam")
+                return;
+            ++cameraListings;
+            m.p.clock.advanceMs(listingMs);
+        };
+        m.mode->pollTimer.ticked.connect([&] { ++ticks; });
+        m.run(20'000);
+        if (listingMs == 5)
+            EXPECT_NEAR(cameraListings, 2 * ticks, 2);
+        else
+            EXPECT_LE(cameraListings, ticks + 1);
+    }
 }
 
 } // namespace

@@ -289,10 +289,12 @@ struct Program {
         }
     }
 
-    // Time passes until the automatic mode asks for no more wake-ups (files it saw settle).
+    // Time passes until the automatic mode asks for no more wake-ups (files it saw settle), or
+    // 20 s have passed.
     void settle() {
+        // A folder that tells nothing of its changes keeps the wake-ups coming: time is bounded.
         auto& timer = frm->autoMode.settleTimer;
-        for (int i = 0; i < 20 && timer.enabled(); ++i) {
+        for (std::int64_t ms = 0; ms < 20'000 && timer.enabled(); ms += timer.interval()) {
             clock.advanceMs(timer.interval());
             timer.fire();
         }

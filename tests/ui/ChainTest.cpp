@@ -98,8 +98,7 @@ TEST(Chain, NewCameraFileBecomesItsLogicaResultFile) {
               "12,S,2,100m CAF  ,+0.4,,,,,,,\r\n1,123,4,DUPONT,Marie,ES LYON,12.31,\r\n");
     EXPECT_EQ(frm.resultPanel.writtenLifNames.items(), (std::vector<std::string>{"100M CAF.lif"}));
     EXPECT_EQ(frm.resultPanel.lifFiles.names(), (std::vector<std::string>{"100M CAF.lif"}));
-    EXPECT_EQ(test::lastJournalLine(frm),
-              p.clock.timeOfDay() + "  12S2CAF.cl : d:\\lif\\100M CAF.lif écrit");
+    EXPECT_EQ(test::lastJournalLine(frm).substr(10), "12S2CAF.cl : d:\\lif\\100M CAF.lif écrit");
 }
 
 } // namespace

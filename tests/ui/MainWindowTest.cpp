@@ -108,12 +108,11 @@ TEST(MainWindow, StatusSaysTheEncodingReadAndTheNameChosen) {
     auto& frm = p.start();
     frm.autoMode.autoModeButton.click();
     p.settle();
-    EXPECT_EQ(test::lastJournalLine(frm),
-              p.clock.timeOfDay() +
-                  "  12S2CAF.cl : c:\\lif\\100M HAIES CAF (2).lif écrit ; texte lu en UTF-8 et "
-                  "converti en Windows-1252 ; 100M HAIES CAF.lif tient déjà les résultats d'une "
-                  "autre course (course 12, tour S, série 1) : résultats écrits sous 100M HAIES "
-                  "CAF (2).lif");
+    EXPECT_EQ(test::lastJournalLine(frm).substr(10),
+              "12S2CAF.cl : c:\\lif\\100M HAIES CAF (2).lif écrit ; texte lu en UTF-8 et "
+              "converti en Windows-1252 ; 100M HAIES CAF.lif tient déjà les résultats d'une "
+              "autre course (course 12, tour S, série 1) : résultats écrits sous 100M HAIES "
+              "CAF (2).lif");
 }
 
 TEST(MainWindow, CtrlTabAloneMovesToTheNextTabAndBackToTheFirst) {

@@ -5,7 +5,8 @@
 // the short one. Then the start-list side: a
 // 500-race start list saved again and again by "LOGICA" (in pieces), from its close to
 // Startlist.csv renamed into place. Each twice in the same run: with the system's folder
-// notifications, and with the one-second pass alone.
+// notifications, and with the program's own looks alone (the camera folder's twice a second, the
+// start list's each second), as on a share that tells nothing.
 //   bench_watch_latency [--files 50] [--gap-ms 600] [--saves 20] [--dir /tmp]
 #include "WatchLoop.h"
 
@@ -307,7 +308,7 @@ int main(int argc, char** argv) {
     for (bool notifications : {true, false}) {
         auto f = measure(base, notifications, files, gapMs, 20261213);
         std::printf("%-28s %9.3f %9.3f %9.3f %6zu %9.3f %9.3f\n",
-                    notifications ? "notifications + pass" : "one-second pass alone", f.median,
+                    notifications ? "notifications + looks" : "looks alone", f.median,
                     f.p95, f.max, f.converted, f.firstMedian, f.laterMedian);
     }
     std::printf("(first: the folder's first files, median; later: once it could have earned the "
@@ -318,7 +319,7 @@ int main(int argc, char** argv) {
     for (bool notifications : {true, false}) {
         auto f = measureStartLists(base, notifications, saves, gapMs, 20261214);
         std::printf("%-28s %9.3f %9.3f %9.3f %6zu\n",
-                    notifications ? "notifications + pass" : "one-second pass alone", f.median,
+                    notifications ? "notifications + looks" : "looks alone", f.median,
                     f.p95, f.max, f.converted);
     }
     std::error_code ec;

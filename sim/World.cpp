@@ -582,8 +582,9 @@ private:
     // The checks
     std::map<std::string, std::uint64_t> published_; // output path -> hash of what it holds
     std::string startListChosen_ = kEvt;             // the start list the operator last chose
-    int byHand_ = 0;
-    std::map<std::string, std::int64_t> byHandUntil_; // a file converted by hand: until when // publications the operator asked for, which may repeat what is there
+    int byHand_ = 0; // publications the operator asked for, which may repeat what is there
+    // A file the operator converted by hand: until when its writer's pauses are his race.
+    std::map<std::string, std::int64_t> byHandUntil_;
     std::map<std::string, std::deque<std::int64_t>> warnings_;
     std::map<std::pair<long, std::string>, int> reopenedTaken_; // by program run and folder
     std::deque<std::pair<std::int64_t, std::string>> said_;     // the journal's lines, lately
@@ -814,7 +815,8 @@ void World::save(Random& r, const std::string& path, int pc, const std::string& 
              std::to_string(pause / kMs) + " ms" + (reopen ? ", fermé" : ""));
         // A conversion by hand reads what is there when it runs: the operator's click may meet
         // a save just begun, and nothing tells the program to wait.
-        if (paused && cuts[i] > 0 && world_.now() < byHandUntil_[path])
+        if (auto until = byHandUntil_.find(path);
+            paused && cuts[i] > 0 && until != byHandUntil_.end() && world_.now() < until->second)
             paused(bytes.substr(0, cuts[i]), Excuse::ByHand);
         if (paused && cuts[i] > 0) {
             // What a reader cannot tell from a finished file: left alone past the stability

@@ -34,8 +34,7 @@ struct ResultInputs {
     // printed leads to another race's line of the copy (this race renamed in LOGICA since the
     // camera saved it, another race of its old name), the race number, round and heat come from
     // this race's own line, which its RaceId names, and a note says so. The results never land on
-    // another race's
-    // *.lif.
+    // another race's *.lif.
     bool ownRace = false;
     // Converted again for its start list alone: the results go under this *.lif name, the one
     // they went under before, and only if the race's own line is found; else nowhere.

@@ -53,12 +53,7 @@ struct CameraScene {
         mode->settleTimer.fire();
     }
     // Time passes until the mode asks for no more wake-ups (or 20 s have passed).
-    void settle() {
-        // A folder that tells nothing of its changes keeps the wake-ups coming: time is bounded.
-        for (std::int64_t ms = 0; ms < 20'000 && mode->settleTimer.enabled();
-             ms += mode->settleTimer.interval())
-            wake();
-    }
+    void settle() { p.settle(); }
     // Wake-ups come until a conversion is done: how long that took, in ms (-1: not in `limitMs`).
     std::int64_t msUntilConverted(std::int64_t limitMs = 10'000) {
         const auto from = p.clock.steady;
